@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace bladeway_app {
+
+// The program's command line, as documented in docs/cli.md.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool autoplay = false;
+    int frames = -1;                 // stop after N frames; -1: run until quit
+    int levels = -1;                 // stop after N finished levels
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string inputScript;
+    std::string recordScript;
+    std::string scene;
+    std::string screenshot;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    // A subcommand ("prefs", "bench") and its words.
+    std::string command;
+    std::vector<std::string> commandArgs;
+};
+
+// Parses argv; the error is the one line to print before the usage line (exit 2).
+engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageLine();
+const char* HelpText();
+
+} // namespace bladeway_app

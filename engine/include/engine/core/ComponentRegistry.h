@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// Component types by name, for scene files and debug dumps. One of the engine's documented
+// process-wide singletons. Types are registered by explicit calls (the engine's modules in
+// RegisterEngineComponents, the game in its own list), never by static initialisers.
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+
+    template <class T> static void Register(const std::string& name) {
+        RegisterType(name, typeid(T), [] { return std::make_unique<T>(); });
+    }
+    static void RegisterType(const std::string& name, std::type_index type, Factory factory);
+    static std::unique_ptr<Component> Create(const std::string& name);
+    static bool Has(const std::string& name);
+    static const std::string* NameOf(std::type_index type);
+    static std::vector<std::string> Names();
+};
+
+// Registers the engine's own component types; safe to call more than once.
+void RegisterEngineComponents();
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class AssetCatalogue;
+class Preferences;
+class RoutineScheduler;
+
+struct EngineSettings {
+    uint64_t seed = 1;
+    bool headless = true;
+    int targetFrameRate = 60;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    int maxFixedStepsPerFrame = 8;
+    std::vector<std::string> contentRoots; // folders searched for scenes, templates and assets
+    std::string dataDirectory;             // where preferences and analytics live
+};
+
+// The running engine: objects, scenes, time, random streams, routines and the modules (systems)
+// that take part in the frame. One engine is current at a time (Engine::Current(), one of the
+// engine's documented singletons); constructing one makes it current, destroying it clears it.
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    const EngineSettings& Settings() const { return settings_; }
+    SceneManager& Scenes() { return *scenes_; }
+    TimeState& TimeData() { return time_; }
+    engine::RandomStreams& RandomStreams() { return random_; }
+    RoutineScheduler& Routines() { return *routines_; }
+    AssetCatalogue& Assets() { return *assets_; }
+    // The player's preference store; an in-memory one until the program sets the real one.
+    Preferences& Prefs();
+    void SetPreferences(std::unique_ptr<Preferences> prefs);
+
+    // ---- the frame ----
+    // Runs one frame of dt seconds (unscaled). monotonic: the clock reading for the frame, or a
+    // negative value to advance the clock by dt (headless, simulated time).
+    void Frame(float dt, double monotonic = -1.0);
+    // Runs `count` frames of the target frame time (tests, headless runs).
+    void RunFrames(int count);
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps);
+    float TargetFrameTime() const;
+
+    // ---- quitting ----
+    void RequestQuit();
+    bool QuitRequested() const { return quitRequested_; }
+    // Runs every live component's ApplicationQuit() once; the destructor calls it too.
+    void Shutdown();
+
+    // ---- objects ----
+    // A new active object in the active scene, or under parent.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Marks the object (with its subtree) or component destroyed at once; hooks run and memory is
+    // freed at the end of the frame.
+    void Destroy(Object& object);
+    // Destroys at once, running Disabled()/Destroyed() now (scene unloads, tools).
+    void DestroyImmediate(Object& object);
+    // Deep copy of a live tree; references inside the tree point at the copies. Placed in the
+    // active scene, or under parent.
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // A copy of a template (a reusable object tree in content) by name; null and an error when
+    // it is missing or malformed.
+    SceneObject* InstantiateTemplate(const std::string& name, SceneObject* parent = nullptr);
+
+    template <class T> T* FindObjectOfType() const {
+        for (size_t i = 0; i < scenes_->SceneCount(); ++i)
+            if (auto* t = scenes_->SceneAt(i)->FindComponent<T>()) return t;
+        return scenes_->PersistentScene().FindComponent<T>();
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (size_t i = 0; i < scenes_->SceneCount(); ++i) {
+            auto found = scenes_->SceneAt(i)->FindComponents<T>();
+            out.insert(out.end(), found.begin(), found.end());
+        }
+        auto found = scenes_->PersistentScene().FindComponents<T>();
+        out.insert(out.end(), found.begin(), found.end());
+        return out;
+    }
+
+    // ---- systems ----
+    template <class T, class... Args> T& AddSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        AddSystemImpl(typeid(T), std::move(s));
+        return ref;
+    }
+    template <class T> T* GetSystem() const {
+        auto it = systemsByType_.find(typeid(T));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // ---- used by the engine's own modules ----
+    // A detached object: in no scene, running no hooks until AttachTree puts it into the world.
+    SceneObject& CreateDetachedObject(std::string name);
+    // Puts a detached tree into a scene (or under parent) and runs its activation hooks.
+    void AttachTree(SceneObject& root, Scene* scene, SceneObject* parent = nullptr);
+    // Frees a detached tree that never entered the world (a failed load).
+    void DiscardDetached(SceneObject& root);
+    size_t LiveComponentCount() const;
+    size_t ObjectCount() const { return objects_.size(); }
+    // Called by components and objects as their state changes.
+    void OnComponentLive(Component& c, bool live);
+    void QueueStart(Component& c);
+    uint64_t FrameIndex() const { return time_.frameCount; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+    void AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void RunPhase(FramePhase phase, float dt);
+    void RunStartPoint();
+    template <class F> void ForEachLive(F&& f);
+    void CompactLive();
+    void FlushDestroys();
+    void MarkDestroyedTree(SceneObject& object);
+    void RunDestroyHooks(SceneObject& object);
+    void RunDestroyHooks(Component& c);
+    void Free(SceneObject& object);
+    void FreeComponent(Component& c);
+    void StopRoutinesOf(const SceneObject& object);
+    void ActivateHooks(SceneObject& object);
+
+    EngineSettings settings_;
+    TimeState time_;
+    engine::RandomStreams random_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<AssetCatalogue> assets_;
+    std::unique_ptr<Preferences> prefs_;
+    std::vector<std::unique_ptr<SceneObject>> objects_; // owner of every object; index in slot_
+    std::unordered_map<SceneObject*, size_t> objectIndex_;
+    std::vector<Component*> live_;      // live components in the order they became live
+    size_t liveHoles_ = 0;
+    int iterating_ = 0;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+    int targetFrameRate_ = 60;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+// Shorthands for the current engine, for game code.
+inline void Destroy(Object& object) { Engine::Current().Destroy(object); }
+inline SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr) {
+    return Engine::Current().Instantiate(original, parent);
+}
+template <class T> T* FindObjectOfType() { return Engine::Current().FindObjectOfType<T>(); }
+
+} // namespace engine

@@ -1,0 +1,413 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/io/AssetCatalogue.h"
+#include "engine/io/Preferences.h"
+#include "io/SceneFile.h"
+
+namespace engine {
+namespace {
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+} // namespace
+
+Engine::Engine(EngineSettings settings)
+    : settings_(std::move(settings)),
+      random_(settings_.seed),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      routines_(std::make_unique<RoutineScheduler>()),
+      assets_(std::make_unique<AssetCatalogue>(settings_.contentRoots)) {
+    time_.fixedDeltaTime = settings_.fixedDeltaTime;
+    targetFrameRate_ = settings_.targetFrameRate > 0 ? settings_.targetFrameRate : 60;
+    previous_ = CurrentEngine();
+    CurrentEngine() = this;
+    SceneFile::RegisterTemplateLoader();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    for (auto& s : systems_) s->Shutdown();
+    // Destroy every object, running the hooks, while the systems still exist.
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent_) roots.push_back(o.get());
+    for (SceneObject* r : roots) {
+        if (!r->IsDestroyed()) MarkDestroyedTree(*r);
+        RunDestroyHooks(*r);
+    }
+    routines_.reset();
+    objects_.clear();
+    objectIndex_.clear();
+    scenes_.reset();
+    systems_.clear();
+    CurrentEngine() = previous_;
+}
+
+Engine& Engine::Current() {
+    Engine* e = CurrentEngine();
+    if (!e) {
+        Log::Error("engine: no engine is running (construct an engine::Engine first)");
+        std::abort();
+    }
+    return *e;
+}
+
+Engine* Engine::TryCurrent() { return CurrentEngine(); }
+
+Preferences& Engine::Prefs() {
+    if (!prefs_) {
+        auto memory = Preferences::Open(":memory:");
+        if (!memory) {
+            Log::Error("preferences: " + memory.ErrorMessage());
+            std::abort();
+        }
+        prefs_ = std::move(memory.Value());
+    }
+    return *prefs_;
+}
+
+void Engine::SetPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+
+void Engine::SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
+
+float Engine::TargetFrameTime() const { return 1.0f / static_cast<float>(targetFrameRate_); }
+
+void Engine::RequestQuit() { quitRequested_ = true; }
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    std::vector<Ref<Component>> live;
+    for (Component* c : live_)
+        if (c) live.emplace_back(c);
+    for (auto& ref : live)
+        if (Component* c = ref.Get()) c->ApplicationQuit();
+}
+
+// ---- the frame ----
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) Frame(TargetFrameTime());
+}
+
+void Engine::Frame(float dt, double monotonic) {
+    TimeState& t = time_;
+    ++t.frameCount;
+    dt = std::max(0.0f, dt);
+    t.unscaledDeltaTime = dt;
+    const float capped = std::min(dt, t.maximumDeltaTime);
+    t.deltaTime = capped * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += dt;
+    t.monotonic = monotonic >= 0 ? monotonic : t.monotonic + dt;
+
+    RunPhase(FramePhase::Input, t.deltaTime);
+    RunStartPoint();
+
+    // Fixed steps from the accumulator, capped per frame.
+    t.accumulator += t.deltaTime;
+    const double step = t.fixedDeltaTime;
+    int steps = 0;
+    while (t.accumulator + 1e-9 >= step && steps < settings_.maxFixedStepsPerFrame) {
+        t.accumulator -= step;
+        ++steps;
+        t.inFixedStep = true;
+        const float frameDelta = t.deltaTime;
+        t.deltaTime = t.fixedDeltaTime;
+        ForEachLive([&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
+        routines_->StepFixed();
+        RunPhase(FramePhase::FixedStep, t.fixedDeltaTime);
+        t.fixedTime += step;
+        t.deltaTime = frameDelta;
+        t.inFixedStep = false;
+        RunStartPoint();
+    }
+    if (steps == settings_.maxFixedStepsPerFrame && t.accumulator > step) t.accumulator = std::fmod(t.accumulator, step);
+    t.fixedInterpolation = static_cast<float>(t.accumulator / step);
+
+    ForEachLive([&](Component& c) { c.Tick(t.deltaTime); });
+    routines_->Step(t.frameCount, t.time, t.unscaledTime);
+    scenes_->Progress();
+    RunStartPoint();
+    ForEachLive([&](Component& c) { c.LateTick(t.deltaTime); });
+    RunPhase(FramePhase::Late, t.deltaTime);
+    RunPhase(FramePhase::Render, t.deltaTime);
+    routines_->StepEndOfFrame();
+    RunPhase(FramePhase::EndOfFrame, t.deltaTime);
+    FlushDestroys();
+}
+
+void Engine::RunPhase(FramePhase phase, float dt) {
+    for (auto& s : systems_)
+        if (s->RunsIn(phase)) s->Run(phase, dt);
+}
+
+void Engine::RunStartPoint() {
+    if (startQueue_.empty()) return;
+    std::vector<Ref<Component>> batch;
+    batch.swap(startQueue_);
+    for (auto& ref : batch) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->live_) continue; // a disabled component is queued again when enabled
+        c->started_ = true;
+        c->Started();
+    }
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.startQueued_ || c.started_) return;
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+}
+
+template <class F> void Engine::ForEachLive(F&& f) {
+    ++iterating_;
+    // Components that become live during the pass are appended and wait for their Started().
+    const size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (!c || !c->started_ || c->IsDestroyed()) continue;
+        f(*c);
+    }
+    --iterating_;
+    if (iterating_ == 0 && liveHoles_ > live_.size() / 4 + 16) CompactLive();
+}
+
+void Engine::OnComponentLive(Component& c, bool live) {
+    if (live) {
+        if (c.listIndex_ >= 0) return;
+        c.listIndex_ = static_cast<int32_t>(live_.size());
+        live_.push_back(&c);
+    } else {
+        if (c.listIndex_ < 0) return;
+        live_[static_cast<size_t>(c.listIndex_)] = nullptr;
+        c.listIndex_ = -1;
+        ++liveHoles_;
+    }
+}
+
+void Engine::CompactLive() {
+    size_t w = 0;
+    for (size_t r = 0; r < live_.size(); ++r) {
+        if (!live_[r]) continue;
+        live_[w] = live_[r];
+        live_[w]->listIndex_ = static_cast<int32_t>(w);
+        ++w;
+    }
+    live_.resize(w);
+    liveHoles_ = 0;
+}
+
+size_t Engine::LiveComponentCount() const { return live_.size() - liveHoles_; }
+
+void Engine::AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    systemsByType_[type] = system.get();
+    systems_.push_back(std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+// ---- objects ----
+
+SceneObject& Engine::CreateDetachedObject(std::string name) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& ref = *obj;
+    objectIndex_[&ref] = objects_.size();
+    objects_.push_back(std::move(obj));
+    return ref;
+}
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    SceneObject& obj = CreateDetachedObject(std::move(name));
+    AttachTree(obj, parent ? nullptr : scenes_->ActiveScene(), parent);
+    return obj;
+}
+
+void Engine::AttachTree(SceneObject& root, Scene* scene, SceneObject* parent) {
+    if (parent) {
+        root.parent_ = parent;
+        parent->children_.push_back(&root);
+    } else {
+        if (!scene) scene = &scenes_->CreateScene("Untitled");
+        root.scene_ = scene;
+        scene->roots_.push_back(&root);
+    }
+    // Mark the whole tree as in the world, then activate from the root down.
+    auto markInWorld = [](auto& self, SceneObject& o, bool inWorld) -> void {
+        o.inWorld_ = inWorld;
+        o.worldDirty_ = true;
+        for (SceneObject* c : o.children_) self(self, *c, inWorld);
+    };
+    markInWorld(markInWorld, root, !parent || parent->inWorld_);
+    root.MarkTransformDirty();
+    root.RefreshActiveInHierarchy();
+}
+
+void Engine::ActivateHooks(SceneObject& object) {
+    std::vector<Ref<Component>> comps;
+    for (auto& c : object.components_) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+        Component* c = ref.Get();
+        if (!c || !object.activeInHierarchy_) continue;
+        if (!c->created_) {
+            c->created_ = true;
+            c->Created();
+        }
+        if (c->IsDestroyed() || !c->enabled_ || c->live_ || !object.activeInHierarchy_) continue;
+        c->live_ = true;
+        OnComponentLive(*c, true);
+        c->Enabled();
+        if (!c->started_) QueueStart(*c);
+    }
+}
+
+void Engine::DiscardDetached(SceneObject& root) {
+    if (!root.IsDestroyed()) MarkDestroyedTree(root);
+    Free(root);
+}
+
+void Engine::StopRoutinesOf(const SceneObject& object) {
+    for (auto& c : object.components_) routines_->StopAllOf(c->Id());
+}
+
+void Engine::MarkDestroyedTree(SceneObject& object) {
+    object.MarkDestroyed();
+    StopRoutinesOf(object);
+    for (auto& c : object.components_) {
+        if (c->IsDestroyed()) continue;
+        c->MarkDestroyed();
+        if (c->listIndex_ >= 0) {
+            live_[static_cast<size_t>(c->listIndex_)] = nullptr;
+            c->listIndex_ = -1;
+            ++liveHoles_;
+        }
+    }
+    for (SceneObject* child : object.children_) MarkDestroyedTree(*child);
+}
+
+void Engine::Destroy(Object& target) {
+    if (auto* obj = dynamic_cast<SceneObject*>(&target)) {
+        if (obj->IsDestroyed() || obj->destroyQueued_) return;
+        obj->destroyQueued_ = true;
+        MarkDestroyedTree(*obj);
+        destroyQueue_.push_back(obj);
+    } else if (auto* c = dynamic_cast<Component*>(&target)) {
+        if (c->IsDestroyed() || c->destroyQueued_) return;
+        c->destroyQueued_ = true;
+        c->MarkDestroyed();
+        routines_->StopAllOf(c->Id());
+        if (c->listIndex_ >= 0) {
+            live_[static_cast<size_t>(c->listIndex_)] = nullptr;
+            c->listIndex_ = -1;
+            ++liveHoles_;
+        }
+        componentDestroyQueue_.push_back(c);
+    }
+}
+
+void Engine::DestroyImmediate(Object& target) {
+    if (auto* obj = dynamic_cast<SceneObject*>(&target)) {
+        if (!obj->IsDestroyed()) MarkDestroyedTree(*obj);
+        std::erase(destroyQueue_, obj);
+        RunDestroyHooks(*obj);
+        Free(*obj);
+    } else if (auto* c = dynamic_cast<Component*>(&target)) {
+        Destroy(*c);
+        std::erase(componentDestroyQueue_, c);
+        RunDestroyHooks(*c);
+        FreeComponent(*c);
+    }
+}
+
+void Engine::RunDestroyHooks(Component& c) {
+    if (c.live_) {
+        c.live_ = false;
+        c.Disabled();
+    }
+    if (c.created_) {
+        c.created_ = false;
+        c.Destroyed();
+    }
+}
+
+void Engine::RunDestroyHooks(SceneObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) RunDestroyHooks(*object.components_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i) RunDestroyHooks(*object.children_[i]);
+    object.activeInHierarchy_ = false;
+}
+
+void Engine::FlushDestroys() {
+    // Hooks may destroy more: loop until both queues are empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) {
+            RunDestroyHooks(*c);
+            FreeComponent(*c);
+        }
+        std::vector<SceneObject*> objs;
+        objs.swap(destroyQueue_);
+        for (SceneObject* o : objs) RunDestroyHooks(*o);
+        for (SceneObject* o : objs) Free(*o);
+    }
+    if (iterating_ == 0 && liveHoles_ > 0) CompactLive();
+}
+
+void Engine::FreeComponent(Component& c) {
+    SceneObject& owner = *c.owner_;
+    auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
+                           [&](const auto& p) { return p.get() == &c; });
+    if (it != owner.components_.end()) owner.components_.erase(it);
+}
+
+void Engine::Free(SceneObject& object) {
+    // A queued child may already have gone with its parent.
+    if (!objectIndex_.count(&object)) return;
+    // Children first, then unlink from the parent or the scene.
+    while (!object.children_.empty()) Free(*object.children_.back());
+    if (object.parent_) std::erase(object.parent_->children_, &object);
+    else if (object.scene_) std::erase(object.scene_->roots_, &object);
+    object.parent_ = nullptr;
+    object.scene_ = nullptr;
+    auto it = objectIndex_.find(&object);
+    if (it == objectIndex_.end()) return;
+    const size_t index = it->second;
+    objectIndex_.erase(it);
+    if (index != objects_.size() - 1) {
+        std::swap(objects_[index], objects_.back());
+        objectIndex_[objects_[index].get()] = index;
+    }
+    objects_.pop_back();
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+    if (original.IsDestroyed()) {
+        Log::Error("Instantiate: the original object was destroyed");
+        return nullptr;
+    }
+    SceneObject* copy = SceneFile::CopyTree(*this, original);
+    if (!copy) return nullptr;
+    AttachTree(*copy, parent ? nullptr : scenes_->ActiveScene(), parent);
+    return copy;
+}
+
+SceneObject* Engine::InstantiateTemplate(const std::string& name, SceneObject* parent) {
+    auto result = SceneFile::BuildTemplate(*this, name);
+    if (!result) {
+        Log::Error(result.ErrorMessage());
+        return nullptr;
+    }
+    SceneObject* root = result.Value();
+    AttachTree(*root, parent ? nullptr : scenes_->ActiveScene(), parent);
+    return root;
+}
+
+} // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/io/AssetCatalogue.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/ValidationContext.h"
+#include "io/JsonFields.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+struct AssetTypes {
+    std::map<std::string, std::function<std::shared_ptr<Asset>()>> factories;
+    std::map<std::string, AssetCatalogue::Loader> loaders;
+};
+AssetTypes& Types() {
+    static AssetTypes t;
+    return t;
+}
+} // namespace
+
+namespace detail {
+std::shared_ptr<Asset> LoadAssetForRef(const std::string& name) {
+    Engine* e = Engine::TryCurrent();
+    if (!e) return nullptr;
+    auto r = e->Assets().Load(name);
+    if (!r) {
+        Log::Error(r.ErrorMessage());
+        return nullptr;
+    }
+    return r.Value();
+}
+} // namespace detail
+
+AssetCatalogue::AssetCatalogue(std::vector<std::string> roots) {
+    for (auto& r : roots) AddRoot(r);
+}
+
+void AssetCatalogue::AddRoot(const std::string& root) {
+    roots_.push_back(root);
+    Rescan();
+}
+
+void AssetCatalogue::Rescan() {
+    files_.clear();
+    for (const auto& root : roots_) {
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        std::vector<fs::path> paths;
+        for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (it->is_regular_file(ec)) paths.push_back(it->path());
+        }
+        std::sort(paths.begin(), paths.end()); // a stable choice when a name repeats in one root
+        for (const auto& p : paths) {
+            const std::string file = p.filename().string();
+            const size_t dot = file.find('.');
+            if (dot == std::string::npos || dot == 0) continue;
+            files_[file.substr(dot + 1)][file.substr(0, dot)] = p.string();
+        }
+    }
+}
+
+std::optional<std::string> AssetCatalogue::Find(const std::string& name, const std::string& kind) const {
+    auto k = files_.find(kind);
+    if (k == files_.end()) return std::nullopt;
+    auto n = k->second.find(name);
+    if (n == k->second.end()) return std::nullopt;
+    return n->second;
+}
+
+std::optional<std::string> AssetCatalogue::FindAny(const std::string& name) const {
+    if (auto p = Find(name, "asset.json")) return p;
+    for (const auto& [kind, loader] : Types().loaders)
+        if (auto p = Find(name, kind)) return p;
+    return std::nullopt;
+}
+
+std::vector<std::string> AssetCatalogue::Names(const std::string& kind) const {
+    std::vector<std::string> out;
+    auto k = files_.find(kind);
+    if (k != files_.end())
+        for (auto& [name, path] : k->second) out.push_back(name);
+    return out;
+}
+
+void AssetCatalogue::Add(const std::string& name, std::shared_ptr<Asset> asset) {
+    if (asset) asset->name_ = name;
+    cache_[name] = std::move(asset);
+}
+
+void AssetCatalogue::Stamp(Asset& asset, const std::string& name, const std::string& file) {
+    asset.name_ = name;
+    asset.sourceFile_ = file;
+}
+
+void AssetCatalogue::RegisterTypeFactory(const std::string& typeName, std::function<std::shared_ptr<Asset>()> factory) {
+    Types().factories[typeName] = std::move(factory);
+}
+
+void AssetCatalogue::RegisterLoader(const std::string& kind, Loader loader) { Types().loaders[kind] = std::move(loader); }
+
+Result<std::shared_ptr<Asset>> AssetCatalogue::Load(const std::string& name) {
+    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (auto path = Find(name, "asset.json")) {
+        auto r = LoadJsonAsset(name, *path);
+        if (r) cache_[name] = r.Value();
+        return r;
+    }
+    for (const auto& [kind, loader] : Types().loaders) {
+        if (auto path = Find(name, kind)) {
+            auto r = loader(*path);
+            if (!r) return r;
+            Stamp(*r.Value(), name, *path);
+            cache_[name] = r.Value();
+            return r;
+        }
+    }
+    return Error{"asset '" + name + "' not found in the content folders"};
+}
+
+Result<std::shared_ptr<Asset>> AssetCatalogue::LoadJsonAsset(const std::string& name, const std::string& path) {
+    auto doc = json_io::ReadFile(path);
+    if (!doc) return Error{doc.ErrorMessage()};
+    const auto& j = doc.Value();
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        return Error{path + ": /type: an asset file needs a \"type\" string"};
+    const std::string type = j["type"].get<std::string>();
+    auto f = Types().factories.find(type);
+    if (f == Types().factories.end()) return Error{path + ": /type: unknown asset type '" + type + "'"};
+    std::shared_ptr<Asset> asset = f->second();
+    Stamp(*asset, name, path);
+    static const nlohmann::ordered_json empty = nlohmann::ordered_json::object();
+    const auto& fields = j.contains("fields") ? j["fields"] : empty;
+    json_io::FieldReader reader(path, "/fields", json_io::UnknownFields::Error);
+    reader.ReadStruct(fields, [&](FieldVisitor& v) { asset->Fields(v); });
+    if (!reader.Ok()) return Error{reader.ErrorMessage()};
+    ValidationContext ctx(path, "", type);
+    asset->Validate(ctx);
+    return asset;
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/io/DataDirectory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace engine::DataDirectory {
+
+std::string Resolve(const std::string& overridePath) {
+    if (!overridePath.empty()) return overridePath;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "bladeway").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "bladeway").string();
+    return (fs::current_path() / "bladeway-data").string();
+}
+
+Result<std::string> Ensure(const std::string& overridePath) {
+    const std::string dir = Resolve(overridePath);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return Error{"data directory " + dir + " cannot be created: " + ec.message()};
+    if (!fs::is_directory(dir, ec)) return Error{"data directory " + dir + " is not a folder"};
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return Error{"data directory " + dir + " is not writable"};
+    return dir;
+}
+
+} // namespace engine::DataDirectory

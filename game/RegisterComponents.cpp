@@ -1,0 +1,4 @@
+#include "RegisterComponents.h"
+
+void RegisterGameTypes() {
+}
