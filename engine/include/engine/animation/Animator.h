@@ -1,0 +1,96 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorStateInfo.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// A clip to blend in from outside the state machine (a timeline's animation track).
+struct AnimationClipSample {
+    std::shared_ptr<const AnimationClip> clip;
+    float time = 0;   // seconds into the clip (already wrapped or clamped by the caller)
+    float weight = 1; // 0..1
+};
+
+// Plays an AnimatorController on the transforms below its object. Each frame the AnimationSystem
+// advances every layer's state (and cross-fade), samples the clips, blends the poses and writes
+// the local position, rotation and scale of the animated transforms; clip events call methods on
+// the components of this object.
+//
+// States are named by hash (StringToHash). Play and CrossFade take layer -1 to mean "the first
+// layer that has the state". A state id the controller lacks logs a warning naming the object and
+// the current state is kept.
+class Animator : public Component {
+public:
+    AssetRef<AnimatorController> controller;
+    float speed = 1;
+
+    // One stable 32-bit hash of a name (FNV-1a), the same on every platform and run.
+    static int32_t StringToHash(std::string_view name);
+
+    // Starts a state at once, cancelling a cross-fade on the layer. normalizedTime < 0 (the
+    // default) starts from the beginning unless the state is already playing, which then goes on.
+    void Play(int32_t stateHash, int layer = -1, float normalizedTime = -1.0f);
+    // Blends from what the layer shows now to the state over normalizedTransitionDuration × the
+    // target state's length; the target starts at normalizedTimeOffset. A cross-fade to the state
+    // the layer is already fading to is ignored.
+    void CrossFade(int32_t stateHash, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = 0.0f);
+    // Same with a transition length in seconds.
+    void CrossFadeInFixedTime(int32_t stateHash, float transitionSeconds, int layer = -1,
+                              float normalizedTimeOffset = 0.0f);
+
+    // During a cross-fade the current state is the one being left; the next one is the target.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    // 0..1 progress of the layer's cross-fade (0 when none).
+    float GetTransitionWeight(int layer) const;
+    bool HasState(int layer, int32_t stateHash) const;
+    int LayerCount() const;
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    // Advances the state machine by dt × speed and writes the pose (the AnimationSystem calls it
+    // each frame; tests and tools may call it directly).
+    void Update(float dt);
+    // Forgets the bound transforms and the resolved clips: call after changing the hierarchy.
+    void Rebind();
+
+    // ---- external control (timeline animation tracks) ----
+    // While a driver holds the animator its state machine stands still and the driver's clips are
+    // blended over the last pose. Hand it back with EndExternalControl.
+    void BeginExternalControl(const void* driver);
+    void EndExternalControl(const void* driver);
+    bool IsExternallyControlled() const;
+    // Samples the clips and blends them, by their weights, over the transforms' current pose.
+    void ApplyExternalClips(const std::vector<AnimationClipSample>& clips);
+
+    Animator();
+    ~Animator() override;
+
+    void Fields(FieldVisitor& f) override {
+        f("controller", controller);
+        f("speed", speed);
+    }
+    void Enabled() override;
+    void Disabled() override;
+
+    // The run-time state (internal to the animation module).
+    struct Runtime;
+
+private:
+    Runtime& State() const;
+    bool EnsureReady() const;
+    void StartCrossFade(int32_t stateHash, float seconds, bool normalized, float normalizedDuration, int layer,
+                        float offset);
+    int ResolveLayer(int32_t stateHash, int layer, const char* call) const;
+    mutable std::unique_ptr<Runtime> rt_;
+};
+
+} // namespace engine
