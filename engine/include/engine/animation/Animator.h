@@ -7,6 +7,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorStateInfo.h"
 #include "engine/core/Component.h"
+#include "engine/io/FieldVisitor.h"
 
 namespace engine {
 
