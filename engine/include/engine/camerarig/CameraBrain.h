@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/camerarig/CameraState.h"
+#include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/core/Event.h"
 
 namespace engine {
 
-class VirtualCamera;
 
 enum class CameraBlendStyle { Cut = 0, EaseInOut = 1, Linear = 2 };
 
