@@ -15,6 +15,18 @@ namespace engine::timeline {
 
 namespace {
 
+// An object of a scene by path: a root's name, then its descendants ("Cameras/Boss").
+SceneObject* FindInScene(const Scene& scene, const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string root = path.substr(0, slash);
+    for (SceneObject* r : scene.RootObjects()) {
+        if (r->IsDestroyed() || r->Name() != root) continue;
+        if (slash == std::string::npos) return r;
+        if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
 double LocalTime(const TimelineClip& c, double t) { return (t - c.start) * c.timeScale + c.clipIn; }
 
 // ---- activation ----
@@ -207,9 +219,9 @@ private:
         Object* found = director.GetReferenceValue(data->virtualCamera);
         if (!found) {
             Engine& e = Engine::Current();
-            if (Scene* s = director.Owner().OwnerScene()) found = s->FindObject(data->virtualCamera);
+            if (Scene* s = director.Owner().OwnerScene()) found = FindInScene(*s, data->virtualCamera);
             for (size_t i = 0; !found && i < e.Scenes().SceneCount(); ++i)
-                found = e.Scenes().SceneAt(i)->FindObject(data->virtualCamera);
+                found = FindInScene(*e.Scenes().SceneAt(i), data->virtualCamera);
         }
         auto* cam = static_cast<VirtualCamera*>(
             dynamic_cast<Component*>(TimelineTrackTypes::ResolveAs<VirtualCamera>(found)));
