@@ -142,7 +142,18 @@ float CameraPath::ToNativePathUnits(float pos, PathPositionUnits units) const {
     const float span = distances_[k + 1] - distances_[k];
     const float frac = span > 0 ? (d - distances_[k]) / span : 0.0f;
     const float res = static_cast<float>(std::max(1, resolution));
-    return (static_cast<float>(k) + std::clamp(frac, 0.0f, 1.0f)) / res;
+    float u = (static_cast<float>(k) + std::clamp(frac, 0.0f, 1.0f)) / res;
+    if (!smooth) return u;
+    // The table is linear between samples; one Newton step on the chord from the sample makes a
+    // smooth path's distance exact to well under a millimetre.
+    const float u0 = static_cast<float>(k) / res;
+    const Vec3 p0 = EvaluatePosition(u0);
+    const float covered = distances_[k] + glm::length(EvaluatePosition(u) - p0);
+    constexpr float e = 1e-3f;
+    const float speed = glm::length(EvaluatePosition(std::min(u + e, MaxPos())) - EvaluatePosition(std::max(u - e, 0.0f))) /
+                        (std::min(u + e, MaxPos()) - std::max(u - e, 0.0f));
+    if (speed > 1e-6f) u = std::clamp(u + (d - covered) / speed, u0, static_cast<float>(k + 1) / res);
+    return u;
 }
 
 float CameraPath::FromPathNativeUnits(float pos, PathPositionUnits units) const {
