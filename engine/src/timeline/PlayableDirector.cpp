@@ -251,7 +251,11 @@ void PlayableDirector::Enabled() {
     if (resumeOnEnable_) {
         resumeOnEnable_ = false;
         if (graph_) state_ = PlayState::Playing;
-    } else if (playOnAwake && !awakePlayed_) {
+    }
+}
+
+void PlayableDirector::Started() {
+    if (playOnAwake && !awakePlayed_ && !graph_) {
         awakePlayed_ = true;
         Play();
     }

@@ -103,6 +103,8 @@ public:
     }
     void Enabled() override;
     void Disabled() override;
+    // playOnAwake starts the timeline here, before the director's first frame.
+    void Started() override;
     void Destroyed() override;
 
     struct Graph;
@@ -118,7 +120,7 @@ private:
     bool jumped_ = false;
     bool fresh_ = false;
     bool resumeOnEnable_ = false;
-    bool awakePlayed_ = false;
+    bool awakePlayed_ = false; // playOnAwake acts once
     uint64_t graphGeneration_ = 0;
     std::vector<std::pair<const TimelineTrack*, Ref<Object>>> trackBindings_;
 };
