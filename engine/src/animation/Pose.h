@@ -38,6 +38,10 @@ inline Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize
 
 // a = a → b by w on every part either pose sets (a part one of them lacks stands at its rest value).
 inline void CrossBlend(Pose& a, const Pose& b, float w) {
+    if (w <= 0) {
+        for (size_t i = 0; i < a.Size(); ++i) a.mask[i] |= b.mask[i];
+        return;
+    }
     for (size_t i = 0; i < a.Size(); ++i) {
         const uint8_t m = a.mask[i] | b.mask[i];
         if (!m) continue;
@@ -50,6 +54,19 @@ inline void CrossBlend(Pose& a, const Pose& b, float w) {
 
 // dst = dst → src by w on the parts src sets; other parts of dst stay.
 inline void Overlay(Pose& dst, const Pose& src, float w) {
+    if (w <= 0) return;
+    if (w >= 1) {
+        // Most poses land at full weight (the base layer): a copy, no interpolation.
+        for (size_t i = 0; i < dst.Size(); ++i) {
+            const uint8_t m = src.mask[i];
+            if (!m) continue;
+            if (m & kPosition) dst.position[i] = src.position[i];
+            if (m & kRotation) dst.rotation[i] = src.rotation[i];
+            if (m & kScale) dst.scale[i] = src.scale[i];
+            dst.mask[i] |= m;
+        }
+        return;
+    }
     for (size_t i = 0; i < dst.Size(); ++i) {
         const uint8_t m = src.mask[i];
         if (!m) continue;

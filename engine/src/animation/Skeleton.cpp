@@ -49,18 +49,25 @@ void Skeleton::Skin(const Mesh& mesh, const std::vector<Mat4>& palette, std::vec
             continue;
         }
         const BoneWeight& bw = mesh.boneWeights[v];
-        Mat4 m(0.0f);
-        for (int k = 0; k < 4; ++k) {
-            const float w = bw.weight[static_cast<size_t>(k)];
-            const size_t bone = bw.index[static_cast<size_t>(k)];
+        const Vec3& p = mesh.positions[v];
+        Vec3 outP(0), outN(0);
+        for (size_t k = 0; k < 4; ++k) {
+            const float w = bw.weight[k];
+            const size_t bone = bw.index[k];
             if (w == 0 || bone >= palette.size()) continue;
-            m += palette[bone] * w;
+            // Weighted sum of the bone-transformed point (the same as transforming by the
+            // weighted matrix, without building it).
+            const Mat4& m = palette[bone];
+            outP += w * (Vec3(m[0]) * p.x + Vec3(m[1]) * p.y + Vec3(m[2]) * p.z + Vec3(m[3]));
+            if (withNormals) {
+                const Vec3& nv = mesh.normals[v];
+                outN += w * (Vec3(m[0]) * nv.x + Vec3(m[1]) * nv.y + Vec3(m[2]) * nv.z);
+            }
         }
-        positions[v] = Vec3(m * Vec4(mesh.positions[v], 1.0f));
+        positions[v] = outP;
         if (withNormals) {
-            const Vec3 nn = Vec3(m * Vec4(mesh.normals[v], 0.0f));
-            const float len = glm::length(nn);
-            (*normals)[v] = len > 0 ? nn / len : mesh.normals[v];
+            const float len = glm::length(outN);
+            (*normals)[v] = len > 0 ? outN / len : mesh.normals[v];
         }
     }
 }
