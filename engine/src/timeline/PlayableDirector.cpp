@@ -64,7 +64,13 @@ void PlayableDirector::TearDown(bool stopping) {
     if (!graph_) return;
     std::unique_ptr<Graph> g = std::move(graph_);
     ++graphGeneration_;
-    for (auto& t : g->tracks) t->Release(stopping);
+    for (auto& t : g->tracks) {
+        t->tornDown = true;
+        t->Release(stopping);
+    }
+    // Stopped from inside a track (a signal's receiver, a clip behaviour): the track is still
+    // running, so its graph is freed when the evaluation returns.
+    if (evaluating_ > 0) retired_.push_back(std::move(g));
 }
 
 void PlayableDirector::Play() {
@@ -170,6 +176,13 @@ void PlayableDirector::EvaluateRange(double from, double to, float dt, bool play
     r.wrapped = playing && to < from;
     const uint64_t gen = graphGeneration_;
     Ref<PlayableDirector> self(this);
+    struct Depth {
+        PlayableDirector& d;
+        explicit Depth(PlayableDirector& director) : d(director) { ++d.evaluating_; }
+        ~Depth() {
+            if (--d.evaluating_ == 0) d.retired_.clear();
+        }
+    } depth(*this);
     // Tracks may stop, pause or destroy the director (a signal's receiver): check after each.
     for (size_t i = 0; i < graph_->tracks.size(); ++i) {
         timeline::TrackRuntime& t = *graph_->tracks[i];

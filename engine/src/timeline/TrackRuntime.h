@@ -34,6 +34,7 @@ public:
     virtual void Release(bool stopping) { (void)stopping; }
 
     bool warnedBinding = false;
+    bool tornDown = false; // its graph was torn down (a receiver stopped the director mid-evaluation)
 
 protected:
     static bool Active(const TimelineClip& c, double t, bool atEnd) {

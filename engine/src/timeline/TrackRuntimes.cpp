@@ -169,7 +169,7 @@ public:
         Ref<PlayableDirector> self(&director);
         auto fire = [&](double from, double to, bool inclusive) {
             for (const auto& m : track_.markers) {
-                if (!self || !director.IsPlaying()) return;
+                if (!self || tornDown || !director.IsPlaying()) return;
                 if ((m.time > from || (inclusive && m.time == from)) && m.time <= to)
                     Deliver(director, track_.name, bound, m);
             }
@@ -248,7 +248,7 @@ public:
         Ref<PlayableDirector> self(&director);
         Ref<Object> target(&bound);
         for (auto& i : instances_) {
-            if (!self || !target) return;
+            if (!self || !target || stopped_) return;
             const TimelineClip& c = i.Clip();
             TimelineFrameInfo info{r.dt, c.WeightAt(r.to), r.to, r.playing};
             TimelineBehaviour* b = i.Behaviour();
@@ -280,15 +280,16 @@ public:
                 if (auto* b = i.Behaviour()) b->OnBehaviourPause(i, info);
             }
         }
-        if (stopping) {
+        if (stopping && !stopped_) {
+            stopped_ = true;
             for (auto& i : instances_)
                 if (auto* b = i.Behaviour()) b->OnGraphStop(i);
-            instances_.clear();
         }
     }
 
 private:
     std::vector<TimelineClipInstance> instances_;
+    bool stopped_ = false;
 };
 
 } // namespace

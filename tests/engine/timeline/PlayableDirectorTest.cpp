@@ -318,3 +318,42 @@ TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
     EXPECT_TRUE(log.Contains("tracks/0/clips/0/duration: must be > 0"));
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+// Stops (or restarts) the director that signals it.
+class Stopper final : public Component {
+public:
+    PlayableDirector* director = nullptr;
+    bool replay = false;
+    void Methods(MethodList& m) override {
+        m.Add("End", [this] {
+            director->Stop();
+            if (replay) director->Play();
+        });
+    }
+};
+} // namespace
+
+TEST_F(PlayableDirectorTest, AReceiverMayStopOrReplayTheDirectorFromInsideASignal) {
+    auto& sig = timeline->AddTrack("Boss", "signal");
+    sig.markers = {{0.1, "End", ""}, {0.1, "Never", ""}};
+    auto& cartTrack = timeline->AddTrack("Cart", "MoveTrack");
+    timeline->AddClip(cartTrack, 0, 1);
+    timeline->duration = 1;
+    PlayableDirector& d = MakeDirector();
+    auto& stopper = engine.CreateObject("Boss").AddComponent<Stopper>();
+    stopper.director = &d;
+    d.SetGenericBinding("Boss", &stopper);
+    int stops = 0;
+    d.stopped.Add([&](PlayableDirector&) { ++stops; });
+    d.Play();
+    Frames(10);
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(d.IsPlaying());
+    stopper.replay = true;
+    d.Play();
+    Frames(10);
+    EXPECT_EQ(stops, 2);
+    EXPECT_TRUE(d.IsPlaying()); // replayed from the start inside the signal
+    EXPECT_LT(d.time(), 0.1);
+}

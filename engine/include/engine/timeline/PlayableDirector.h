@@ -115,6 +115,8 @@ private:
     void EvaluateRange(double from, double to, float dt, bool playing, bool inclusiveStart, bool atEnd);
 
     std::unique_ptr<Graph> graph_;
+    std::vector<std::unique_ptr<Graph>> retired_; // torn down during an evaluation
+    int evaluating_ = 0;
     double time_ = 0;
     PlayState state_ = PlayState::Paused;
     bool jumped_ = false;
