@@ -85,15 +85,15 @@ TEST_F(RoutineTest, DisablingKeepsRoutinesDeactivatingOrDestroyingEndsThem) {
     };
     for (const auto& c : cases) {
         auto& r = engine.CreateObject(c.name).AddComponent<Runner>();
-        r.StartRoutine(r.Forever());
+        const engine::RoutineHandle h = r.StartRoutine(r.Forever());
         Frames(2);
         c.act(r);
+        const engine::Ref<Runner> alive(r);
         const int before = r.loops;
         Frames(3);
-        if (c.keepsRunning) {
-            EXPECT_EQ(r.loops, before + 3) << c.name;
-        } else if (!r.IsDestroyed()) {
-            EXPECT_EQ(r.loops, before) << c.name;
+        EXPECT_EQ(engine.Routines().IsRunning(h), c.keepsRunning) << c.name;
+        if (alive) {
+            EXPECT_EQ(alive->loops, c.keepsRunning ? before + 3 : before) << c.name;
         }
     }
 }
