@@ -17,6 +17,8 @@ struct ControllerRumble::Device {
     SDL_GameController* controller = nullptr;
 
     ~Device() {
+        // After SDL_Quit (the window backend going first) the controller is already closed.
+        if (started && !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
         if (controller) {
             SDL_GameControllerRumble(controller, 0, 0, 0);
             SDL_GameControllerClose(controller);

@@ -40,6 +40,10 @@ std::shared_ptr<NativeClass> JavaBridge::Find(std::string_view className) const 
     return it == classes_.end() ? nullptr : it->second;
 }
 
+void JavaBridge::Shutdown() {
+    for (auto& [name, nativeClass] : classes_) nativeClass->Shutdown();
+}
+
 void JavaBridge::Run(FramePhase, float) {
     const float unscaled = engine_.TimeData().unscaledDeltaTime;
     for (auto& [name, nativeClass] : classes_) nativeClass->Tick(unscaled);

@@ -187,6 +187,11 @@ ControllerRumble* VibrateControllerStandIn::Rumble() {
     return rumble_.get();
 }
 
+void VibrateControllerStandIn::Shutdown() {
+    rumble_.reset();
+    rumbleAllowed_ = false;
+}
+
 void VibrateControllerStandIn::Tick(float unscaledSeconds) {
     if (rumble_) rumble_->Tick(unscaledSeconds);
 }

@@ -112,6 +112,7 @@ TEST_F(JavaBridgeTest, UnknownMembersAndOverloadsRaiseTheBridgeFailure) {
     };
     const std::vector<Case> cases = {
         {[&] { probe.Call("Missing"); }, "no method Missing() on com.test.Probe"},
+        {[&] { probe.Call<int32_t>("add", int32_t{1}); }, "no method add(int) on com.test.Probe"},
         {[&] { probe.Call<int32_t>("Add", 1.5f); }, "no method Add(float) on com.test.Probe"},
         {[&] { probe.Call<int32_t>("Add", int32_t{1}, int64_t{2}); }, "no method Add(int, long) on com.test.Probe"},
         {[&] { probe.Call<int64_t>("SumLongs", std::vector<int32_t>{1}); }, "no method SumLongs(int[]) on com.test.Probe"},

@@ -48,6 +48,7 @@ public:
 
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::EndOfFrame; }
     void Run(FramePhase phase, float dt) override;
+    void Shutdown() override;
 
 private:
     Engine& engine_;

@@ -56,6 +56,9 @@ public:
     // Called once per frame by the bridge with the unscaled frame time (stand-ins that play
     // something over time: a rumble pattern).
     virtual void Tick(float /*unscaledSeconds*/) {}
+    // Called once when the bridge's engine shuts down, before its objects are destroyed: let go of
+    // devices (a stand-in's game controller) while the platform is still up.
+    virtual void Shutdown() {}
 
     // ---- used by the handles ----
     struct Method {

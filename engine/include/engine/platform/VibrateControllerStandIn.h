@@ -73,6 +73,8 @@ public:
     void ClearCalls() { calls_.clear(); }
 
     void Tick(float unscaledSeconds) override;
+    // Stops the rumble and closes the controller; later vibrations are recorded and play nothing.
+    void Shutdown() override;
 
     // ---- used by the plug-in's objects ----
     void Record(std::string method, std::vector<JavaValue> arguments);
