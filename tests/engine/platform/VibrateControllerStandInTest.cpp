@@ -74,6 +74,28 @@ TEST_F(VibrateControllerStandInTest, TheRecordKeepsTheMostRecentCalls) {
     EXPECT_EQ(standIn.Calls().front().method, "Cancel") << "the constructor's record was the oldest";
 }
 
+// A windowed run starts SDL's controller subsystem at the first vibration; with no controller
+// connected nothing plays and nothing is printed.
+TEST(VibrateControllerStandInWindowedTest, VibratesSilentlyWithoutAController) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        engine::EngineSettings settings;
+        settings.headless = false;
+        engine::Engine engine(settings);
+        JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
+        JavaObject plugin = JavaObject::New(VibrateControllerStandIn::ClassName, activity);
+        plugin.Call("VibrateWaveform", std::vector<int64_t>{0, 40, 40, 40}, int32_t{0});
+        engine.RunFrames(10);
+        plugin.Call("VibrateComposition", std::vector<int32_t>{1, 4, 5, 6, 7});
+        engine.RunFrames(10);
+        plugin.Call("Cancel");
+        EXPECT_EQ(VibrateControllerStandIn::Current().Calls().size(), 4u);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // The rumble pattern without a controller: it runs its course and stops, silently.
 TEST(ControllerRumbleTest, PlaysAPatternThroughAndLoopsFromTheRepeatIndex) {
     testing::internal::CaptureStdout();
