@@ -78,11 +78,8 @@ int RunGame(const Options& o) {
     engine.SetPreferences(std::move(prefs.Value()));
     engine::Input& input = engine.AddSystem<engine::Input>();
     (void)input;
-<<<<<<< HEAD
-    engine::AddAnimationSystems(engine);
-=======
     engine::JavaBridge::Install(engine);
->>>>>>> main
+    engine::AddAnimationSystems(engine);
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
