@@ -57,9 +57,10 @@ void Composer::MutateCameraState(VirtualCamera& camera, CameraState& state, floa
     havePrevious_ = true;
 }
 
-void Composer::ForcePosition(const Vec3&, const Quat& rotation) {
-    previousRotation_ = rotation;
-    havePrevious_ = true;
+void Composer::ForcePosition(const Vec3&, const Quat&) {
+    // Placed at once: the next frame aims straight at the target instead of turning toward it
+    // from the forced rotation, so nothing sweeps in.
+    havePrevious_ = false;
 }
 
 void HardLookAt::MutateCameraState(VirtualCamera& camera, CameraState& state, float, bool) {

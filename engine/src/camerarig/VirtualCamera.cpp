@@ -3,6 +3,8 @@
 #include "engine/camerarig/CameraRigSystem.h"
 #include "engine/camerarig/CameraStage.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/ValidationContext.h"
 
 namespace engine {
 
@@ -48,10 +50,19 @@ void VirtualCamera::UpdateCameraState(float dt) {
     previousValid_ = true;
 }
 
+void VirtualCamera::Validate(ValidationContext& context) {
+    if (lens.fieldOfView <= 0 || lens.fieldOfView >= 180) context.Error("lens", "fieldOfView must lie between 0 and 180");
+    if (lens.nearClipPlane <= 0) context.Error("lens", "nearClipPlane must be > 0");
+    if (lens.farClipPlane <= lens.nearClipPlane) context.Error("lens", "farClipPlane must be beyond nearClipPlane");
+}
+
 void VirtualCamera::Enabled() {
     if (CameraRigSystem* rig = Rig()) {
         rig->Add(*this);
         activationStamp_ = rig->NextActivationStamp();
+    } else {
+        Log::Warning("VirtualCamera '" + Owner().Path() +
+                     "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
     }
     state_.position = Owner().Position();
     state_.rotation = Owner().Rotation();

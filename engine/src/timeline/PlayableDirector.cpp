@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/ValidationContext.h"
 #include "engine/timeline/TimelineSystem.h"
 #include "timeline/BuiltinClips.h"
 #include "timeline/TrackRuntime.h"
@@ -261,6 +262,9 @@ Object* PlayableDirector::GetReferenceValue(std::string_view name) const {
 
 void PlayableDirector::Enabled() {
     if (TimelineSystem* s = System()) s->Add(*this);
+    else
+        Log::Warning("PlayableDirector '" + Owner().Path() +
+                     "': the engine has no TimelineSystem, so nothing advances it (engine::AddAnimationSystems adds it)");
     if (resumeOnEnable_) {
         resumeOnEnable_ = false;
         if (graph_) state_ = PlayState::Playing;
@@ -285,6 +289,19 @@ void PlayableDirector::Disabled() {
 }
 
 void PlayableDirector::Destroyed() { TearDown(true); }
+
+void PlayableDirector::Validate(ValidationContext& context) {
+    const TimelineAsset* asset = playableAsset.Get();
+    if (!asset) {
+        if (!playableAsset.Name().empty())
+            context.Error("playableAsset", "the timeline asset '" + playableAsset.Name() + "' is missing");
+        return;
+    }
+    for (size_t i = 0; i < bindings.size(); ++i)
+        if (!asset->FindTrack(bindings[i].track))
+            context.Warning("bindings/" + std::to_string(i) + "/track",
+                            "the timeline '" + asset->Name() + "' has no track named '" + bindings[i].track + "'");
+}
 
 // ---- system ----
 

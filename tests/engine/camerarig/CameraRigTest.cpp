@@ -79,7 +79,9 @@ TEST_F(CameraRigTest, ForcingAPoseShowsItAtOnceAndTheFollowStartsInPlace) {
     auto& body = cam.Owner().AddComponent<Transposer>();
     body.followOffset = {0, 4, -6};
     body.xDamping = body.yDamping = body.zDamping = 1;
+    cam.Owner().AddComponent<Composer>(); // damped aim: must not sweep in from the forced rotation
     cam.follow = Ref<SceneObject>(&runner);
+    cam.lookAt = Ref<SceneObject>(&runner);
     const Vec3 start = runner.Position() + body.followOffset;
     cam.ForceCameraPosition(start, runner.Rotation());
 
@@ -87,6 +89,7 @@ TEST_F(CameraRigTest, ForcingAPoseShowsItAtOnceAndTheFollowStartsInPlace) {
         Frame(1.0f / 60);
         EXPECT_FALSE(brain->IsBlending());
         EXPECT_NEAR(glm::distance(Output(), start), 0, 1e-4f) << "frame " << i;
+        EXPECT_NEAR(glm::dot(cameraObject->Forward(), glm::normalize(Vec3(0, -4, 6))), 1, 1e-4f) << "frame " << i;
     }
     // Forcing the live camera elsewhere moves the output in the same frame, with no blend.
     cam.ForceCameraPosition({0, 50, 0}, Quat(1, 0, 0, 0));

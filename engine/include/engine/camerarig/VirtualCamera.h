@@ -21,8 +21,10 @@ public:
     Ref<SceneObject> lookAt;
     LensSettings lens;
 
-    // Places the camera at the pose at once: stages restart their damping from it, so a follow
-    // starts in place instead of sweeping in. A brain showing this camera shows the pose at once.
+    // Places the camera at the pose at once: body stages restart their damping from it, so a follow
+    // starts in place instead of sweeping in; an aim stage aims straight at its target on the next
+    // frame (the rotation given holds for cameras without one). A brain showing this camera shows
+    // the pose at once.
     void ForceCameraPosition(const Vec3& position, const Quat& rotation);
     // The follow or look-at target jumped by delta (a teleport): move with it without damping.
     void OnTargetObjectWarped(const SceneObject& target, const Vec3& delta);
@@ -43,6 +45,7 @@ public:
     }
     void Enabled() override;
     void Disabled() override;
+    void Validate(ValidationContext& context) override;
 
 private:
     CameraState state_;

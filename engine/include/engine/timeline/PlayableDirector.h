@@ -106,6 +106,7 @@ public:
     // playOnAwake starts the timeline here, before the director's first frame.
     void Started() override;
     void Destroyed() override;
+    void Validate(ValidationContext& context) override;
 
     struct Graph;
 
