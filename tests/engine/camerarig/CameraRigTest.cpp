@@ -5,6 +5,7 @@
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/Composer.h"
 #include "engine/camerarig/PathCart.h"
+#include "engine/camerarig/TrackedDolly.h"
 #include "engine/camerarig/Transposer.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Engine.h"
@@ -194,4 +195,28 @@ TEST_F(CameraRigTest, APathWithFewerThanTwoWaypointsKeepsTheCartAtTheFirstWithOn
     engine.RunFrames(2);
     EXPECT_EQ(cartObject.Position(), Vec3(1, 2, 3)); // no waypoint: the path's origin
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST_F(CameraRigTest, TrackedDollyRidesItsPath) {
+    SceneObject& pathObject = engine.CreateObject("Rail");
+    auto& path = pathObject.AddComponent<CameraPath>();
+    path.smooth = false;
+    path.waypoints = {{{0, 2, 0}, 0}, {{0, 2, 10}, 0}, {{10, 2, 10}, 0}};
+    VirtualCamera& cam = MakeCamera("Dolly", {0, 0, 0}, 10);
+    auto& dolly = cam.Owner().AddComponent<TrackedDolly>();
+    dolly.path = Ref<CameraPath>(&path);
+    dolly.zDamping = 0;
+    struct Row { PathPositionUnits units; float pos; Vec3 at; } rows[] = {
+        {PathPositionUnits::PathUnits, 0.5f, {0, 2, 5}},
+        {PathPositionUnits::PathUnits, 1.5f, {5, 2, 10}},
+        {PathPositionUnits::Distance, 12.0f, {2, 2, 10}},
+        {PathPositionUnits::Normalized, 1.0f, {10, 2, 10}},
+        {PathPositionUnits::Distance, 99.0f, {10, 2, 10}}, // clamped to the end of an open path
+    };
+    for (const Row& r : rows) {
+        dolly.positionUnits = r.units;
+        dolly.pathPosition = r.pos;
+        Frame(1.0f / 60);
+        EXPECT_NEAR(glm::distance(Output(), r.at), 0, 1e-3f) << static_cast<int>(r.units) << " " << r.pos;
+    }
 }

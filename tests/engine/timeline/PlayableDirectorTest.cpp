@@ -357,3 +357,37 @@ TEST_F(PlayableDirectorTest, AReceiverMayStopOrReplayTheDirectorFromInsideASigna
     EXPECT_TRUE(d.IsPlaying()); // replayed from the start inside the signal
     EXPECT_LT(d.time(), 0.1);
 }
+
+TEST_F(PlayableDirectorTest, TransformAndActivationTracksAndAQuietPauseWhenDisabled) {
+    auto& move = timeline->AddTrack("Door", "transform");
+    TimelineClip& c = timeline->AddClip(move, 0, 1);
+    dynamic_cast<timeline::TransformClipAsset&>(*c.asset).position = {{0, {0, 0, 0}}, {1, {0, 4, 0}}};
+    auto& act = timeline->AddTrack("Lamp", "activation");
+    act.postPlaybackState = PostPlaybackState::Revert;
+    timeline->AddClip(act, 0, 2);
+    timeline->duration = 2;
+    SceneObject& door = engine.CreateObject("Door");
+    SceneObject& lamp = engine.CreateObject("Lamp");
+    lamp.SetActive(false);
+    PlayableDirector& d = MakeDirector();
+    d.SetGenericBinding("Door", &door);
+    d.SetGenericBinding("Lamp", &lamp);
+    int pauses = 0, stops = 0;
+    d.paused.Add([&](PlayableDirector&) { ++pauses; });
+    d.stopped.Add([&](PlayableDirector&) { ++stops; });
+    d.Play();
+    Frames(15);
+    EXPECT_NEAR(door.LocalPosition().y, 1, 1e-4f);
+    EXPECT_TRUE(lamp.ActiveSelf());
+    // Switched off: it stands still without notifications, and goes on when switched on.
+    d.SetEnabled(false);
+    Frames(15);
+    EXPECT_NEAR(d.time(), 0.25, 1e-6);
+    d.SetEnabled(true);
+    Frames(15);
+    EXPECT_NEAR(door.LocalPosition().y, 2, 1e-4f);
+    EXPECT_EQ(pauses, 0);
+    d.Stop();
+    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(lamp.ActiveSelf()); // reverted to how it was before the timeline
+}
