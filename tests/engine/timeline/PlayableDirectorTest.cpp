@@ -147,6 +147,44 @@ TEST_F(PlayableDirectorTest, WrapModesHoldAndLoop) {
     EXPECT_EQ(stops, 0);
 }
 
+TEST_F(PlayableDirectorTest, ALoopFiresTheSignalsOnBothSidesOfTheWrap) {
+    auto& sig = timeline->AddTrack("Boss", "signal");
+    sig.markers = {{0.05, "Cut", ""}, {0.45, "Cut", ""}};
+    timeline->duration = 0.5;
+    PlayableDirector& d = MakeDirector(DirectorWrapMode::Loop);
+    auto& receiver = engine.CreateObject("Boss").AddComponent<Receiver>();
+    d.SetGenericBinding("Boss", &receiver);
+    d.Play();
+    d.SetTime(0.4);
+    engine.Frame(0.2f); // 0.4 → 0.6 wraps to 0.1, passing 0.45 and then 0.05
+    EXPECT_EQ(receiver.cuts, 2);
+    Frames(60); // two more laps
+    EXPECT_EQ(receiver.cuts, 6);
+}
+
+TEST_F(PlayableDirectorTest, OverlappingCameraClipsBlendByTheLaterClipsBlendIn) {
+    SceneObject& cameraObject = engine.CreateObject("GameplayCamera");
+    auto& brain = cameraObject.AddComponent<CameraBrain>();
+    SceneObject& a = engine.CreateObject("A");
+    a.AddComponent<VirtualCamera>();
+    SceneObject& b = engine.CreateObject("B");
+    b.SetPosition({10, 0, 0});
+    b.AddComponent<VirtualCamera>();
+    auto& track = timeline->AddTrack("Camera", "camera");
+    dynamic_cast<timeline::CameraClipAsset&>(*timeline->AddClip(track, 0, 2).asset).virtualCamera = "A";
+    TimelineClip& second = timeline->AddClip(track, 1, 2);
+    second.blendIn = 1;
+    dynamic_cast<timeline::CameraClipAsset&>(*second.asset).virtualCamera = "B";
+    PlayableDirector& d = MakeDirector();
+    d.SetReferenceValue("B", &b); // by exposed reference; "A" is found by its path in the scene
+    d.SetGenericBinding("Camera", &brain);
+    d.Play();
+    Frames(90); // 1.5 s: halfway through B's blend-in
+    EXPECT_NEAR(cameraObject.Position().x, 5, 0.2f);
+    Frames(60);
+    EXPECT_NEAR(cameraObject.Position().x, 10, 1e-4f);
+}
+
 TEST_F(PlayableDirectorTest, BindingsByTrackNameReachTheRightObjects) {
     auto& sig = timeline->AddTrack("Boss", "signal");
     sig.markers = {{0.2, "BossAnimatorController.Cut", ""}, {0.3, "Say", "hello"}};
