@@ -72,6 +72,9 @@ struct Animator::Runtime {
     std::vector<PendingEvent> events;
     std::set<std::string> warnedReceivers;
     Pose a, b, final;
+    Pose handBack;          // the pose a driver left when it handed the animator back
+    bool handedBack = false; // until the next update: a cross-fade starts from handBack
+    std::vector<uint8_t> externalMask; // the parts the driver wrote last
     bool warnedSystem = false;
 };
 
@@ -303,7 +306,13 @@ void Animator::StartCrossFade(int32_t stateHash, float seconds, bool normalized,
         lr.fromSnapshot = false;
         return;
     }
-    if (lr.transition) {
+    if (rt.handedBack) {
+        // Just handed back by a timeline: fade from the pose it left, not from the state's own.
+        lr.snapshot = rt.handBack;
+        lr.snapshot.Fit(rt.rest);
+        lr.fromSnapshot = true;
+        if (lr.transition) lr.current = lr.next;
+    } else if (lr.transition) {
         // Interrupted: the pose shown now fades out as it stands.
         lr.snapshot = lr.last;
         lr.snapshot.Fit(rt.rest);
@@ -391,6 +400,7 @@ void WritePose(const Animator::Runtime& rt, const Pose& pose) {
 void Animator::Update(float dt) {
     if (!EnsureReady() || IsExternallyControlled()) return;
     Runtime& rt = State();
+    rt.handedBack = false;
     SceneObject& owner = Owner();
     const float adt = dt * speed;
 
@@ -472,7 +482,21 @@ void Animator::BeginExternalControl(const void* driver) {
 
 void Animator::EndExternalControl(const void* driver) {
     if (!rt_) return;
+    const size_t before = rt_->drivers.size();
     std::erase(rt_->drivers, driver);
+    if (before == 0 || !rt_->drivers.empty()) return;
+    // Keep the pose as the driver left it, for a cross-fade started before the next update.
+    Runtime& rt = *rt_;
+    rt.handBack.ResetTo(rt.rest);
+    for (size_t i = 0; i < rt.handBack.Size(); ++i) {
+        if (SceneObject* o = rt.targets[i].Get()) {
+            rt.handBack.position[i] = o->LocalPosition();
+            rt.handBack.rotation[i] = o->LocalRotation();
+            rt.handBack.scale[i] = o->LocalScale();
+            rt.handBack.mask[i] = i < rt.externalMask.size() ? rt.externalMask[i] : 0;
+        }
+    }
+    rt.handedBack = true;
 }
 
 bool Animator::IsExternallyControlled() const { return rt_ && !rt_->drivers.empty(); }
@@ -504,6 +528,7 @@ void Animator::ApplyExternalClips(const std::vector<AnimationClipSample>& clips)
     }
     anim::Overlay(rt.a, rt.final, std::min(total, 1.0f));
     WritePose(rt, rt.a);
+    rt.externalMask = rt.final.mask;
 }
 
 void Animator::Enabled() {

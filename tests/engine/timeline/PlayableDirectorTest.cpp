@@ -283,6 +283,19 @@ TEST_F(PlayableDirectorTest, AnimationTrackDrivesTheAnimatorAndHandsItBackOnPaus
 
     SceneObject& runner = engine.CreateObject("Runner");
     auto& animator = runner.AddComponent<Animator>();
+    auto idleClip = std::make_shared<AnimationClip>();
+    idleClip->length = 1;
+    TransformCurve idleCurve;
+    idleCurve.position = {{0, {-10, 0, 0}}};
+    idleClip->curves.push_back(idleCurve);
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorLayer layer;
+    AnimatorState idle;
+    idle.name = "Idle";
+    idle.clip = AssetRef<AnimationClip>(idleClip);
+    layer.states.push_back(idle);
+    controller->layers.push_back(layer);
+    animator.controller = AssetRef<AnimatorController>(controller);
     PlayableDirector& d = MakeDirector();
     for (const auto& out : d.GetOutputs())
         if (out.trackName == "Character") d.SetGenericBinding(out.trackName, &animator);
@@ -292,6 +305,11 @@ TEST_F(PlayableDirectorTest, AnimationTrackDrivesTheAnimatorAndHandsItBackOnPaus
     EXPECT_NEAR(runner.LocalPosition().x, 5, 0.01f);
     d.Pause();
     EXPECT_FALSE(animator.IsExternallyControlled());
+    // A cross-fade right after the hand-back starts from the pose the timeline left (x = 5), not
+    // from the state machine's own pose (x = -10).
+    animator.CrossFade(Animator::StringToHash("Idle"), 0.5f, 0);
+    engine.Frame(0.25f);
+    EXPECT_NEAR(runner.LocalPosition().x, -2.5f, 0.1f);
     d.Resume();
     Frames(1);
     EXPECT_TRUE(animator.IsExternallyControlled());
