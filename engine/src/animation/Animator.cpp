@@ -75,6 +75,7 @@ struct Animator::Runtime {
     Pose handBack;          // the pose a driver left when it handed the animator back
     bool handedBack = false; // until the next update: a cross-fade starts from handBack
     std::vector<uint8_t> externalMask; // the parts the driver wrote last
+    std::vector<float> parameters;     // by the controller's parameter index
     bool warnedSystem = false;
 };
 
@@ -191,7 +192,9 @@ bool Animator::EnsureReady() const {
     rt.controller = controller.Shared();
     rt.layers.clear();
     rt.stateClips.clear();
+    rt.parameters.clear();
     if (!rt.controller) return false;
+    for (const auto& p : rt.controller->parameters) rt.parameters.push_back(p.defaultValue);
     for (size_t l = 0; l < rt.controller->layers.size(); ++l) {
         const auto& layer = rt.controller->layers[l];
         LayerRuntime lr;
@@ -290,6 +293,11 @@ void Animator::CrossFadeInFixedTime(int32_t stateHash, float transitionSeconds, 
     StartCrossFade(stateHash, transitionSeconds, false, 0, layer, normalizedTimeOffset);
 }
 
+namespace {
+// Starts a cross-fade of a layer to a state (or a cut when seconds <= 0).
+void BeginTransition(Animator::Runtime& rt, LayerRuntime& lr, int layer, int idx, float seconds, float offset);
+} // namespace
+
 void Animator::StartCrossFade(int32_t stateHash, float seconds, bool normalized, float normalizedDuration, int layer,
                               float offset) {
     const int l = ResolveLayer(stateHash, layer, "CrossFade");
@@ -299,7 +307,12 @@ void Animator::StartCrossFade(int32_t stateHash, float seconds, bool normalized,
     const int idx = rt.controller->FindState(l, stateHash);
     if (lr.transition && lr.next.state == idx) return;
     if (normalized) seconds = normalizedDuration * StateLength(rt, l, idx);
-    const Playback target{idx, std::max(offset, 0.0f) * ClipLength(rt, l, idx), true};
+    BeginTransition(rt, lr, l, idx, seconds, offset);
+}
+
+namespace {
+void BeginTransition(Animator::Runtime& rt, LayerRuntime& lr, int layer, int idx, float seconds, float offset) {
+    const Playback target{idx, std::max(offset, 0.0f) * ClipLength(rt, layer, idx), true};
     if (seconds <= 0 || lr.current.state < 0) {
         lr.current = target;
         lr.transition = false;
@@ -326,6 +339,55 @@ void Animator::StartCrossFade(int32_t stateHash, float seconds, bool normalized,
     lr.duration = seconds;
     lr.elapsed = 0;
 }
+
+// Whether normalised time passing from prev to cur reaches the exit time (each pass of a loop).
+bool PassesExitTime(float prev, float cur, float exitTime, bool loop) {
+    if (cur <= prev) return false;
+    if (loop && exitTime < 1) return std::floor(cur - exitTime) > std::floor(prev - exitTime);
+    return prev < exitTime && exitTime <= cur;
+}
+
+bool ConditionsHold(const Animator::Runtime& rt, const AnimatorTransition& t) {
+    for (const auto& c : t.conditions) {
+        int p = -1;
+        for (size_t i = 0; i < rt.controller->parameters.size(); ++i)
+            if (rt.controller->parameters[i].name == c.parameter) p = static_cast<int>(i);
+        if (p < 0) return false;
+        const float v = rt.parameters[static_cast<size_t>(p)];
+        bool ok = false;
+        if (c.mode == "If") ok = v != 0;
+        else if (c.mode == "IfNot") ok = v == 0;
+        else if (c.mode == "Greater") ok = v > c.threshold;
+        else if (c.mode == "Less") ok = v < c.threshold;
+        else if (c.mode == "Equals") ok = v == c.threshold;
+        else if (c.mode == "NotEqual") ok = v != c.threshold;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Takes the first transition of the layer's current state whose exit time and conditions hold.
+void CheckTransitions(Animator::Runtime& rt, LayerRuntime& lr, int layer, float prevTime) {
+    const AnimatorState* s = StateOf(rt, layer, lr.current.state);
+    if (!s || s->transitions.empty()) return;
+    const float len = ClipLength(rt, layer, lr.current.state);
+    const float prev = prevTime / len, cur = lr.current.time / len;
+    for (const auto& t : s->transitions) {
+        if (t.hasExitTime && !PassesExitTime(prev, cur, t.exitTime, s->loop)) continue;
+        if (!ConditionsHold(rt, t)) continue;
+        const int dest = rt.controller->FindStateByName(layer, t.destination);
+        if (dest < 0) continue;
+        // Triggers the transition used are spent.
+        for (const auto& c : t.conditions)
+            for (size_t i = 0; i < rt.controller->parameters.size(); ++i)
+                if (rt.controller->parameters[i].name == c.parameter && rt.controller->parameters[i].type == "Trigger")
+                    rt.parameters[i] = 0;
+        const float seconds = t.fixedDuration ? t.duration : t.duration * StateLength(rt, layer, dest);
+        BeginTransition(rt, lr, layer, dest, seconds, t.offset);
+        return;
+    }
+}
+} // namespace
 
 namespace {
 AnimatorStateInfo InfoOf(const Animator::Runtime& rt, int layer, const Playback& p) {
@@ -435,7 +497,14 @@ void Animator::Update(float dt) {
     rt.final.ResetTo(rt.rest);
     for (size_t l = 0; l < rt.layers.size(); ++l) {
         LayerRuntime& lr = rt.layers[l];
-        if (!lr.fromSnapshot) advance(l, lr.current);
+        if (!lr.fromSnapshot) {
+            const float prev = lr.current.time;
+            advance(l, lr.current);
+            if (!lr.transition) {
+                CheckTransitions(rt, lr, static_cast<int>(l), prev);
+                if (lr.transition) clipOf(l, lr.next.state);
+            }
+        }
         float w = 0;
         if (lr.transition) {
             advance(l, lr.next);
@@ -474,6 +543,29 @@ void Animator::Update(float dt) {
             Log::Warning("Animator '" + o->Path() + "': animation event '" + e.method + "' has no receiver");
     }
 }
+
+int Animator::ParameterIndex(int32_t id, const char* call) const {
+    if (!EnsureReady()) return -1;
+    const int p = rt_->controller->FindParameter(id);
+    if (p < 0)
+        Log::Warning("Animator '" + Owner().Path() + "': " + call + ": controller '" + rt_->controller->Name() +
+                     "' has no parameter with id " + std::to_string(id));
+    return p;
+}
+
+void Animator::SetFloat(int32_t id, float value) {
+    if (int p = ParameterIndex(id, "SetFloat"); p >= 0) rt_->parameters[static_cast<size_t>(p)] = value;
+}
+float Animator::GetFloat(int32_t id) const {
+    const int p = ParameterIndex(id, "GetFloat");
+    return p >= 0 ? rt_->parameters[static_cast<size_t>(p)] : 0.0f;
+}
+void Animator::SetInteger(int32_t id, int32_t value) { SetFloat(id, static_cast<float>(value)); }
+int32_t Animator::GetInteger(int32_t id) const { return static_cast<int32_t>(GetFloat(id)); }
+void Animator::SetBool(int32_t id, bool value) { SetFloat(id, value ? 1.0f : 0.0f); }
+bool Animator::GetBool(int32_t id) const { return GetFloat(id) != 0; }
+void Animator::SetTrigger(int32_t id) { SetFloat(id, 1.0f); }
+void Animator::ResetTrigger(int32_t id) { SetFloat(id, 0.0f); }
 
 void Animator::BeginExternalControl(const void* driver) {
     Runtime& rt = State();

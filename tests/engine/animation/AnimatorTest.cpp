@@ -265,3 +265,69 @@ TEST_F(AnimatorTest, ControllerAndClipsLoadFromContent) {
     EXPECT_EQ(counter.hit, 1);
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(AnimatorTest, ExitTimeTransitionsReturnAnAttackToTheRun) {
+    AnimatorState attack = State("Attack", ConstantClip("t", "Hips", 10, 0.5f), false);
+    AnimatorTransition back;
+    back.destination = "Run";
+    back.exitTime = 1;
+    back.duration = 0.2f;
+    back.fixedDuration = true;
+    attack.transitions.push_back(back);
+    animator->controller = Controller({State("Run", ConstantClip("r", "Hips", 0, 1)), attack});
+    Step(0.1f);
+    animator->CrossFade(Animator::StringToHash("Attack"), 0, 0);
+    Step(0.45f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Attack"));
+    EXPECT_FALSE(animator->IsInTransition(0));
+    Step(0.1f); // passes the attack's end: the fade back begins
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Run"));
+    Step(0.25f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_FLOAT_EQ(HipsX(), 0);
+}
+
+TEST_F(AnimatorTest, TriggersAndConditionsChooseTransitionsAndTriggersAreSpent) {
+    auto ctrl = Controller({State("Idle", ConstantClip("i", "Hips", 0, 1)), State("Jump", ConstantClip("j", "Hips", 5, 1)),
+                            State("Fast", ConstantClip("f", "Hips", 9, 1))});
+    ctrl->parameters = {{"Jump", "Trigger", 0}, {"Speed", "Float", 0}};
+    AnimatorTransition jump;
+    jump.destination = "Jump";
+    jump.hasExitTime = false;
+    jump.duration = 0;
+    jump.conditions = {{"Jump", "If", 0}};
+    AnimatorTransition fast;
+    fast.destination = "Fast";
+    fast.hasExitTime = false;
+    fast.duration = 0;
+    fast.conditions = {{"Speed", "Greater", 2}};
+    ctrl->layers[0].states[0].transitions = {jump, fast};
+    AnimatorTransition land;
+    land.destination = "Idle";
+    land.hasExitTime = false;
+    land.duration = 0;
+    land.conditions = {{"Speed", "Less", 1}};
+    ctrl->layers[0].states[1].transitions = {land};
+    animator->controller = ctrl;
+    animator->SetFloat("Speed", 1.5f); // neither fast nor landing
+    Step(0.1f);
+    EXPECT_FLOAT_EQ(HipsX(), 0);
+    animator->SetTrigger("Jump");
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Jump"));
+    EXPECT_FALSE(animator->GetBool("Jump")); // spent by the transition
+    animator->SetFloat("Speed", 0.5f);
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    animator->SetFloat("Speed", 3);
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Fast"));
+    EXPECT_FLOAT_EQ(HipsX(), 9);
+    LogCapture log;
+    animator->SetBool("Missing", true);
+    EXPECT_TRUE(log.Contains("has no parameter with id"));
+}

@@ -46,6 +46,25 @@ public:
     void CrossFadeInFixedTime(int32_t stateHash, float transitionSeconds, int layer = -1,
                               float normalizedTimeOffset = 0.0f);
 
+    // Parameters the controller's transitions test, by StringToHash of their name (or the name).
+    // A trigger stays set until a transition that tests it is taken (or ResetTrigger).
+    void SetFloat(int32_t id, float value);
+    float GetFloat(int32_t id) const;
+    void SetInteger(int32_t id, int32_t value);
+    int32_t GetInteger(int32_t id) const;
+    void SetBool(int32_t id, bool value);
+    bool GetBool(int32_t id) const;
+    void SetTrigger(int32_t id);
+    void ResetTrigger(int32_t id);
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    void SetInteger(std::string_view name, int32_t value) { SetInteger(StringToHash(name), value); }
+    int32_t GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+
     // During a cross-fade the current state is the one being left; the next one is the target.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
@@ -91,6 +110,7 @@ private:
     void StartCrossFade(int32_t stateHash, float seconds, bool normalized, float normalizedDuration, int layer,
                         float offset);
     int ResolveLayer(int32_t stateHash, int layer, const char* call) const;
+    int ParameterIndex(int32_t id, const char* call) const;
     mutable std::unique_ptr<Runtime> rt_;
 };
 
