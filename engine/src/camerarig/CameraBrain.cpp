@@ -4,6 +4,7 @@
 #include "engine/camerarig/CameraRigSystem.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -108,6 +109,9 @@ void CameraBrain::Apply(const CameraState& state) {
 
 void CameraBrain::Enabled() {
     if (CameraRigSystem* rig = Rig()) rig->Add(*this);
+    else
+        Log::Warning("CameraBrain '" + Owner().Path() +
+                     "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
 }
 
 void CameraBrain::Disabled() {

@@ -60,6 +60,9 @@ void PathCart::LateTick(float dt) {
 
 void PathCart::Enabled() {
     if (CameraRigSystem* rig = Rig()) rig->Add(*this);
+    else
+        Log::Warning("PathCart '" + Owner().Path() +
+                     "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
 }
 void PathCart::Disabled() {
     if (CameraRigSystem* rig = Rig()) rig->Remove(*this);
