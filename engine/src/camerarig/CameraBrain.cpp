@@ -54,6 +54,12 @@ VirtualCamera* CameraBrain::PickByPriority() const {
 }
 
 void CameraBrain::ManualUpdate(float dt) {
+    // Composition needs the shape of the screen the cameras are shown on.
+    if (const float aspect = camerarig::OutputAspect(Owner()); aspect > 0)
+        if (CameraRigSystem* rig = Rig())
+            for (const auto& r : rig->Cameras())
+                if (VirtualCamera* c = r.Get()) c->SetOutputAspect(aspect);
+
     VirtualCamera* overrideTo = overrideActive_ ? overrideTo_.Get() : nullptr;
     VirtualCamera* chosen = overrideTo ? overrideTo : PickByPriority();
     VirtualCamera* previous = live_.Get();

@@ -30,6 +30,8 @@ public:
     void OnTargetObjectWarped(const SceneObject& target, const Vec3& delta);
 
     const CameraState& State() const { return state_; }
+    // Width over height of the screen it is shown on (the brain sets it from its camera).
+    void SetOutputAspect(float aspect) { state_.lens.aspect = aspect; }
     // Runs the stages for this frame (the CameraRigSystem calls it).
     void UpdateCameraState(float dt);
     // Counts enables, for ties of priority.
