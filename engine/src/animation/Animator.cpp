@@ -530,12 +530,16 @@ void Animator::Update(float dt) {
         anim::Overlay(rt.final, rt.a, l == 0 ? 1.0f : lr.weight);
     }
     WritePose(rt, rt.final);
+    DispatchEvents();
+}
 
+void Animator::DispatchEvents() {
     // Events run after the pose is written; a handler may play states or destroy the object.
+    Runtime& rt = State();
     if (rt.events.empty()) return;
     std::vector<PendingEvent> events;
     events.swap(rt.events);
-    Ref<SceneObject> self(&owner);
+    Ref<SceneObject> self(&Owner());
     for (const auto& e : events) {
         SceneObject* o = self.Get();
         if (!o) break;
@@ -621,6 +625,10 @@ void Animator::ApplyExternalClips(const std::vector<AnimationClipSample>& clips)
     anim::Overlay(rt.a, rt.final, std::min(total, 1.0f));
     WritePose(rt, rt.a);
     rt.externalMask = rt.final.mask;
+    for (const auto& c : clips)
+        if (c.fireEvents && c.clip && c.eventsTo >= c.eventsFrom)
+            CollectEvents(*c.clip, c.loop, c.eventsFrom, c.eventsTo, c.eventsInclusive, rt.events);
+    DispatchEvents();
 }
 
 void Animator::Enabled() {

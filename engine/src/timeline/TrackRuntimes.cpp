@@ -69,16 +69,34 @@ public:
         auto& animator = static_cast<Animator&>(bound);
         if (held_.Get() && held_.Get() != &animator) Release(false);
         samples_.clear();
-        for (const auto& c : track_.clips) {
+        for (size_t i = 0; i < track_.clips.size(); ++i) {
+            const TimelineClip& c = track_.clips[i];
             if (!Active(c, r.to, r.atEnd)) continue;
             auto* data = dynamic_cast<AnimationClipAsset*>(c.asset.get());
             std::shared_ptr<const AnimationClip> clip = data ? data->clip.Shared() : nullptr;
             if (!clip) continue;
             const float len = clip->Length();
-            double t = LocalTime(c, r.to);
+            const double raw = LocalTime(c, r.to);
+            double t = raw;
             if (len > 0) t = clip->loop ? std::fmod(std::max(t, 0.0), static_cast<double>(len)) : std::clamp(t, 0.0, static_cast<double>(len));
-            samples_.push_back({clip, static_cast<float>(t), c.WeightAt(r.to)});
+            AnimationClipSample sample{clip, static_cast<float>(t), c.WeightAt(r.to)};
+            // Clip events fire as the playhead passes them while playing; a clip just entered fires
+            // those at its entry time too.
+            if (lastLocal_.size() < track_.clips.size()) lastLocal_.resize(track_.clips.size(), -1.0);
+            if (r.playing) {
+                const bool entered = lastLocal_[i] < 0 || raw < lastLocal_[i];
+                sample.fireEvents = true;
+                sample.eventsInclusive = entered;
+                sample.loop = clip->loop;
+                sample.eventsFrom = static_cast<float>(entered ? std::max(c.clipIn, raw - r.dt * c.timeScale) : lastLocal_[i]);
+                sample.eventsTo = static_cast<float>(clip->loop ? raw : std::min(raw, static_cast<double>(len)));
+                if (!clip->loop) sample.eventsFrom = std::min(sample.eventsFrom, static_cast<float>(len));
+                lastLocal_[i] = raw;
+            }
+            samples_.push_back(std::move(sample));
         }
+        for (size_t i = 0; i < lastLocal_.size() && i < track_.clips.size(); ++i)
+            if (!Active(track_.clips[i], r.to, r.atEnd)) lastLocal_[i] = -1;
         if (samples_.empty()) {
             Release(false);
             return;
@@ -95,6 +113,7 @@ public:
     }
 
 private:
+    std::vector<double> lastLocal_; // per clip: local time of the last playing evaluation, -1 outside
     Ref<Animator> held_;
     std::vector<AnimationClipSample> samples_;
 };

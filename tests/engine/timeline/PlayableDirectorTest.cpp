@@ -276,6 +276,7 @@ TEST_F(PlayableDirectorTest, AnimationTrackDrivesTheAnimatorAndHandsItBackOnPaus
     curve.path = "";
     curve.position = {{0, {0, 0, 0}}, {1, {10, 0, 0}}};
     clip->curves.push_back(curve);
+    clip->events = {{0.0f, "Say", "start"}, {0.5f, "Cut", ""}};
     auto& track = timeline->AddTrack("Character", "animation");
     TimelineClip& c = timeline->AddClip(track, 0, 1);
     dynamic_cast<timeline::AnimationClipAsset&>(*c.asset).clip = AssetRef<AnimationClip>(clip);
@@ -296,6 +297,7 @@ TEST_F(PlayableDirectorTest, AnimationTrackDrivesTheAnimatorAndHandsItBackOnPaus
     layer.states.push_back(idle);
     controller->layers.push_back(layer);
     animator.controller = AssetRef<AnimatorController>(controller);
+    auto& receiver = runner.AddComponent<Receiver>();
     PlayableDirector& d = MakeDirector();
     for (const auto& out : d.GetOutputs())
         if (out.trackName == "Character") d.SetGenericBinding(out.trackName, &animator);
@@ -321,6 +323,9 @@ TEST_F(PlayableDirectorTest, AnimationTrackDrivesTheAnimatorAndHandsItBackOnPaus
     EXPECT_TRUE(animator.IsExternallyControlled());
     d.Stop();
     EXPECT_FALSE(animator.IsExternallyControlled());
+    // The clip's events fired once each as the timeline played them, not again after the pause.
+    EXPECT_EQ(receiver.cuts, 1);
+    EXPECT_EQ(receiver.lastArgument, "start");
 }
 
 TEST_F(PlayableDirectorTest, CameraTrackChoosesTheLiveVirtualCamera) {

@@ -16,6 +16,13 @@ struct AnimationClipSample {
     std::shared_ptr<const AnimationClip> clip;
     float time = 0;   // seconds into the clip (already wrapped or clamped by the caller)
     float weight = 1; // 0..1
+    // Events: those the clip's playhead passed from eventsFrom to eventsTo (unwrapped seconds,
+    // counting loops when loop is set) fire after the pose is written.
+    bool fireEvents = false;
+    bool eventsInclusive = false; // an event exactly at eventsFrom fires (the clip just started)
+    bool loop = false;
+    float eventsFrom = 0;
+    float eventsTo = 0;
 };
 
 // Plays an AnimatorController on the transforms below its object. Each frame the AnimationSystem
@@ -111,6 +118,7 @@ private:
                         float offset);
     int ResolveLayer(int32_t stateHash, int layer, const char* call) const;
     int ParameterIndex(int32_t id, const char* call) const;
+    void DispatchEvents();
     mutable std::unique_ptr<Runtime> rt_;
 };
 
