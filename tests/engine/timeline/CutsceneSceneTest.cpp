@@ -13,6 +13,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/timeline/PlayableDirector.h"
 
 using namespace engine;
@@ -113,4 +114,29 @@ TEST_F(CutsceneSceneTest, TheAuthoredCutscenePlaysOnItsBindings) {
     engine.RunFrames(1);
     EXPECT_NEAR(glm::distance(brain->Owner().Position(), Vec3(0, 5, 42)), 0, 1e-4f); // back to priorities
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << (log.Lines().empty() ? "" : log.Lines().front());
+}
+
+TEST_F(CutsceneSceneTest, CopiesOfAnAuthoredTreeKeepTheirFieldsAndInnerBindings) {
+    Engine engine(settings);
+    AddAnimationSystems(engine);
+    SceneObject& root = engine.CreateObject("Rig");
+    SceneObject& model = engine.CreateObject("Model", &root);
+    auto& animator = model.AddComponent<Animator>();
+    animator.controller = AssetRef<AnimatorController>("Runner");
+    animator.speed = 1.5f;
+    auto& director = root.AddComponent<PlayableDirector>();
+    director.playOnAwake = false;
+    director.playableAsset = AssetRef<TimelineAsset>("BossCutscene");
+    director.SetGenericBinding("Character", &animator);
+    LogCapture log;
+    SceneObject* copy = engine.Instantiate(root);
+    ASSERT_NE(copy, nullptr) << (log.Lines().empty() ? "" : log.Lines().back());
+    auto* copiedDirector = copy->GetComponent<PlayableDirector>();
+    auto* copiedAnimator = copy->Find("Model")->GetComponent<Animator>();
+    ASSERT_TRUE(copiedDirector && copiedAnimator);
+    EXPECT_FLOAT_EQ(copiedAnimator->speed, 1.5f);
+    EXPECT_EQ(copiedAnimator->controller.Name(), "Runner");
+    EXPECT_EQ(copiedDirector->playableAsset.Name(), "BossCutscene");
+    // The copy's binding points at the copy's animator, not the original's.
+    EXPECT_EQ(copiedDirector->GetGenericBinding("Character"), copiedAnimator);
 }
