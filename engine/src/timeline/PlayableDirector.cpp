@@ -208,7 +208,9 @@ void PlayableDirector::EvaluateRange(double from, double to, float dt, bool play
 
 std::vector<TimelineOutput> PlayableDirector::GetOutputs() const {
     const TimelineAsset* a = graph_ ? graph_->asset.get() : playableAsset.Get();
-    return a ? a->Outputs() : std::vector<TimelineOutput>{};
+    std::vector<TimelineOutput> outputs = a ? a->Outputs() : std::vector<TimelineOutput>{};
+    for (auto& o : outputs) o.binding = GetGenericBinding(*o.track);
+    return outputs;
 }
 
 void PlayableDirector::SetGenericBinding(std::string_view trackName, Object* target) {

@@ -206,6 +206,7 @@ TEST_F(PlayableDirectorTest, BindingsByTrackNameReachTheRightObjects) {
     d.SetGenericBinding("Boss", &boss);
     d.SetGenericBinding(*timeline->FindTrack("Props"), &props);
     EXPECT_EQ(d.GetGenericBinding("Boss"), &boss);
+    EXPECT_EQ(d.GetOutputs()[1].binding, &props);
 
     d.Play();
     Frames(3);

@@ -58,6 +58,7 @@ struct TimelineOutput {
     std::string trackName;
     std::string trackType;
     const TimelineTrack* track = nullptr;
+    Object* binding = nullptr; // what the director binds the track to now (PlayableDirector::GetOutputs)
 };
 
 // Tracks of clips over time (a "TimelineAsset" asset), played by a PlayableDirector.
