@@ -33,18 +33,19 @@ void Composer::MutateCameraState(VirtualCamera& camera, CameraState& state, floa
     const Vec3 dir = point - state.position;
     if (glm::length(dir) < 1e-5f) return;
 
-    // The direction of the screen point in the camera's space, then the heading and pitch that put
-    // the target's direction there.
+    // The screen point's direction in the camera's space is (lx, ly, 1). Solve for the pitch that
+    // gives it the target's elevation, then the heading, with the camera's right kept level.
     const float tanV = std::tan(glm::radians(state.lens.fieldOfView) * 0.5f);
     const float tanH = tanV * state.lens.aspect;
     const float lx = (screenX - 0.5f) * 2.0f * tanH;
     const float ly = (0.5f - screenY) * 2.0f * tanV;
-    const float localYaw = std::atan2(lx, 1.0f);
-    const float localElevation = std::atan2(ly, std::sqrt(lx * lx + 1.0f));
-    float worldYaw, worldElevation;
-    YawPitch(dir, worldYaw, worldElevation);
-    float yaw = worldYaw - localYaw;
-    float elevation = std::clamp(worldElevation - localElevation, -1.55f, 1.55f);
+    const Vec3 d = glm::normalize(dir);
+    const float n = std::sqrt(lx * lx + ly * ly + 1.0f);
+    const float a = std::sqrt(ly * ly + 1.0f);
+    float elevation = std::asin(std::clamp(d.y * n / a, -1.0f, 1.0f)) - std::atan2(ly, 1.0f);
+    elevation = std::clamp(elevation, -1.55f, 1.55f);
+    const float zAfterPitch = -ly * std::sin(elevation) + std::cos(elevation);
+    float yaw = std::atan2(d.x, d.z) - std::atan2(lx, zAfterPitch);
 
     if (previousValid && havePrevious_) {
         float prevYaw, prevElevation;

@@ -220,3 +220,27 @@ TEST_F(CameraRigTest, TrackedDollyRidesItsPath) {
         EXPECT_NEAR(glm::distance(Output(), r.at), 0, 1e-3f) << static_cast<int>(r.units) << " " << r.pos;
     }
 }
+
+TEST_F(CameraRigTest, ComposerPutsTheTargetAtItsScreenPosition) {
+    SceneObject& target = engine.CreateObject("Target");
+    target.SetPosition({4, 1, 20});
+    VirtualCamera& cam = MakeCamera("Main", {0, 6, 0}, 10);
+    cam.lens.fieldOfView = 50;
+    auto& aim = cam.Owner().AddComponent<Composer>();
+    cam.lookAt = Ref<SceneObject>(&target);
+    struct Case { float x, y; } cases[] = {{0.5f, 0.5f}, {0.25f, 0.75f}, {0.7f, 0.3f}, {0.5f, 0.66f}};
+    for (const Case& c : cases) {
+        aim.screenX = c.x;
+        aim.screenY = c.y;
+        aim.horizontalDamping = aim.verticalDamping = 0;
+        Frame(1.0f / 60);
+        const CameraState& st = brain->CurrentCameraState();
+        const Vec3 local = glm::inverse(st.rotation) * (target.Position() - st.position);
+        const float tanV = std::tan(glm::radians(st.lens.fieldOfView) * 0.5f);
+        const float tanH = tanV * st.lens.aspect;
+        EXPECT_NEAR(0.5f + local.x / local.z / (2 * tanH), c.x, 1e-4f);
+        EXPECT_NEAR(0.5f - local.y / local.z / (2 * tanV), c.y, 1e-4f);
+        // The camera does not roll.
+        EXPECT_NEAR((st.rotation * Vec3(1, 0, 0)).y, 0, 1e-5f);
+    }
+}
