@@ -216,7 +216,7 @@ TEST_F(AnimatorTest, StateInfoReportsHashesTimeLengthAndSpeed) {
     // Play of the playing state without a time goes on; with a time it restarts there.
     animator->Play(Animator::StringToHash("Run"));
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.75f, 1e-5f);
-    animator->Play(Animator::StringToHash("Run"), 0, 0);
+    animator->Play("Run", 0, 0);
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-5f);
 }
 

@@ -49,6 +49,14 @@ public:
     // the layer is already fading to is ignored.
     void CrossFade(int32_t stateHash, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = 0.0f);
+    // By state name (hashed on each call; keep the hash where a state is entered often).
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = -1.0f) {
+        Play(StringToHash(stateName), layer, normalizedTime);
+    }
+    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = 0.0f) {
+        CrossFade(StringToHash(stateName), normalizedTransitionDuration, layer, normalizedTimeOffset);
+    }
     // Same with a transition length in seconds.
     void CrossFadeInFixedTime(int32_t stateHash, float transitionSeconds, int layer = -1,
                               float normalizedTimeOffset = 0.0f);
