@@ -2,8 +2,11 @@
 
 namespace engine {
 
+void RegisterRenderComponents();
+
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
+    RegisterRenderComponents();
 }
 
 } // namespace engine
