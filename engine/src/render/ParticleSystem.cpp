@@ -114,6 +114,7 @@ void ParticleSystem::Simulate(float dt) {
     }
     particles_.resize(w);
     if (!playing_) return;
+    if (burstsDone_.size() != bursts.size()) burstsDone_.resize(bursts.size(), 0); // edited while playing
 
     const float cycle = duration > 0 ? duration : 1e-3f;
     float remaining = dt;
