@@ -73,7 +73,7 @@ Result<std::shared_ptr<Asset>> LoadMeshFile(const std::string& path) {
         ok = ReadTuples<4>(j, key.c_str(), mesh->uv[c], 2, error, &mesh->uvComponents[c]);
     }
     if (!ok) return Error{path + ": " + error};
-    for (const Vec4& c : colors) mesh->colors.emplace_back(c.x, c.y, c.z, c.w == 0 && c == Vec4(c.x, c.y, c.z, 0) ? c.w : c.w);
+    for (const Vec4& c : colors) mesh->colors.emplace_back(c.x, c.y, c.z, c.w);
     if (j.contains("colors"))
         for (size_t i = 0; i < j["colors"].size(); ++i)
             if (j["colors"][i].size() == 3) mesh->colors[i].a = 1;
