@@ -105,6 +105,10 @@ void Renderer::Shutdown() {
     backend_ = nullptr;
 }
 
+void Renderer::Finish() {
+    if (HasGraphics()) glFinish();
+}
+
 Image Renderer::CaptureFrame() const { return HasGraphics() ? device_->Capture() : Image{}; }
 
 Status Renderer::SaveScreenshot(const std::string& path) const { return CaptureFrame().SavePng(path); }
@@ -328,7 +332,7 @@ void Renderer::Draw() {
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
                 const Material* mat = r->MaterialAt(0);
                 if (!mat) mat = defaultAdditive.get();
-                DrawItem it = makeItem(mat, texture);
+                DrawItem it = makeItem(mat, dev.ParticleTexture());
                 it.immediate = true;
                 it.doubleSided = true;
                 it.distance = dist;

@@ -28,6 +28,9 @@ struct RenderStats {
     // CPU milliseconds of the renderer's own submission: culling, sorting, uniform and buffer
     // updates and draw calls (no swap, no finish).
     double submissionMs = 0;
+    // The part of submissionMs spent inside the driver's draw calls. On a software rasteriser
+    // (Mesa llvmpipe) vertex shading runs there, on the calling thread; on a GPU it is small.
+    double drawCallMs = 0;
     double frameMs = 0; // the whole engine frame, as measured by the caller (overlay)
 };
 
@@ -57,6 +60,8 @@ public:
     Status AttachBackend(PlatformBackend& backend);
     bool HasGraphics() const;
 
+    // Waits until the GPU has finished the frame (benchmarks, tests).
+    void Finish();
     // Reads the last rendered frame back (null image without graphics).
     Image CaptureFrame() const;
     // Writes the last rendered frame as PNG.

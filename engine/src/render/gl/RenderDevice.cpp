@@ -4,6 +4,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -154,6 +156,22 @@ Status RenderDevice::Init(PlatformBackend& backend) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    constexpr int kDot = 32;
+    std::vector<uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(a * a * (3 - 2 * a) * 255));
+        }
+    glGenTextures(1, &particle_);
+    glBindTexture(GL_TEXTURE_2D, particle_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, kDot, kDot, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFrontFace(GL_CW);
     return {};
 }
@@ -175,6 +193,7 @@ void RenderDevice::Release() {
     for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
     textures_.clear();
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &particle_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &immVao_);
     glDeleteBuffers(1, &immVbo_);
@@ -495,8 +514,10 @@ void RenderDevice::DrawCamera(const Camera& camera, bool clearColor, bool clearD
         }
         PointInstances(instanceBuffer_, b.firstInstance);
         const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(it.firstIndex) * sizeof(uint32_t));
+        const auto t0 = std::chrono::steady_clock::now();
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.indexCount), GL_UNSIGNED_INT, offset,
                                 static_cast<GLsizei>(b.count));
+        stats.drawCallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ++stats.drawCalls;
         if (b.count > 1) ++stats.instancedDraws;
         stats.triangles += static_cast<int>(it.indexCount / 3 * b.count);

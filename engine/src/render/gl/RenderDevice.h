@@ -84,6 +84,8 @@ public:
     GLuint StreamsVao(uint64_t rendererKey, const GpuMesh& base, const Mesh& baseMesh, const std::shared_ptr<Mesh>& streams);
     GLuint TextureOf(const Texture* texture);
     GLuint WhiteTexture() const { return white_; }
+    // A soft round dot, for particles whose material has no texture.
+    GLuint ParticleTexture() const { return particle_; }
 
     // Immediate geometry (particles, trails, overlay) of the current camera: world positions.
     struct ImmediateVertex {
@@ -120,6 +122,7 @@ private:
     std::vector<ImmediateVertex> immVerts_;
     std::vector<uint32_t> immIdx_;
     GLuint white_ = 0;
+    GLuint particle_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuStreams> streams_;
     struct GpuTexture {
