@@ -20,7 +20,8 @@ public:
     Ref<SceneObject> rootBone;
 
     // Writes the current deformed mesh (positions, normals, the other streams copied) into out.
-    // Missing bones count as the identity; a mesh without bone weights is copied as it is.
+    // A missing bone leaves its vertices where the bind pose has them; a mesh without bone weights
+    // is copied as it is.
     void BakeMesh(Mesh& out) const;
     // The deformed mesh of this frame, updated by Update() (the Renderer calls it before drawing).
     const std::shared_ptr<Mesh>& SkinnedMesh() const { return skinned_; }
