@@ -9,6 +9,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Screen.h"
+#include "platform/DriverAllocations.h"
 
 namespace engine {
 namespace {
@@ -40,12 +41,14 @@ int MouseButtonId(uint8_t button) {
 class SdlWindowBackend final : public PlatformBackend {
 public:
     ~SdlWindowBackend() override {
+        DriverAllocations driver;
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     Status Open(const WindowOptions& o) {
+        DriverAllocations driver;
         offscreen_ = o.offscreen;
         if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         // Touch is reported as touch; mouse events SDL makes up from touches are dropped below.
@@ -93,7 +96,10 @@ public:
         SDL_GL_GetDrawableSize(window_, &w, &h);
         return h;
     }
-    void Present() override { SDL_GL_SwapWindow(window_); }
+    void Present() override {
+        DriverAllocations driver;
+        SDL_GL_SwapWindow(window_);
+    }
     bool SetVsync(bool on) override {
         if (!on) return SDL_GL_SetSwapInterval(0) == 0;
         return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;

@@ -19,6 +19,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "platform/DriverAllocations.h"
 #include "render/gl/RenderDevice.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ Status Renderer::AttachBackend(PlatformBackend& backend) {
 bool Renderer::HasGraphics() const { return device_ && device_->Ready(); }
 
 void Renderer::Shutdown() {
+    DriverAllocations driver;
     if (device_) device_->Release();
     device_.reset();
     backend_ = nullptr;
@@ -109,7 +111,10 @@ void Renderer::Finish() {
     if (HasGraphics()) glFinish();
 }
 
-Image Renderer::CaptureFrame() const { return HasGraphics() ? device_->Capture() : Image{}; }
+Image Renderer::CaptureFrame() const {
+    DriverAllocations driver;
+    return HasGraphics() ? device_->Capture() : Image{};
+}
 
 Status Renderer::SaveScreenshot(const std::string& path) const { return CaptureFrame().SavePng(path); }
 
@@ -242,6 +247,8 @@ void AddTrail(RenderDevice& dev, const TrailRenderer& tr, const Camera& cam, Dra
 } // namespace
 
 void Renderer::Draw() {
+    // Inside the driver's draw calls llvmpipe compiles and caches shader variants for good.
+    DriverAllocations driver;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     RenderDevice& dev = *device_;

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Camera.h"
+#include "platform/DriverAllocations.h"
 #include "render/gl/Shaders.h"
 
 namespace engine {
@@ -120,6 +121,7 @@ Status RenderDevice::BuildProgram(int index, const char* defines) {
 }
 
 Status RenderDevice::Init(PlatformBackend& backend) {
+    DriverAllocations driver; // shader compilers keep their caches
     if (!backend.HasGraphics()) return Error{"the platform backend has no graphics context"};
     es_ = !epoxy_is_desktop_gl();
     if (epoxy_gl_version() < (es_ ? 30 : 33))
