@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "RenderTestSupport.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -13,6 +14,7 @@ using test::RunBladeway;
 namespace {
 
 TEST(ScreenshotCommandTest, HeadlessScreenshotOfTheShowcase) {
+    if (auto gl = render_test::Offscreen(8, 8); !gl) GTEST_SKIP() << "no GL context can be made here: " << gl.ErrorMessage();
     test::TempDir dir;
     const std::string png = dir.File("shot.png");
     auto run = RunBladeway({"--headless", "--scene", "RenderShowcase", "--frames", "3", "--screen", "90x160", "--seed", "1",

@@ -176,6 +176,19 @@ TEST_F(ScreenshotTest, BadMeshesAreRejectedNamingTheAssetAndNotDrawn) {
     EXPECT_NE(errors[1].find("'blade'"), std::string::npos) << errors[1];
 }
 
+TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {
+    SceneObject& camObj = engine->CreateObject("Camera");
+    camObj.AddComponent<Camera>().backgroundColor = Color::White();
+    engine->RunFrames(1);
+    EXPECT_EQ(renderer->CaptureFrame().Pixel(6, H - 10), 0xffffffffu);
+    renderer->SetOverlayVisible(true);
+    for (int i = 0; i < 5; ++i) renderer->ReportFrameTime(10.0 + i);
+    engine->RunFrames(1);
+    const Image img = renderer->CaptureFrame();
+    EXPECT_LT(img.Pixel(6, H - 10) >> 24, 0xc0u) << "the overlay's dark panel";
+    EXPECT_EQ(img.Pixel(W - 2, 2), 0xffffffffu) << "the rest of the frame is untouched";
+}
+
 TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
     SceneObject& camObj = engine->CreateObject("Camera");
     camObj.AddComponent<Camera>().backgroundColor = Color::Black();
