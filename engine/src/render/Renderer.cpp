@@ -72,13 +72,12 @@ struct Frustum {
     }
 };
 
-std::shared_ptr<Material> MakeDefault(const char* shader) {
-    auto m = std::make_shared<Material>(shader, Color::White());
-    return m;
-}
 } // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer()
+    : defaultLit_(std::make_shared<Material>("Lit", Color::White())),
+      defaultSprite_(std::make_shared<Material>("Sprite", Color::White())),
+      defaultAdditive_(std::make_shared<Material>("Additive", Color::White())) {}
 
 Renderer::~Renderer() { Shutdown(); }
 
@@ -180,10 +179,6 @@ void Renderer::Simulate(float dt) {
 }
 
 namespace {
-struct Scratch {
-    std::vector<DrawItem> items;
-};
-
 void AddParticles(RenderDevice& dev, const ParticleSystem& ps, const Camera& cam, DrawItem item, std::vector<DrawItem>& out) {
     auto& v = dev.ImmediateVertices();
     auto& idx = dev.ImmediateIndices();
@@ -258,9 +253,9 @@ void Renderer::Draw() {
     stats.particles = stats_.particles;
     stats.frameMs = stats_.frameMs;
 
-    static const std::shared_ptr<Material> defaultLit = MakeDefault("Lit");
-    static const std::shared_ptr<Material> defaultSprite = MakeDefault("Sprite");
-    static const std::shared_ptr<Material> defaultAdditive = MakeDefault("Additive");
+    const Material* defaultLit = defaultLit_.get();
+    const Material* defaultSprite = defaultSprite_.get();
+    const Material* defaultAdditive = defaultAdditive_.get();
 
     // Once per frame: skinning and sprite meshes.
     for (auto& ref : renderers_) {
@@ -326,7 +321,7 @@ void Renderer::Draw() {
             std::shared_ptr<Mesh> mesh;
             std::shared_ptr<Mesh> streams;
             GLuint texture = dev.WhiteTexture();
-            const Material* fallback = defaultLit.get();
+            const Material* fallback = defaultLit;
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
                 if (MeshFilter* f = mr->Filter()) mesh = f->SharedMesh();
                 streams = mr->AdditionalVertexStreams();
@@ -334,11 +329,11 @@ void Renderer::Draw() {
                 mesh = sk->SkinnedMesh();
             } else if (auto* sp = dynamic_cast<SpriteRenderer*>(r)) {
                 mesh = sp->BuildMesh();
-                fallback = defaultSprite.get();
+                fallback = defaultSprite;
                 if (const Sprite* s = sp->sprite.Get()) texture = dev.TextureOf(s->texture.Get());
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
                 const Material* mat = r->MaterialAt(0);
-                if (!mat) mat = defaultAdditive.get();
+                if (!mat) mat = defaultAdditive;
                 DrawItem it = makeItem(mat, dev.ParticleTexture());
                 it.immediate = true;
                 it.doubleSided = true;
@@ -348,7 +343,7 @@ void Renderer::Draw() {
                 continue;
             } else if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
                 const Material* mat = r->MaterialAt(0);
-                if (!mat) mat = defaultAdditive.get();
+                if (!mat) mat = defaultAdditive;
                 DrawItem it = makeItem(mat, texture);
                 it.immediate = true;
                 it.doubleSided = true;

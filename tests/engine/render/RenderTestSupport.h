@@ -49,7 +49,7 @@ inline std::shared_ptr<engine::Material> MakeMaterial(const char* shader, engine
 }
 
 // An offscreen GL backend of the given size, or the reason there is none.
-inline engine::Result<std::unique_ptr<engine::PlatformBackend>> Offscreen(int w, int h) {
+inline engine::Result<std::unique_ptr<engine::PlatformBackend>> Offscreen(int w, int h, bool gles = false) {
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         const auto dir = std::filesystem::temp_directory_path() / "bladeway-test-runtime";
         std::filesystem::create_directories(dir);
@@ -61,6 +61,7 @@ inline engine::Result<std::unique_ptr<engine::PlatformBackend>> Offscreen(int w,
     o.width = w;
     o.height = h;
     o.vsync = false;
+    o.gles = gles;
     return engine::CreateWindowBackend(o);
 }
 

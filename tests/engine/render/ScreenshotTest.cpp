@@ -208,4 +208,26 @@ TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
     EXPECT_EQ(st.instancedDraws, 1);
 }
 
+TEST(ScreenshotEsTest, TheShadersServeOpenGlEs3) {
+    auto b = render_test::Offscreen(W, H, true);
+    if (!b) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here: " << b.ErrorMessage();
+    Engine engine;
+    engine.AddSystem<Screen>(W, H);
+    Renderer& renderer = engine.AddSystem<Renderer>();
+    Status s = renderer.AttachBackend(*b.Value());
+    ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
+    SceneObject& camObj = engine.CreateObject("Camera");
+    Camera& cam = camObj.AddComponent<Camera>();
+    cam.backgroundColor = Color::Black();
+    SceneObject& q = engine.CreateObject("Quad");
+    q.SetPosition({0, 0, 3});
+    q.AddComponent<MeshFilter>().SetMesh(render_test::Quad());
+    q.AddComponent<MeshRenderer>().materials = {AssetRef<Material>(MakeMaterial("Unlit", Color(1, 0.5f, 0)))};
+    engine.RunFrames(1);
+    const Rgb c = At(renderer.CaptureFrame(), cam.WorldToScreenPoint(q.Position()));
+    EXPECT_EQ(c.r, 255);
+    EXPECT_NEAR(c.g, 128, 1) << "sRGB values kept through the linear pipeline";
+    EXPECT_EQ(c.b, 0);
+}
+
 } // namespace

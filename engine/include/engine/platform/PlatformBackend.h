@@ -58,6 +58,8 @@ struct WindowOptions {
     bool resizable = true;
     // No display: SDL's offscreen video driver (EGL on Mesa); the window is never shown.
     bool offscreen = false;
+    // An OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core (phones; tests of the ES path).
+    bool gles = false;
 };
 
 // No window and no graphics: a virtual screen of the given size.

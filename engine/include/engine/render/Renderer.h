@@ -13,6 +13,7 @@ namespace engine {
 
 class BaseRenderer;
 class Camera;
+class Material;
 class PlatformBackend;
 class RenderDevice;
 
@@ -94,6 +95,8 @@ private:
     std::unordered_map<uint64_t, size_t> index_; // renderer id -> slot in renderers_
     std::unique_ptr<RenderDevice> device_;
     PlatformBackend* backend_ = nullptr;
+    // What renderers without materials draw with.
+    std::shared_ptr<Material> defaultLit_, defaultSprite_, defaultAdditive_;
     RenderStats stats_;
     bool overlay_ = false;
     bool swept_ = false;
