@@ -162,6 +162,7 @@ void Renderer::Run(FramePhase, float dt) {
     }
     Simulate(dt);
     if (HasGraphics()) Draw();
+    screenList_.Clear(); // also headless: the list holds one frame
 }
 
 void Renderer::Simulate(float dt) {
@@ -397,6 +398,8 @@ void Renderer::Draw() {
             }
         }
     }
+    dev.DrawScreenList(screenList_, stats);
+    screenList_.Clear();
     stats.submissionMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (overlay_) dev.DrawOverlay(frameTimes_, stats_.submissionMs);
     stats_ = stats;

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenDrawList.h"
 
 using namespace engine;
 using render_test::MakeMaterial;
@@ -187,6 +188,32 @@ TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {
     const Image img = renderer->CaptureFrame();
     EXPECT_LT(img.Pixel(6, H - 10) >> 24, 0xc0u) << "the overlay's dark panel";
     EXPECT_EQ(img.Pixel(W - 2, 2), 0xffffffffu) << "the rest of the frame is untouched";
+}
+
+TEST_F(ScreenshotTest, ScreenDrawListLiesOverTheCamerasForOneFrame) {
+    SceneObject& camObj = engine->CreateObject("Camera");
+    Camera& cam = camObj.AddComponent<Camera>();
+    cam.backgroundColor = Color::Black();
+    MeshObject("Near quad", render_test::Quad(2), MakeMaterial("Unlit", Color(0, 0, 1)), {0, 0, 1});
+    auto checker = Texture::Solid(2, 1, 255, 255, 255);
+    checker->pixels[4] = 0; // the right texel is cyan
+    checker->filter = TextureFilter::Point;
+    auto& list = renderer->ScreenOverlay();
+    list.AddQuad({0, 0}, {40, 40}, Color(1, 0, 0, 1));
+    list.AddQuad({50, 0}, {90, 40}, Color(1, 1, 1, 1), checker.get());
+    list.AddQuad({0, 100}, {40, 140}, Color(1, 1, 1, 0.5f)); // half white over blue
+    engine->RunFrames(1);
+    const Image img = renderer->CaptureFrame();
+    EXPECT_EQ(img.Pixel(20, 20), 0xff0000ffu) << "over the camera's blue quad";
+    EXPECT_EQ(img.Pixel(60, 20), 0xffffffffu);
+    EXPECT_EQ(img.Pixel(80, 20), 0x00ffffffu);
+    const uint32_t mixed = img.Pixel(20, 120);
+    // Blended in linear space: half of white over blue is 0.5 linear red, about 188 in sRGB.
+    EXPECT_NEAR(static_cast<int>(mixed >> 24), 188, 2);
+    EXPECT_EQ(mixed >> 8 & 255, 255u);
+    EXPECT_TRUE(list.Empty()) << "the list holds one frame";
+    engine->RunFrames(1);
+    EXPECT_EQ(renderer->CaptureFrame().Pixel(20, 20), 0x0000ffffu);
 }
 
 TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {

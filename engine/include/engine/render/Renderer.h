@@ -8,6 +8,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Result.h"
+#include "engine/render/ScreenDrawList.h"
 
 namespace engine {
 
@@ -68,6 +69,9 @@ public:
     // Writes the last rendered frame as PNG.
     Status SaveScreenshot(const std::string& path) const;
 
+    // Screen-space triangles drawn over the cameras this frame, then emptied (user interface).
+    ScreenDrawList& ScreenOverlay() { return screenList_; }
+
     // The frame-time overlay (F3 in a windowed run).
     void SetOverlayVisible(bool visible) { overlay_ = visible; }
     bool OverlayVisible() const { return overlay_; }
@@ -101,6 +105,7 @@ private:
     bool overlay_ = false;
     bool swept_ = false;
     std::vector<double> frameTimes_;
+    ScreenDrawList screenList_;
 };
 
 } // namespace engine

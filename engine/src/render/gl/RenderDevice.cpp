@@ -578,20 +578,36 @@ void RenderDevice::DrawOverlay(const std::vector<double>& frameTimes, double sub
     std::snprintf(buf, sizeof buf, "%.1fms %.2fms", frameTimes.empty() ? 0.0 : frameTimes.back(), submissionMs);
     text(buf, x0, y0 - 13 * scale);
 
+    DrawScreenRanges({{white_, {0u, static_cast<uint32_t>(immIdx_.size())}}}, nullptr);
+    ClearImmediate();
+}
+
+void RenderDevice::DrawScreenList(const ScreenDrawList& list, RenderStats& stats) {
+    if (list.Empty()) return;
+    ClearImmediate();
+    immVerts_.reserve(list.Vertices().size());
+    for (const ScreenVertex& v : list.Vertices())
+        immVerts_.push_back({{v.position, 0.0f}, ToLinear(v.color).ToVec4(), v.uv});
+    immIdx_ = list.Indices();
+    std::vector<std::pair<GLuint, std::pair<uint32_t, uint32_t>>> ranges;
+    for (const auto& c : list.Commands()) ranges.push_back({TextureOf(c.texture), {c.firstIndex, c.indexCount}});
+    DrawScreenRanges(ranges, &stats);
+    ClearImmediate();
+}
+
+void RenderDevice::DrawScreenRanges(const std::vector<std::pair<GLuint, std::pair<uint32_t, uint32_t>>>& ranges,
+                                    RenderStats* stats) {
     instances_.assign(1, Mat4(1.0f));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (instanceCapacity_ < sizeof(Mat4)) {
-        instanceCapacity_ = sizeof(Mat4) * 64;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    instanceCapacity_ = std::max(instanceCapacity_, sizeof(Mat4) * 64);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Mat4), instances_.data());
     UploadImmediate();
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(program_[1]);
@@ -604,13 +620,17 @@ void RenderDevice::DrawOverlay(const std::vector<double>& frameTimes, double sub
     const Vec4 white(1);
     glUniform4fv(u.color, 1, glm::value_ptr(white));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, white_);
     glBindVertexArray(immVao_);
     PointInstances(instanceBuffer_, 0);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(immIdx_.size()), GL_UNSIGNED_INT, nullptr, 1);
+    for (const auto& [texture, range] : ranges) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)), 1);
+        if (stats) ++stats->drawCalls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    ClearImmediate();
+    glDepthMask(GL_TRUE);
 }
 
 void RenderDevice::Present(int dw, int dh) {

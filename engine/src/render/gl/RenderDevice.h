@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenDrawList.h"
 
 namespace engine {
 
@@ -100,6 +101,8 @@ public:
     // Draws one camera's items into the frame target.
     void DrawCamera(const Camera& camera, bool clearColor, bool clearDepth, const Color& background,
                     std::vector<DrawItem>& items, const FrameLighting& lighting, RenderStats& stats);
+    // Screen-space triangles over the frame, in order, alpha blended.
+    void DrawScreenList(const ScreenDrawList& list, RenderStats& stats);
     // The frame-time overlay, in pixels of the frame target.
     void DrawOverlay(const std::vector<double>& frameTimes, double submissionMs);
     // Copies the frame to the window.
@@ -109,6 +112,8 @@ public:
 
 private:
     Status BuildProgram(int index, const char* defines);
+    // Draws the immediate buffer's ranges in screen pixels with the unlit program.
+    void DrawScreenRanges(const std::vector<std::pair<GLuint, std::pair<uint32_t, uint32_t>>>& ranges, RenderStats* stats);
     void UploadImmediate();
     GLuint program_[2] = {}; // lit, unlit
     struct Uniforms {
