@@ -53,3 +53,26 @@ TEST(ScreenshotCommandTest, NoGraphicsFallsBackToHeadlessAndFailsTheScreenshot) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScreenshotCommandTest, WindowedRunUnderXvfbShowsAPortraitWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    test::TempDir dir;
+    const std::string png = dir.File("window.png");
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' '";
+    for (const std::string& part : {std::string(BW_BLADEWAY_EXE), std::string("' --scene RenderShowcase --frames 5 --seed 1 --data-dir '"),
+                                    dir.Path(), std::string("' --screenshot '"), png, std::string("' >'"), dir.File("out.txt"),
+                                    std::string("' 2>&1")})
+        cmd += part;
+    const int rc = std::system(cmd.c_str());
+    ASSERT_EQ(rc, 0) << test::ReadFile(dir.File("out.txt"));
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 4);
+    ASSERT_TRUE(px);
+    stbi_image_free(px);
+    EXPECT_NEAR(static_cast<double>(w) / h, 9.0 / 16.0, 0.01) << w << "x" << h;
+    EXPECT_NEAR(h, 1024 * 0.85, 2) << "most of the display's height";
+}
+
+} // namespace
