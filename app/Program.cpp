@@ -14,6 +14,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/JavaBridge.h"
 
 namespace bladeway_app {
 namespace {
@@ -73,6 +74,7 @@ int RunGame(const Options& o) {
     engine.SetPreferences(std::move(prefs.Value()));
     engine::Input& input = engine.AddSystem<engine::Input>();
     (void)input;
+    engine::JavaBridge::Install(engine);
     auto display = OpenDisplay(engine, o);
     if (!display) return Fail(display.ErrorMessage());
 
