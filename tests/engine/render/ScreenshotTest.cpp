@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "render/gl/RenderDevice.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderSettings.h"
@@ -175,6 +176,16 @@ TEST_F(ScreenshotTest, BadMeshesAreRejectedNamingTheAssetAndNotDrawn) {
     EXPECT_NE(errors[0].find("mesh 'broken quad'"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("'blade streams'"), std::string::npos) << errors[1];
     EXPECT_NE(errors[1].find("'blade'"), std::string::npos) << errors[1];
+}
+
+TEST_F(ScreenshotTest, ShaderErrorsCarryTheDriversMessage) {
+    GLuint program = 0;
+    const Status s = LinkProgram("Broken", "void main() { gl_Position = vec4(0.0); }",
+                                 "out vec4 o; void main() { o = vec4(undefinedThing); }", false, program);
+    ASSERT_FALSE(s.Ok());
+    EXPECT_EQ(s.ErrorMessage().rfind("shader Broken: fragment stage: ", 0), 0u) << s.ErrorMessage();
+    EXPECT_NE(s.ErrorMessage().find("undefinedThing"), std::string::npos) << "the driver's own words: " << s.ErrorMessage();
+    EXPECT_EQ(program, 0u);
 }
 
 TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {

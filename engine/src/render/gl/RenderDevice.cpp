@@ -76,15 +76,15 @@ void PointInstances(GLuint instanceBuffer, size_t firstInstance) {
 
 RenderDevice::~RenderDevice() = default;
 
-Status RenderDevice::BuildProgram(int index, const char* defines) {
-    const std::string header = es_ ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+Status LinkProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es, GLuint& out) {
+    const std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     std::string error;
-    GLuint vs = Compile(GL_VERTEX_SHADER, header + defines + shaders::kVertex, error);
-    if (!vs) return Error{std::string("shader ") + (index == 0 ? "Lit" : "Unlit") + ": vertex stage: " + error};
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + defines + shaders::kFragment, error);
+    GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+    if (!vs) return Error{"shader " + name + ": vertex stage: " + error};
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
     if (!fs) {
         glDeleteShader(vs);
-        return Error{std::string("shader ") + (index == 0 ? "Lit" : "Unlit") + ": fragment stage: " + error};
+        return Error{"shader " + name + ": fragment stage: " + error};
     }
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
@@ -100,8 +100,18 @@ Status RenderDevice::BuildProgram(int index, const char* defines) {
         std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
         glGetProgramInfoLog(p, len, nullptr, log.data());
         glDeleteProgram(p);
-        return Error{std::string("shader ") + (index == 0 ? "Lit" : "Unlit") + ": link: " + log.c_str()};
+        return Error{"shader " + name + ": link: " + log.c_str()};
     }
+    out = p;
+    return {};
+}
+
+Status RenderDevice::BuildProgram(int index, const char* defines) {
+    GLuint p = 0;
+    if (Status s = LinkProgram(index == 0 ? "Lit" : "Unlit", std::string(defines) + shaders::kVertex,
+                               std::string(defines) + shaders::kFragment, es_, p);
+        !s)
+        return s;
     program_[index] = p;
     Uniforms& u = uniforms_[index];
     u.viewProj = glGetUniformLocation(p, "uViewProj");

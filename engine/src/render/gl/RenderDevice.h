@@ -20,6 +20,10 @@ class Camera;
 class MeshRenderer;
 class PlatformBackend;
 
+// Compiles and links a program from GLSL bodies (the version line is prepended: desktop 3.30 core
+// or ES 3.00). The error names the shader and the stage and carries the driver's message.
+Status LinkProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es, GLuint& out);
+
 // Scene-wide lighting of a frame, already in linear space.
 struct FrameLighting {
     Vec3 lightDirection{0, -1, 0};
