@@ -357,9 +357,13 @@ GLuint RenderDevice::TextureOf(const Texture* t) {
         return white_;
     GpuTexture& g = textures_[t];
     g.usedFrame = frame_;
-    if (g.id && g.version == t->Version()) return g.id;
+    if (g.id && g.version == t->Version() && g.width == t->width && g.height == t->height && g.data == t->pixels.data())
+        return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     g.version = t->Version();
+    g.width = t->width;
+    g.height = t->height;
+    g.data = t->pixels.data();
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, t->srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -675,6 +679,12 @@ void RenderDevice::CollectGarbage() {
             for (auto& [k, s] : streams_)
                 if (s.base == &it->second) s.base = nullptr;
             it = meshes_.erase(it);
+        } else ++it;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.usedFrame > 120) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
         } else ++it;
     }
     for (auto it = streams_.begin(); it != streams_.end();) {

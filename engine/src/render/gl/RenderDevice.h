@@ -137,6 +137,9 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         uint64_t version = 0;
+        // With the version these tell a texture from a new one made at the same address.
+        int width = 0, height = 0;
+        const uint8_t* data = nullptr;
         uint64_t usedFrame = 0;
     };
     std::unordered_map<const Texture*, GpuTexture> textures_;
