@@ -136,6 +136,14 @@ TEST_F(ScreenshotTest, DrawsLitFacesStreamsOverlaysAndLayers) {
     EXPECT_EQ(yellow.g, 255);
     EXPECT_EQ(yellow.b, 0);
 
+    // Recolouring the stream (as the blades do on every cut) shows at the next frame.
+    streams->colors.assign(4, Color(1, 0, 0, 1));
+    streams->MarkChanged();
+    engine->RunFrames(1);
+    const Rgb recoloured = At(renderer->CaptureFrame(), cam.WorldToScreenPoint(withStreams.Position()));
+    EXPECT_EQ(recoloured.r, 255);
+    EXPECT_EQ(recoloured.g, 0);
+
     // Emptying the stack at run time: the nearer blue quad shows again.
     stack.cameraStack.clear();
     engine->RunFrames(1);
