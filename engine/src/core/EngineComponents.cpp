@@ -4,9 +4,12 @@
 
 namespace engine {
 
+void RegisterRenderComponents();
+
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
     RegisterAnimationTypes();
+    RegisterRenderComponents();
 }
 
 } // namespace engine
