@@ -1,8 +1,10 @@
 #include "RegisterComponents.h"
 
+#include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "engine/core/ComponentRegistry.h"
 
 void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
 }
