@@ -153,11 +153,10 @@ void World::AddCollider(Collider& c) {
     }
     c.record_ = &r;
     colliders_.push_back(std::move(rec));
-    if (r.kind == ShapeKind::Mover) {
-        movers_.push_back(static_cast<CharacterController*>(&c));
-        structureDirty_ = true; // colliders below now move with it
-    }
-    Resolve(r);
+    if (r.kind == ShapeKind::Mover) movers_.push_back(static_cast<CharacterController*>(&c));
+    // Built at the next sync (the next step or query), so fields set right after AddComponent
+    // count; colliders below a new mover find it then too.
+    structureDirty_ = true;
 }
 
 void World::RemoveCollider(Collider& c) {
@@ -884,10 +883,11 @@ void World::Deliver(const TriggerEvent& e) {
         Collider& otherCollider = *other.collider;
         // A snapshot: handlers may add components to the object.
         std::vector<Component*> targets;
+        if (!self.object->ActiveInHierarchy()) return;
         for (auto& c : self.object->Components())
             if (!c->IsDestroyed() && c->IsActiveAndEnabled()) targets.push_back(c.get());
         for (Component* c : targets) {
-            if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+            if (c->IsDestroyed() || !c->IsActiveAndEnabled() || !self.object->ActiveInHierarchy()) continue;
             switch (e.kind) {
             case TriggerEventKind::Enter: c->TriggerEntered(otherCollider); break;
             case TriggerEventKind::Stay: c->TriggerStayed(otherCollider); break;
