@@ -68,9 +68,35 @@ struct MoverPenetration final : btCollisionWorld::ContactResultCallback {
     }
 };
 
+struct MoverRay final : btCollisionWorld::ClosestRayResultCallback {
+    const World& world;
+    const ColliderRecord& mover;
+    MoverRay(const World& w, const ColliderRecord& m, const btVector3& a, const btVector3& b)
+        : ClosestRayResultCallback(a, b), world(w), mover(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(world, mover, ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
+};
+
 } // namespace
 
-float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3& from, const Vec3& to, Vec3& normal) {
+bool World::WalkableBelow(const ColliderRecord& mover, const Vec3& contact, const Vec3& centre, float cosLimit) {
+    // A sweep that lands on an edge reports the edge's slanted normal; the surface just beyond the
+    // contact, away from the capsule's axis, tells whether it can be stood on.
+    Vec3 outward(contact.x - centre.x, 0, contact.z - centre.z);
+    if (glm::length(outward) > 1e-6f) outward = glm::normalize(outward) * 0.02f;
+    const Vec3 from = contact + outward + Vec3(0, 0.05f, 0);
+    const Vec3 to = from - Vec3(0, 0.1f, 0);
+    MoverRay cb(*this, mover, ToBt(from), ToBt(to));
+    world_->rayTest(ToBt(from), ToBt(to), cb);
+    if (!cb.hasHit()) return false;
+    btVector3 n = cb.m_hitNormalWorld;
+    if (n.length2() > 0) n.normalize();
+    return n.y() >= cosLimit;
+}
+
+float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3& from, const Vec3& to, Vec3& normal,
+                   Vec3* point) {
     if (glm::length(to - from) < 1e-7f) return 1.0f;
     const btVector3 a = ToBt(from), b = ToBt(to);
     MoverSweep cb(*this, mover, a, b);
@@ -80,6 +106,7 @@ float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3
     btVector3 n = cb.m_hitNormalWorld;
     if (n.length2() > 0) n.normalize();
     normal = ToGlm(n);
+    if (point) *point = ToGlm(cb.m_hitPointWorld);
     return cb.m_closestHitFraction;
 }
 
@@ -107,6 +134,8 @@ uint32_t World::MoveOnce(ColliderRecord& r, btConvexShape& shape, Vec3& pos, con
     const Vec3 horizontal(d.x, 0, d.z);
     const float stepUp = glm::length(horizontal) > 1e-6f ? std::max(0.0f, stepOffset) : 0.0f;
     Vec3 n(0);
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const float footStart = pos.y - capsule.getHalfHeight() - capsule.getRadius();
 
     // Up: the step height (to climb small steps) and any upward part of the move.
     float wentUp = 0;
@@ -147,10 +176,15 @@ uint32_t World::MoveOnce(ColliderRecord& r, btConvexShape& shape, Vec3& pos, con
     const float stepPart = std::min(wentUp, stepUp);
     const float downWanted = stepPart + std::max(-vertical, 0.0f);
     if (downWanted > 0) {
-        const float f = Sweep(r, shape, pos, pos - up * downWanted, n);
+        Vec3 contact(0);
+        const float f = Sweep(r, shape, pos, pos - up * downWanted, n, &contact);
         if (f < 1) {
             pos -= up * std::max(0.0f, f * downWanted - skin);
-            if (n.y >= cosLimit) {
+            // An edge counts as ground when the surface beyond it is walkable and no higher than
+            // a step from where the move began.
+            const bool edge = n.y > 0 && contact.y - footStart <= stepOffset + skin &&
+                              WalkableBelow(r, contact, pos, cosLimit);
+            if (n.y >= cosLimit || edge) {
                 flags |= CollisionFlags::Below;
             } else {
                 flags |= CollisionFlags::Sides;
@@ -165,13 +199,13 @@ uint32_t World::MoveOnce(ColliderRecord& r, btConvexShape& shape, Vec3& pos, con
 
 uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     ColliderRecord* r = cc.record_;
-    if (!r || !r->shape || r->frozen) return CollisionFlags::None;
+    if (!r) return CollisionFlags::None;
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) {
         Log::Warning("CharacterController on '" + r->object->Path() + "': Move by a displacement that is not a number; ignored");
         return CollisionFlags::None;
     }
     Sync();
-    if (!r->shape || r->dead) return CollisionFlags::None;
+    if (!r->shape || r->dead || r->frozen) return CollisionFlags::None;
     auto& shape = static_cast<btConvexShape&>(*r->shape);
     const Vec3 start = ToGlm(PoseOf(*r).getOrigin());
     Vec3 pos = Recover(*r, shape, start);

@@ -171,7 +171,9 @@ private:
     void DropRecord(ColliderRecord& r);
 
     // Sweeps of the mover's capsule; returns the hit fraction (1: no hit) and normal.
-    float Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3& from, const Vec3& to, Vec3& normal);
+    float Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3& from, const Vec3& to, Vec3& normal,
+                Vec3* point = nullptr);
+    bool WalkableBelow(const ColliderRecord& mover, const Vec3& contact, const Vec3& centre, float cosLimit);
     Vec3 Recover(const ColliderRecord& mover, btConvexShape& shape, Vec3 pos);
     uint32_t MoveOnce(ColliderRecord& mover, btConvexShape& shape, Vec3& pos, const Vec3& d, float stepOffset,
                       bool& steepLanding);
