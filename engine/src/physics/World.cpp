@@ -611,7 +611,26 @@ void World::ApplyBodySettings(BodyRecord& b, bool force) {
             const float i = 0.1f * mass; // a solid ball of radius 0.5
             inertia = btVector3(i, i, i);
         } else {
-            rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+            // Each child's own inertia (a sphere is a sphere, not its bounding box) for its share of
+            // the mass by volume, moved to its offset from the body's origin.
+            std::vector<float> volume(b.children.size());
+            float total = 0;
+            for (size_t i = 0; i < b.children.size(); ++i) {
+                btVector3 lo, hi;
+                b.children[i]->shape->getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 e = hi - lo;
+                volume[i] = std::max(1e-9f, e.x() * e.y() * e.z());
+                total += volume[i];
+            }
+            for (size_t i = 0; i < b.children.size(); ++i) {
+                const ColliderRecord& c = *b.children[i];
+                const float m = mass * volume[i] / total;
+                btVector3 own(0, 0, 0);
+                c.shape->calculateLocalInertia(m, own);
+                const btVector3 d = c.childLocal.getOrigin();
+                inertia += own + m * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                               d.x() * d.x() + d.y() * d.y());
+            }
         }
         rb.setMassProps(mass, inertia);
         if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
