@@ -35,6 +35,12 @@ std::string Fmt(const Vec3& v) {
     return buf;
 }
 
+std::string Fmt(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 // Clamps a size to the sane minimum; false when it had to.
 bool Sane(float& v) {
     if (std::isfinite(v) && v >= kMinSize) return true;
@@ -307,7 +313,7 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
     case ShapeKind::Sphere: {
         const float radius = static_cast<const SphereCollider&>(c).radius;
         float rr = radius * std::max({scale.x, scale.y, scale.z});
-        if (!Sane(rr)) warn("radius", std::to_string(radius) + " must be > 0; clamped to 0.001");
+        if (!Sane(rr)) warn("radius", Fmt(radius) + " must be > 0; clamped to 0.001");
         r.shape = std::make_unique<btSphereShape>(rr);
         break;
     }
@@ -332,9 +338,9 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
         const float a0 = scale[(axis + 1) % 3], a1 = scale[(axis + 2) % 3];
         float rr = radius * std::max(a0, a1);
         float hh = height * scale[axis];
-        if (!Sane(rr)) warn("radius", std::to_string(radius) + " must be > 0; clamped to 0.001");
+        if (!Sane(rr)) warn("radius", Fmt(radius) + " must be > 0; clamped to 0.001");
         if (!std::isfinite(hh) || hh < 0) {
-            warn("height", std::to_string(height) + " must be >= 0; using 0");
+            warn("height", Fmt(height) + " must be >= 0; using 0");
             hh = 0;
         }
         const float cylinder = std::max(0.0f, hh - 2.0f * rr);
@@ -347,7 +353,7 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
         auto& b = static_cast<const BoxCollider2D&>(c);
         float w = b.size.x * scale.x, h = b.size.y * scale.y;
         if (!Sane(w) || !Sane(h))
-            warn("size", "(" + std::to_string(b.size.x) + ", " + std::to_string(b.size.y) + ") must be > 0; clamped");
+            warn("size", "(" + Fmt(b.size.x) + ", " + Fmt(b.size.y) + ") must be > 0; clamped to 0.001");
         auto box = std::make_unique<btBoxShape>(btVector3(w * 0.5f, h * 0.5f, 0.0005f));
         box->setMargin(0.0001f);
         r.shape = std::move(box);
@@ -572,7 +578,7 @@ void World::ApplyBodySettings(BodyRecord& b, bool force) {
     float mass = body.mass;
     if (!body.isKinematic && !(std::isfinite(mass) && mass >= 0.001f)) {
         if (!b.massWarned)
-            Log::Warning("Rigidbody on '" + b.object->Path() + "': mass " + std::to_string(mass) +
+            Log::Warning("Rigidbody on '" + b.object->Path() + "': mass " + Fmt(mass) +
                          " must be > 0 on a dynamic body; clamped to 0.001");
         b.massWarned = true;
         mass = 0.001f;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -48,6 +49,7 @@ public:
 
 class PhysicsTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { engine::RegisterEngineComponents(); }
     engine::Engine engine;
     engine::PhysicsWorld& world = engine.AddSystem<engine::PhysicsWorld>();
     std::vector<std::string> log;
