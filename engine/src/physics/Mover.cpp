@@ -204,7 +204,10 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
         Log::Warning("CharacterController on '" + r->object->Path() + "': Move by a displacement that is not a number; ignored");
         return CollisionFlags::None;
     }
-    Sync();
+    // The world as of the last sync (a step or a query), with this mover where its transform is
+    // now; a full sync per move would look at every static collider again.
+    if (structureDirty_ || !r->shape) Sync();
+    else SyncOne(*r);
     if (!r->shape || r->dead || r->frozen) return CollisionFlags::None;
     auto& shape = static_cast<btConvexShape&>(*r->shape);
     const Vec3 start = ToGlm(PoseOf(*r).getOrigin());

@@ -750,22 +750,29 @@ void World::Sync() {
     if (structureDirty_) ResolveOwners();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRecord& r = *colliders_[i];
-        const uint64_t v = r.object->TransformVersion();
         // Static colliders are looked at only when their transform changed.
-        if (v == r.syncedVersion && !r.moving) continue;
-        if (r.collider->IsDestroyed()) continue;
+        if (r.object->TransformVersion() == r.syncedVersion && !r.moving) continue;
+        SyncOne(r);
+    }
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(*bodies_[i]);
+}
+
+void World::SyncOne(ColliderRecord& r) {
+    const uint64_t v = r.object->TransformVersion();
+    {
+        if (r.collider->IsDestroyed()) return;
         const bool trigger = r.kind != ShapeKind::Mover && r.collider->isTrigger;
         if (r.object->Layer() != r.layer || trigger != r.trigger || !(KeyOf(r) == r.key) ||
             (r.frozen && v != r.syncedVersion)) {
             RemoveFromBullet(r);
             BuildCollider(r);
-            continue;
+            return;
         }
-        if (v == r.syncedVersion) continue;
+        if (v == r.syncedVersion) return;
         r.syncedVersion = v;
         if (r.asChild) {
             BodyRecord& b = *r.body;
-            if (b.dirty || !b.compound || r.compoundIndex < 0) continue;
+            if (b.dirty || !b.compound || r.compoundIndex < 0) return;
             const btTransform bodyPose(ToBt(b.object->Rotation()), ToBt(b.object->Position()));
             const btTransform local = bodyPose.inverse() * PoseOf(r);
             const btVector3 d = local.getOrigin() - r.childLocal.getOrigin();
@@ -775,22 +782,21 @@ void World::Sync() {
                 b.compound->updateChildTransform(r.compoundIndex, local, true);
                 if (b.inBullet) world_->updateSingleAabb(b.rb.get());
             }
-            continue;
+            return;
         }
-        if (!r.object3d) continue;
+        if (!r.object3d) return;
         const btTransform pose = PoseOf(r);
         if (!Finite(ToGlm(pose.getOrigin()))) {
             Log::Warning(r.collider->TypeName() + " on '" + r.object->Path() +
                          "': position is not a number; the collider is frozen");
             RemoveFromBullet(r);
             r.frozen = true;
-            continue;
+            return;
         }
         r.object3d->setWorldTransform(pose);
         r.object3d->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(r.object3d.get());
     }
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(*bodies_[i]);
 }
 
 void World::Step(float dt) {

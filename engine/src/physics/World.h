@@ -119,6 +119,8 @@ public:
 
     void Step(float dt);
     void Sync();
+    // Brings one collider up to date with its transform and fields.
+    void SyncOne(ColliderRecord& r);
     void Shutdown();
 
     Vec3 Gravity() const { return gravity_; }
