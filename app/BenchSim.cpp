@@ -50,10 +50,16 @@ int RunBenchSim(const Options& o) {
     const engine::SimSceneResult result = engine::RunSimSceneEngine(sim);
     std::printf("%s\n", engine::FormatSimResult("sim", result).c_str());
     if (compare) {
+        engine::SimSceneOptions direct = sim;
+        direct.physicsOnly = true;
+        const engine::SimSceneResult physics = engine::RunSimSceneEngine(direct);
         const engine::SimSceneResult plain = engine::RunSimScenePlainBullet(sim);
+        std::printf("%s\n", engine::FormatSimResult("physics", physics).c_str());
         std::printf("%s\n", engine::FormatSimResult("bullet", plain).c_str());
-        std::printf("ratio N=%d engine/bullet=%.2f\n", sim.enemies,
-                    plain.perFrameUs > 0 ? result.perFrameUs / plain.perFrameUs : 0.0);
+        auto ratio = [&](const engine::SimSceneResult& r) {
+            return plain.perFrameUs > 0 ? r.perFrameUs / plain.perFrameUs : 0.0;
+        };
+        std::printf("ratio N=%d engine/bullet=%.2f physics/bullet=%.2f\n", sim.enemies, ratio(result), ratio(physics));
     }
     std::fflush(stdout);
     return 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -126,11 +127,17 @@ SimSceneResult RunSimSceneEngine(const SimSceneOptions& o) {
             mover.center = Vec3(0, kHeight / 2, 0);
             mover.stepOffset = kStep;
             mover.skinWidth = kSkin;
-            runnerObject.AddComponent<Runner>().mover = &mover;
+            if (!o.physicsOnly) runnerObject.AddComponent<Runner>().mover = &mover;
             Physics::SyncTransforms(); // the world is built before timing starts
+            PhysicsWorld& world = *engine.GetSystem<PhysicsWorld>();
             for (int f = 0; f < o.frames; ++f) {
                 const auto t0 = Clock::now();
-                engine.Frame(1.0f / 60.0f);
+                if (o.physicsOnly) {
+                    mover.Move(Displacement(f));
+                    world.Step(kDt);
+                } else {
+                    engine.Frame(1.0f / 60.0f);
+                }
                 frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
             }
         }
@@ -215,9 +222,11 @@ SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& o) {
             w.world.addCollisionObject(&floor);
             floor.forceActivationState(ISLAND_SLEEPING);
             btSphereShape enemyShape(kEnemyRadius);
-            std::vector<btCollisionObject> enemyObjects(enemies.size());
+            // One allocation per object, as Bullet programs usually make them.
+            std::vector<std::unique_ptr<btCollisionObject>> enemyObjects;
             for (size_t i = 0; i < enemies.size(); ++i) {
-                btCollisionObject& e = enemyObjects[i];
+                enemyObjects.push_back(std::make_unique<btCollisionObject>());
+                btCollisionObject& e = *enemyObjects.back();
                 e.setCollisionShape(&enemyShape);
                 e.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
                 e.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(enemies[i])));
@@ -283,7 +292,7 @@ SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& o) {
                 touching.swap(now);
                 frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
             }
-            for (auto& e : enemyObjects) w.world.removeCollisionObject(&e);
+            for (auto& e : enemyObjects) w.world.removeCollisionObject(e.get());
             w.world.removeCollisionObject(&runner);
             w.world.removeCollisionObject(&floor);
         }

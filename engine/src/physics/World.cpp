@@ -159,6 +159,7 @@ void World::AddCollider(Collider& c) {
     }
     c.record_ = &r;
     colliders_.push_back(std::move(rec));
+    watch_.push_back({r.object, 0, true});
     if (r.kind == ShapeKind::Mover) movers_.push_back(static_cast<CharacterController*>(&c));
     // Built at the next sync (the next step or query), so fields set right after AddComponent
     // count; colliders below a new mover find it then too.
@@ -196,8 +197,10 @@ void World::DropRecord(ColliderRecord& r) {
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
         colliders_[i]->index = i;
+        watch_[i] = watch_.back();
     }
     colliders_.pop_back();
+    watch_.pop_back();
     deadColliders_.push_back(std::move(owned));
 }
 
@@ -409,6 +412,7 @@ void World::BuildCollider(ColliderRecord& r) {
     r.syncedVersion = r.object->TransformVersion();
     r.asChild = false;
     r.compoundIndex = -1;
+    Mirror(r);
     if (!MakeShape(r, glm::abs(r.object->LossyScale()))) return;
 
     const bool simulated = r.kind != ShapeKind::Box2D;
@@ -447,17 +451,39 @@ void World::BuildCollider(ColliderRecord& r) {
     r.frozen = false;
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
-    world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    // Movers and followers stay awake; static colliders sleep so the step never touches them.
-    o.forceActivationState(r.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (r.moving) {
+        // Movers and followers stay awake.
+        world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        // Static colliders live in the broadphase only: pairs, queries and sweeps find them there,
+        // and the world's per-object passes of each step (bounds, islands, kinematic state) never
+        // visit them, so a thousand standing enemies cost nothing until something comes near.
+        btVector3 lo, hi;
+        r.shape->getAabb(pose, lo, hi);
+        o.setBroadphaseHandle(broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o,
+                                                       btBroadphaseProxy::DefaultFilter,
+                                                       btBroadphaseProxy::AllFilter, dispatcher_.get()));
+        o.forceActivationState(ISLAND_SLEEPING);
+        r.proxyOnly = true;
+    }
     r.inBullet = true;
 }
 
 void World::RemoveFromBullet(ColliderRecord& r) {
     if (r.object3d) {
-        world_->removeCollisionObject(r.object3d.get());
+        if (r.proxyOnly) {
+            if (btBroadphaseProxy* bp = r.object3d->getBroadphaseHandle()) {
+                broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(bp, dispatcher_.get());
+                broadphase_->destroyProxy(bp, dispatcher_.get());
+                r.object3d->setBroadphaseHandle(nullptr);
+            }
+        } else {
+            world_->removeCollisionObject(r.object3d.get());
+        }
         r.object3d.reset();
     }
+    r.proxyOnly = false;
     if (r.asChild && r.body) r.body->dirty = true;
     r.asChild = false;
     r.compoundIndex = -1;
@@ -748,11 +774,11 @@ void World::WriteBack() {
 void World::Sync() {
     if (stepping_) return;
     if (structureDirty_) ResolveOwners();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderRecord& r = *colliders_[i];
+    for (size_t i = 0; i < watch_.size(); ++i) {
         // Static colliders are looked at only when their transform changed.
-        if (r.object->TransformVersion() == r.syncedVersion && !r.moving) continue;
-        SyncOne(r);
+        const Watch& w = watch_[i];
+        if (!w.moving && w.object->TransformVersion() == w.version) continue;
+        SyncOne(*colliders_[i]);
     }
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(*bodies_[i]);
 }
@@ -770,6 +796,7 @@ void World::SyncOne(ColliderRecord& r) {
         }
         if (v == r.syncedVersion) return;
         r.syncedVersion = v;
+        Mirror(r);
         if (r.asChild) {
             BodyRecord& b = *r.body;
             if (b.dirty || !b.compound || r.compoundIndex < 0) return;

@@ -63,6 +63,7 @@ struct ColliderRecord : Actor {
     bool inBullet = false;
     bool frozen = false; // bad pose reported; not synced until the pose is sane
     bool dead = false;   // left the world; kept until no event names it
+    bool proxyOnly = false; // static: in the broadphase only, not in the world's object list
     std::string warned;  // the last shape warning logged (logged once)
 };
 
@@ -189,6 +190,15 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    // What Sync polls, packed and parallel to colliders_ (a static collider costs one load of its
+    // object's transform version per sync).
+    struct Watch {
+        const SceneObject* object;
+        uint64_t version;
+        bool moving;
+    };
+    std::vector<Watch> watch_;
+    void Mirror(const ColliderRecord& r) { watch_[r.index] = {r.object, r.syncedVersion, r.moving}; }
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<CharacterController*> movers_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)

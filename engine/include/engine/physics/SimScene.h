@@ -11,6 +11,9 @@ struct SimSceneOptions {
     int enemies = 200;
     int frames = 600;
     int runs = 3;
+    // Calls the mover and PhysicsWorld::Step directly instead of running engine frames: the
+    // physics layer's own cost, without the other per-frame work of the engine.
+    bool physicsOnly = false;
 };
 
 struct SimSceneResult {
