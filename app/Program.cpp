@@ -16,6 +16,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/JavaBridge.h"
 
 namespace bladeway_app {
 namespace {
@@ -80,6 +81,7 @@ int RunGame(const Options& o) {
     engine::Input& input = engine.AddSystem<engine::Input>();
     (void)input;
     engine.AddSystem<engine::PhysicsWorld>();
+    engine::JavaBridge::Install(engine);
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
