@@ -224,7 +224,6 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     const Vec3 delta = pos - start;
     r->object->SetPosition(r->object->Position() + delta);
     r->syncedVersion = r->object->TransformVersion();
-    Mirror(*r);
     if (r->object3d) {
         const btTransform pose = PoseOf(*r);
         r->object3d->setWorldTransform(pose);

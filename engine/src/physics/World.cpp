@@ -103,6 +103,13 @@ World::~World() {
 
 void World::Shutdown() { shutDown_ = true; }
 
+void World::TransformChanged(SceneObject& object) {
+    auto it = byObject_.find(&object);
+    if (it == byObject_.end() || it->second.queued) return;
+    it->second.queued = true;
+    moved_.push_back(&object);
+}
+
 void World::SetGravity(const Vec3& g) {
     if (!Finite(g)) {
         Log::Warning("PhysicsWorld: gravity " + Fmt(g) + " is not a number; kept " + Fmt(gravity_));
@@ -159,7 +166,9 @@ void World::AddCollider(Collider& c) {
     }
     c.record_ = &r;
     colliders_.push_back(std::move(rec));
-    watch_.push_back({r.object, 0, true});
+    byObject_[r.object].records.push_back(&r);
+    r.object->SetTransformObserver(this);
+    movingDirty_ = true;
     if (r.kind == ShapeKind::Mover) movers_.push_back(static_cast<CharacterController*>(&c));
     // Built at the next sync (the next step or query), so fields set right after AddComponent
     // count; colliders below a new mover find it then too.
@@ -197,10 +206,18 @@ void World::DropRecord(ColliderRecord& r) {
     if (i + 1 != colliders_.size()) {
         colliders_[i] = std::move(colliders_.back());
         colliders_[i]->index = i;
-        watch_[i] = watch_.back();
     }
     colliders_.pop_back();
-    watch_.pop_back();
+    movingDirty_ = true;
+    if (auto it = byObject_.find(r.object); it != byObject_.end()) {
+        auto& list = it->second.records;
+        list.erase(std::remove(list.begin(), list.end(), &r), list.end());
+        if (list.empty()) {
+            byObject_.erase(it);
+            if (r.object->GetTransformObserver() == this) r.object->SetTransformObserver(nullptr);
+            moved_.erase(std::remove(moved_.begin(), moved_.end(), r.object), moved_.end());
+        }
+    }
     deadColliders_.push_back(std::move(owned));
 }
 
@@ -412,7 +429,7 @@ void World::BuildCollider(ColliderRecord& r) {
     r.syncedVersion = r.object->TransformVersion();
     r.asChild = false;
     r.compoundIndex = -1;
-    Mirror(r);
+    movingDirty_ = true;
     if (!MakeShape(r, glm::abs(r.object->LossyScale()))) return;
 
     const bool simulated = r.kind != ShapeKind::Box2D;
@@ -774,11 +791,24 @@ void World::WriteBack() {
 void World::Sync() {
     if (stepping_) return;
     if (structureDirty_) ResolveOwners();
-    for (size_t i = 0; i < watch_.size(); ++i) {
-        // Static colliders are looked at only when their transform changed.
-        const Watch& w = watch_[i];
-        if (!w.moving && w.object->TransformVersion() == w.version) continue;
-        SyncOne(*colliders_[i]);
+    if (movingDirty_) {
+        movingDirty_ = false;
+        moving_.clear();
+        for (auto& c : colliders_)
+            if (c->moving) moving_.push_back(c.get());
+    }
+    for (size_t i = 0; i < moving_.size(); ++i) SyncOne(*moving_[i]);
+    // Static colliders are looked at only when their object was moved.
+    std::vector<SceneObject*> moved;
+    moved.swap(moved_);
+    for (SceneObject* o : moved) {
+        auto it = byObject_.find(o);
+        if (it == byObject_.end()) continue;
+        it->second.queued = false;
+        for (size_t i = 0; i < it->second.records.size(); ++i) {
+            ColliderRecord* r = it->second.records[i];
+            if (!r->moving) SyncOne(*r);
+        }
     }
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(*bodies_[i]);
 }
@@ -796,7 +826,6 @@ void World::SyncOne(ColliderRecord& r) {
         }
         if (v == r.syncedVersion) return;
         r.syncedVersion = v;
-        Mirror(r);
         if (r.asChild) {
             BodyRecord& b = *r.body;
             if (b.dirty || !b.compound || r.compoundIndex < 0) return;
@@ -833,6 +862,14 @@ void World::Step(float dt) {
     stepping_ = true;
     world_->stepSimulation(dt, 0, dt);
     stepping_ = false;
+    // Resting proxies gather in the broadphase's fixed tree as a scene settles; rebuild that tree
+    // whole each time it has doubled, so ray tests and sweeps stay logarithmic in it at a cost of
+    // a few rebuilds over a scene's life.
+    const int resting = broadphase_->m_sets[1].m_leaves;
+    if (resting > 2 * restingBalanced_ + 32) {
+        broadphase_->m_sets[1].optimizeTopDown(4);
+        restingBalanced_ = resting;
+    }
     WriteBack();
     CollectAndDispatch();
     deadColliders_.clear();

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -17,7 +19,6 @@ namespace engine {
 class Collider;
 class Rigidbody;
 class CharacterController;
-class SceneObject;
 class PhysicsWorld;
 } // namespace engine
 
@@ -108,10 +109,12 @@ struct TriggerEvent {
     bool forced; // an exit for a collider leaving the world: always delivered
 };
 
-class World {
+class World final : public TransformObserver {
 public:
     explicit World(PhysicsWorld& owner);
-    ~World();
+    ~World() override;
+
+    void TransformChanged(SceneObject& object) override;
 
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
@@ -190,15 +193,16 @@ private:
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
-    // What Sync polls, packed and parallel to colliders_ (a static collider costs one load of its
-    // object's transform version per sync).
-    struct Watch {
-        const SceneObject* object;
-        uint64_t version;
-        bool moving;
+    // Objects of colliders, told of transform changes: a static collider is looked at only after
+    // its object moved, so a thousand standing enemies cost nothing per step.
+    struct ObjectEntry {
+        std::vector<ColliderRecord*> records;
+        bool queued = false;
     };
-    std::vector<Watch> watch_;
-    void Mirror(const ColliderRecord& r) { watch_[r.index] = {r.object, r.syncedVersion, r.moving}; }
+    std::unordered_map<const SceneObject*, ObjectEntry> byObject_;
+    std::vector<SceneObject*> moved_;
+    std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
+    bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<CharacterController*> movers_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)
@@ -207,6 +211,7 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> deadBodies_;
     std::vector<ColliderRecord*> scratchManifoldPairs_;
     uint64_t nextSerial_ = 1;
+    int restingBalanced_ = 0;
     Vec3 gravity_{0, -9.81f, 0};
     std::array<uint32_t, 32> layerMasks_;
     bool structureDirty_ = true;
