@@ -160,6 +160,34 @@ protected:
     }
 };
 
+TEST_F(PhysicsTest, AStaticTriggerMovedOntoARestingBodyReportsIt) {
+    engine::SceneObject& ball = Object("Ball", Vec3(0));
+    Sphere(ball, 0.25f);
+    Body(ball);
+    Logged(ball);
+    engine::SceneObject& zone = Object("Zone", Vec3(20, 0, 0));
+    Box(zone, Vec3(2, 2, 2), true);
+    Logged(zone);
+    Steps(3);
+    EXPECT_TRUE(Take().empty());
+    zone.SetPosition(Vec3(0.5f, 0, 0));
+    Steps(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Ball enter Zone", "Zone enter Ball"}));
+    // Moved away, disabled and moved back: nothing more, and nothing held on to.
+    zone.SetPosition(Vec3(20, 0, 0));
+    Steps(1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"Ball exit Zone", "Zone exit Ball"}));
+    zone.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    zone.SetPosition(Vec3(0, 0, 0));
+    Steps(2);
+    EXPECT_TRUE(Take().empty());
+    engine.Destroy(zone);
+    Steps(1);
+    ball.SetPosition(Vec3(1, 0, 0));
+    Steps(1);
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(OverlapEnds, DisablingTheTriggerExitsAtOnce) {
     zone->GetComponent<engine::BoxCollider>()->SetEnabled(false);
     ExpectExitThenSilence({"Zone exit Ball", "Ball exit Zone"});
