@@ -178,26 +178,30 @@ void World::AddCollider(Collider& c) {
 void World::RemoveCollider(Collider& c) {
     ColliderRecord* r = c.record_;
     if (!r) return;
-    ForceExits(*r);
+    // Out of the world first, exits after: handlers that run in the exits see a consistent world.
+    c.record_ = nullptr;
     BodyRecord* body = r->body;
     RemoveFromBullet(*r);
     if (body) RebuildBody(*body); // the compound must not keep the freed shape
+    std::vector<ColliderRecord*> followers;
     if (r->kind == ShapeKind::Mover) {
         auto* mover = static_cast<CharacterController*>(&c);
         movers_.erase(std::remove(movers_.begin(), movers_.end(), mover), movers_.end());
-        // Its followers leave with it (exits fire) and find their owner again at the next sync.
+        // Its followers leave with it and find their owner again at the next sync.
         for (auto& other : colliders_)
             if (other.get() != r && other->mover == mover) {
-                ForceExits(*other);
                 RemoveFromBullet(*other);
                 other->mover = nullptr;
                 other->group = nullptr;
+                other->shape.reset();
+                followers.push_back(other.get());
             }
         structureDirty_ = true;
     }
-    c.record_ = nullptr;
     r->dead = true;
     DropRecord(*r);
+    ForceExits(*r);
+    for (ColliderRecord* f : followers) ForceExits(*f);
 }
 
 void World::DropRecord(ColliderRecord& r) {
@@ -501,12 +505,16 @@ void World::RemoveFromBullet(ColliderRecord& r) {
         r.object3d.reset();
     }
     r.proxyOnly = false;
-    if (r.asChild && r.body) r.body->dirty = true;
+    if (r.asChild && r.body) {
+        // Its shape is about to change or go: the body leaves Bullet until its compound is rebuilt
+        // (at the next sync, or at once by RemoveCollider).
+        RemoveBodyFromBullet(*r.body);
+        r.body->dirty = true;
+    }
     r.asChild = false;
     r.compoundIndex = -1;
     r.inBullet = false;
-    // The shape stays until rebuilt: a body's compound may still point at it until its rebuild,
-    // which RemoveCollider does at once.
+    // The shape stays until rebuilt; the body's compound may point at it until its own rebuild.
 }
 
 // ---- bodies -----------------------------------------------------------------------------------
@@ -551,16 +559,18 @@ void World::RemoveBody(Rigidbody& body) {
     if (!b) return;
     body.pendingVelocity_ = ToGlm(b->rb->getLinearVelocity());
     body.pendingAngularVelocity_ = ToGlm(b->rb->getAngularVelocity());
+    // Out of the world before its colliders' shapes go, exits after.
+    RemoveBodyFromBullet(*b);
+    body.record_ = nullptr;
+    std::vector<ColliderRecord*> attached;
     for (auto& c : colliders_)
         if (c->body == b) {
-            ForceExits(*c);
             RemoveFromBullet(*c);
             c->body = nullptr;
             c->group = nullptr;
             c->shape.reset();
+            attached.push_back(c.get());
         }
-    RemoveBodyFromBullet(*b);
-    body.record_ = nullptr;
     const size_t i = b->index;
     std::unique_ptr<BodyRecord> owned = std::move(bodies_[i]);
     if (i + 1 != bodies_.size()) {
@@ -570,6 +580,7 @@ void World::RemoveBody(Rigidbody& body) {
     bodies_.pop_back();
     deadBodies_.push_back(std::move(owned));
     structureDirty_ = true;
+    for (ColliderRecord* c : attached) ForceExits(*c);
 }
 
 void World::AddBodyToBullet(BodyRecord& b) {

@@ -122,6 +122,17 @@ TEST_F(MoverTest, PlacingItWhileDisabledSkipsTheSweep) {
     EXPECT_NEAR(runner->Position().z, 2.25f + 0.4f + mover->skinWidth, 0.03f);
 }
 
+TEST_F(MoverTest, ItsChildCollidersStayInTheWorldWhileItIsDisabled) {
+    engine::SceneObject& blade = Object("Blade", Vec3(0, 0, 1), runner);
+    Box(blade, Vec3(0.5f, 0.5f, 0.5f), true);
+    EXPECT_EQ(blade.GetComponent<engine::BoxCollider>()->AttachedMover(), mover);
+    mover->SetEnabled(false);
+    EXPECT_EQ(blade.GetComponent<engine::BoxCollider>()->AttachedMover(), nullptr);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(Vec3(0, 5, 1), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Blade");
+}
+
 TEST_F(MoverTest, ADisplacementThatIsNotANumberIsIgnoredWithAWarning) {
     engine::LogCapture capture;
     const Vec3 before = runner->Position();

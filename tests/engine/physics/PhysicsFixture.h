@@ -25,12 +25,16 @@ class TriggerLog final : public engine::Component {
 public:
     std::vector<std::string>* lines = nullptr;
     std::function<void(engine::Collider&)> onEnter;
+    std::function<void(engine::Collider&)> onExit;
     void TriggerEntered(engine::Collider& other) override {
         Add("enter", other);
         if (onEnter) onEnter(other);
     }
     void TriggerStayed(engine::Collider& other) override { Add("stay", other); }
-    void TriggerExited(engine::Collider& other) override { Add("exit", other); }
+    void TriggerExited(engine::Collider& other) override {
+        Add("exit", other);
+        if (onExit) onExit(other);
+    }
 
 private:
     void Add(const char* what, engine::Collider& other) {

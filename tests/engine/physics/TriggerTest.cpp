@@ -209,6 +209,27 @@ TEST_F(OverlapEnds, DisablingTheBodyExits) {
     ExpectExitThenSilence({"Zone exit Ball", "Ball exit Zone"});
 }
 
+TEST_F(OverlapEnds, ExitHandlersMayQueryTheWorldWhileABodyLeaves) {
+    // The ball's shape sits on a child; the exit handler casts a ray through where it was.
+    engine::SceneObject& part = Object("Part", Vec3(0), ball);
+    Box(part, Vec3(0.5f, 0.5f, 0.5f));
+    Steps(1);
+    Take();
+    std::vector<std::string> hits;
+    zone->GetComponent<TriggerLog>()->onExit = [&](engine::Collider&) {
+        for (auto& h : engine::Physics::RaycastAll(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, engine::Physics::AllLayers,
+                                                   engine::QueryTriggers::Ignore))
+            hits.push_back(h.collider->Owner().Name());
+    };
+    ball->GetComponent<engine::Rigidbody>()->SetEnabled(false);
+    const auto lines = Take();
+    EXPECT_EQ(Count(lines, "Zone exit Ball"), 1);
+    EXPECT_EQ(Count(lines, "Zone exit Part"), 1);
+    // Without their body the ball's colliders are static and still there to hit (tied in distance,
+    // so in creation order), in both exits.
+    EXPECT_EQ(hits, (std::vector<std::string>{"Ball", "Part", "Ball", "Part"}));
+}
+
 TEST_F(OverlapEnds, DestroyingTheColliderInAnEnterHandlerDropsItsQueuedEvents) {
     // A second ball arrives; the zone's handler destroys it, so no stay follows.
     engine::SceneObject& other = Object("Other", Vec3(5, 0, 0));
