@@ -1,10 +1,16 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/PhysicsComponents.h"
 
+#include "engine/animation/AnimationModules.h"
+
 namespace engine {
+
+void RegisterRenderComponents();
 
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
+    RegisterAnimationTypes();
+    RegisterRenderComponents();
     RegisterPhysicsComponents();
 }
 
