@@ -4,7 +4,7 @@
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<physics_detail::World>(*this)) {}
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<physics_detail::World>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Run(FramePhase phase, float dt) {

@@ -74,7 +74,7 @@ bool ColliderUsable(const ColliderRecord* c) { return c && !c->dead && !c->colli
 
 // ---------------------------------------------------------------------------------------------
 
-World::World(PhysicsWorld& owner) : owner_(owner) {
+World::World() {
     layerMasks_.fill(0xffffffffu);
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
@@ -169,7 +169,6 @@ void World::AddCollider(Collider& c) {
     byObject_[r.object].records.push_back(&r);
     r.object->SetTransformObserver(this);
     movingDirty_ = true;
-    if (r.kind == ShapeKind::Mover) movers_.push_back(static_cast<CharacterController*>(&c));
     // Built at the next sync (the next step or query), so fields set right after AddComponent
     // count; colliders below a new mover find it then too.
     structureDirty_ = true;
@@ -186,7 +185,6 @@ void World::RemoveCollider(Collider& c) {
     std::vector<ColliderRecord*> followers;
     if (r->kind == ShapeKind::Mover) {
         auto* mover = static_cast<CharacterController*>(&c);
-        movers_.erase(std::remove(movers_.begin(), movers_.end(), mover), movers_.end());
         // Its followers leave with it and find their owner again at the next sync.
         for (auto& other : colliders_)
             if (other.get() != r && other->mover == mover) {

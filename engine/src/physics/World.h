@@ -111,7 +111,7 @@ struct TriggerEvent {
 
 class World final : public TransformObserver {
 public:
-    explicit World(PhysicsWorld& owner);
+    World();
     ~World() override;
 
     void TransformChanged(SceneObject& object) override;
@@ -184,7 +184,6 @@ private:
     uint32_t MoveOnce(ColliderRecord& mover, btConvexShape& shape, Vec3& pos, const Vec3& d, float stepOffset,
                       bool& steepLanding);
 
-    PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -204,12 +203,10 @@ private:
     std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
-    std::vector<CharacterController*> movers_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)
     std::vector<TriggerEvent> deferredExits_;
     std::vector<std::unique_ptr<ColliderRecord>> deadColliders_; // freed after the dispatch that may name them
     std::vector<std::unique_ptr<BodyRecord>> deadBodies_;
-    std::vector<ColliderRecord*> scratchManifoldPairs_;
     uint64_t nextSerial_ = 1;
     int restingBalanced_ = 0;
     Vec3 gravity_{0, -9.81f, 0};
