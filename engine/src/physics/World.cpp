@@ -1031,3 +1031,11 @@ void World::FlushDeferredExits() {
 }
 
 } // namespace engine::physics_detail
+
+#if defined(__SANITIZE_ADDRESS__)
+// Bullet's libLinearMath carries a thread-local segment. With it loaded beside Mesa's GL driver,
+// LeakSanitizer (GCC 12, glibc 2.36) crashes at exit while walking the dynamic thread-local blocks
+// ("Tracer caught signal 11 ... DTLS"). Leak checking stays on; only thread-local storage is not
+// scanned for pointers. LSAN_OPTIONS given at run time still override this.
+extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+#endif
