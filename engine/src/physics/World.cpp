@@ -816,6 +816,9 @@ void World::Sync() {
         it->second.queued = false;
         for (size_t i = 0; i < it->second.records.size(); ++i) {
             ColliderRecord* r = it->second.records[i];
+            if (r->moving) continue;
+            // A moved static collider may have been put under a body or mover.
+            Resolve(*r);
             if (!r->moving) SyncOne(*r);
         }
     }

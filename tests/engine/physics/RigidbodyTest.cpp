@@ -100,6 +100,22 @@ TEST_F(PhysicsTest, BodiesRestOnTheFloorAndChildCollidersAreTheirShape) {
     EXPECT_EQ(part.GetComponent<engine::BoxCollider>()->AttachedRigidbody(), crate.GetComponent<engine::Rigidbody>());
 }
 
+TEST_F(PhysicsTest, AColliderPutUnderABodyBecomesPartOfIt) {
+    engine::SceneObject& crate = Object("Crate", Vec3(0, 10, 0));
+    engine::Rigidbody& body = Body(crate, false, true);
+    engine::SceneObject& lid = Object("Lid", Vec3(5, 0, 0));
+    Box(lid, Vec3(1, 0.2f, 1));
+    Steps(1);
+    lid.SetParent(&crate, false);
+    Steps(30);
+    EXPECT_EQ(lid.GetComponent<engine::BoxCollider>()->AttachedRigidbody(), &body);
+    // It falls with the body, so the ray finds it below its start.
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(Vec3(5, 20, 0), Vec3(0, -1, 0), 40, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Lid");
+    EXPECT_LT(hit.point.y, 9.5f);
+}
+
 TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformAndPushDynamicOnes) {
     Box(Object("Floor", Vec3(0, -0.5f, 0)), Vec3(40, 1, 40));
     engine::SceneObject& pusher = Object("Pusher", Vec3(-3, 1, 0));
