@@ -1,0 +1,18 @@
+#pragma once
+#include "Runtime/CutableSystem/ICutable.h"
+#include "engine/core/Component.h"
+
+namespace Bladeway::Runtime::CutableSystem {
+
+// A plain cuttable target standing on the course: the first cut switches its colliders off (so no
+// other volume cuts it again in the same step) and hides its object. Later cuts do nothing.
+class StaticCutable final : public engine::Component, public ICutable {
+public:
+    void Cut(bool forceParts) override;
+    bool IsCut() const { return cut_; }
+
+private:
+    bool cut_ = false;
+};
+
+} // namespace Bladeway::Runtime::CutableSystem
