@@ -45,6 +45,8 @@ enum Id : int {
 
 Node Blade(const std::string& name, int id, int trailId, const std::string& mesh, double tipZ, bool left) {
     Node blade(name, id, Vec(0, -0.06, 0.02));
+    // Held up and out from the grip, so the blades read against the course from behind.
+    blade.json.Set("rotation", Vec(-55, left ? -35 : 35, 0));
     Json colors = Json::List();
     Json handle = Json::Object(), edge = Json::Object();
     handle.Set("baseColor", "#2a2230").Set("specularColor", Color(0.2, 0.2, 0.2, 0.3));
@@ -78,8 +80,8 @@ Node BoneNode(size_t index) {
     Node node(b.name, BoneBase + static_cast<int>(index), Vec(b.local.x, b.local.y, b.local.z));
     for (size_t child = 0; child < bones.size(); ++child)
         if (bones[child].parent == static_cast<int>(index)) node.Child(BoneNode(child));
-    if (b.name == "HandL") node.Child(Blade("BladeL", BladeLId, TrailLId, "RunnerBladeL", 0.62, true));
-    if (b.name == "HandR") node.Child(Blade("BladeR", BladeRId, TrailRId, "RunnerBladeR", 0.86, false));
+    if (b.name == "HandL") node.Child(Blade("BladeL", BladeLId, TrailLId, "RunnerBladeL", 0.74, true));
+    if (b.name == "HandR") node.Child(Blade("BladeR", BladeRId, TrailRId, "RunnerBladeR", 0.97, false));
     return node;
 }
 

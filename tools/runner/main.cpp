@@ -52,7 +52,7 @@ Json BladeMesh(double length) {
     const Rgb handle = Hex(0x2a2230), guard = Hex(0xffc860), edge = Hex(0xe8fbff);
     m.Box({0, 0, 0.0}, {0.035, 0.035, 0.2}, handle, -1, 0);
     m.Box({0, 0, 0.11}, {0.03, 0.12, 0.03}, guard, -1, 0);
-    m.Blade(0.125, 0.125 + length, 0.07, 0.016, 0.12, edge, 1);
+    m.Blade(0.125, 0.125 + length, 0.09, 0.02, 0.14, edge, 1);
     return m.ToJson();
 }
 
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     std::printf("runner_content: meshes\n");
     ok &= Write(dir, "RunnerBody.mesh.json", RunnerBody());
-    ok &= Write(dir, "RunnerBladeL.mesh.json", BladeMesh(0.5));
-    ok &= Write(dir, "RunnerBladeR.mesh.json", BladeMesh(0.72));
+    ok &= Write(dir, "RunnerBladeL.mesh.json", BladeMesh(0.62));
+    ok &= Write(dir, "RunnerBladeR.mesh.json", BladeMesh(0.85));
     std::printf("runner_content: materials\n");
     ok &= Write(dir, "RunnerBodyMaterial.asset.json", Material("Lit", "#ffffff"));
     ok &= Write(dir, "RunnerBladeMaterial.asset.json", Material("Lit", "#ffffff", true));
