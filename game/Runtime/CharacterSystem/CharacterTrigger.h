@@ -16,7 +16,8 @@ public:
     // The volume's collider; taken from this object when the scene leaves it empty.
     engine::Ref<engine::Collider> collider;
 
-    engine::Collider* Collider() const { return collider.Get(); }
+    // The collider field, or the object's own collider while the field is still empty.
+    engine::Collider* Collider() const { return collider ? collider.Get() : GetComponent<engine::Collider>(); }
 
     void Created() override;
     void TriggerEntered(engine::Collider& other) override;
