@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/ui/PhysicsRaycaster.h"
+
+namespace engine {
+
+class EventSystem;
+class Raycaster;
+
+// The user-interface module: in the input phase it hands the raw pointer events that Input
+// gathered to the current EventSystem and delivers typed text and editing keys to the focused
+// input field. It also holds the seams through which camera rays and collider hits are made for
+// PhysicsRaycaster. The program (and each test) adds it to the engine.
+class UiSystem final : public EngineSystem {
+public:
+    bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
+    void Run(FramePhase phase, float dt) override;
+
+    // The enabled ray casters of all loaded scenes (looked up per pointer event: few per frame).
+    static std::vector<Raycaster*> Raycasters();
+    // The first enabled EventSystem of the loaded scenes.
+    static EventSystem* CurrentEventSystem();
+
+    void SetPointerRayProvider(PhysicsRaycaster::RayProvider p) { rayProvider_ = std::move(p); }
+    void SetColliderCaster(PhysicsRaycaster::ColliderCaster c) { colliderCaster_ = std::move(c); }
+    const PhysicsRaycaster::RayProvider& PointerRayProvider() const { return rayProvider_; }
+    const PhysicsRaycaster::ColliderCaster& ColliderCaster() const { return colliderCaster_; }
+
+private:
+    PhysicsRaycaster::RayProvider rayProvider_;
+    PhysicsRaycaster::ColliderCaster colliderCaster_;
+};
+
+} // namespace engine
