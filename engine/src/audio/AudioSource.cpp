@@ -19,7 +19,6 @@ AudioClip* AudioSource::Clip() const { return clip.Get(); }
 void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
     Stop();
     clip = AssetRef<AudioClip>(std::move(c));
-    warned_ = false;
 }
 
 float AudioSource::ClipLength() const {
@@ -30,8 +29,9 @@ float AudioSource::ClipLength() const {
 void AudioSource::Play() {
     AudioClip* c = Clip();
     if (!c) {
-        if (!warned_) {
-            warned_ = true;
+        // A source without a clip is silent by design; a clip named but missing is content error.
+        if (!clip.Name().empty() && warnedFor_ != clip.Name()) {
+            warnedFor_ = clip.Name();
             Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() + "' not found; it plays nothing");
         }
         return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/io/Asset.h"
@@ -48,7 +50,7 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;
-    bool warned_ = false;
+    std::string warnedFor_;
     uint32_t deviceSource_ = 0;
 };
 
