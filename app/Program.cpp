@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "InputSession.h"
 #include "RegisterComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -52,6 +53,11 @@ int RunGame(const Options& o) {
         std::fprintf(stderr, "bladeway: the window backend is not built yet; run with --headless\n");
         return 1;
     }
+    auto session = InputSession::Open(o);
+    if (!session) {
+        engine::Log::Error(session.ErrorMessage());
+        return 2;
+    }
     auto dir = engine::DataDirectory::Ensure(o.dataDir);
     if (!dir) return Fail(dir.ErrorMessage());
 
@@ -59,12 +65,7 @@ int RunGame(const Options& o) {
     settings.headless = o.headless;
     settings.contentRoots = ContentRoots();
     settings.dataDirectory = dir.Value();
-    if (o.seed) {
-        settings.seed = *o.seed;
-    } else {
-        settings.seed = ClockSeed();
-        engine::Log::Info("seed " + std::to_string(settings.seed));
-    }
+    settings.seed = session.Value()->ChooseSeed(o.seed, ClockSeed);
 
     engine::RegisterEngineComponents();
     RegisterGameTypes();
@@ -74,8 +75,7 @@ int RunGame(const Options& o) {
     auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()));
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
-    engine::Input& input = engine.AddSystem<engine::Input>();
-    (void)input;
+    session.Value()->Attach(engine);
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
@@ -86,9 +86,9 @@ int RunGame(const Options& o) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested() && !g_interrupted; ++frame)
-        engine.Frame(engine.TargetFrameTime());
+    session.Value()->Run(engine, o.frames, [] { return g_interrupted != 0; });
     engine.Shutdown();
+    if (auto saved = session.Value()->Finish(); !saved) return Fail(saved.ErrorMessage());
     return 0;
 }
 

@@ -42,7 +42,18 @@ bool Input::AnyPointerDown() { auto* i = Current(); return i && i->AnyPointerWen
 int Input::TouchCount() { auto* i = Current(); return i ? i->HeldTouches() : 0; }
 Vec2 Input::ScreenSize() { auto* i = Current(); return i ? i->Screen() : Vec2(1080, 1920); }
 
+void Input::Inject(const Observed& e) {
+    injecting_ = true;
+    switch (e.kind) {
+    case Observed::Kind::Pointer: PointerEvent(e.pointer); break;
+    case Observed::Kind::Key: KeyEvent(e.key, e.down); break;
+    case Observed::Kind::Text: TextEvent(e.text); break;
+    }
+    injecting_ = false;
+}
+
 void Input::KeyEvent(Key key, bool down) {
+    if (liveBlocked_ && !injecting_) return;
     if (down) {
         if (!down_.count(key)) pressedThisFrame_.insert(key);
         down_.insert(key);
@@ -59,6 +70,7 @@ void Input::KeyEvent(Key key, bool down) {
 }
 
 void Input::PointerEvent(const RawPointerEvent& e) {
+    if (liveBlocked_ && !injecting_) return;
     switch (e.type) {
     case RawPointerEvent::Type::Down:
         if (!heldPointers_.count(e.pointerId)) pointersDownThisFrame_.insert(e.pointerId);
@@ -80,6 +92,7 @@ void Input::PointerEvent(const RawPointerEvent& e) {
 }
 
 void Input::TextEvent(const std::string& utf8) {
+    if (liveBlocked_ && !injecting_) return;
     text_ += utf8;
     if (observer_) {
         Observed o;

@@ -65,6 +65,9 @@ public:
         std::string text;
     };
     void SetObserver(std::function<void(const Observed&)> observer) { observer_ = std::move(observer); }
+    // While a script is replayed the live backend's events are ignored; Inject feeds the script's.
+    void BlockLiveInput(bool blocked) { liveBlocked_ = blocked; }
+    void Inject(const Observed& event);
 
     // ---- state ----
     bool IsDown(Key key) const { return down_.count(key) != 0; }
@@ -98,6 +101,8 @@ private:
     Vec2 pointerPosition_{0, 0};
     Vec2 screen_{1080, 1920};
     std::function<void(const Observed&)> observer_;
+    bool liveBlocked_ = false;
+    bool injecting_ = false;
 };
 
 } // namespace engine

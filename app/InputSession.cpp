@@ -1,0 +1,108 @@
+#include "InputSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
+
+namespace bladeway_app {
+
+engine::Result<std::unique_ptr<InputSession>> InputSession::Open(const Options& options) {
+    auto session = std::make_unique<InputSession>();
+    session->options_ = options;
+    if (!options.inputScript.empty()) {
+        auto script = engine::InputScript::Load(options.inputScript);
+        if (!script) return engine::Error{script.ErrorMessage()};
+        session->replay_ = std::move(script.Value());
+    }
+    session->recordingOn_ = !options.recordScript.empty();
+    if (session->recordingOn_) {
+        // Refuse an unwritable recording before the run rather than lose it at the end.
+        std::FILE* f = std::fopen(options.recordScript.c_str(), "ab");
+        if (!f) return engine::Error{options.recordScript + ": cannot write the input recording"};
+        std::fclose(f);
+    }
+    return session;
+}
+
+uint64_t InputSession::ChooseSeed(const std::optional<uint64_t>& commandLineSeed,
+                                  const std::function<uint64_t()>& drawSeed) {
+    uint64_t seed = 0;
+    bool drawn = false;
+    if (commandLineSeed) {
+        seed = *commandLineSeed;
+    } else if (replay_ && replay_->seed) {
+        seed = *replay_->seed;
+        drawn = replay_->seedDrawn;
+    } else {
+        seed = drawSeed();
+        drawn = true;
+    }
+    if (drawn) engine::Log::Info("seed " + std::to_string(seed));
+    recording_.seed = seed;
+    recording_.seedDrawn = drawn;
+    return seed;
+}
+
+void InputSession::Attach(engine::Engine& engine) {
+    engine::Vec2 screen(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
+    if (replay_ && replay_->screen) screen = *replay_->screen;
+    recording_.screen = screen;
+
+    engine::Input& input = engine.AddSystem<engine::Input>();
+    input.SetScreenSize(screen);
+    input.BlockLiveInput(replay_.has_value());
+    engine.AddSystem<engine::UiSystem>();
+    // Headless runs use OpenAL Soft's null output unless told otherwise, so they never touch a
+    // sound card and behave the same on every machine.
+    if (options_.headless) ::setenv("ALSOFT_DRIVERS", "null", 0);
+    engine.AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::Default);
+
+    if (recordingOn_) {
+        input.SetObserver([this, &engine](const engine::Input::Observed& event) {
+            // Events fed between frames are delivered in the next frame.
+            recording_.events.push_back({engine.FrameIndex() + 1, event});
+        });
+    }
+}
+
+void InputSession::Run(engine::Engine& engine, int frameLimit, const std::function<bool()>& stop) {
+    engine::Input* input = engine.GetSystem<engine::Input>();
+    int64_t limit = frameLimit;
+    if (limit < 0 && replay_ && replay_->endFrame) limit = static_cast<int64_t>(*replay_->endFrame);
+    for (int64_t i = 0; (limit < 0 || i < limit) && !engine.QuitRequested() && !stop(); ++i) {
+        const uint64_t frame = engine.FrameIndex() + 1;
+        float dt = engine.TargetFrameTime();
+        double clock = -1;
+        if (pump_) {
+            if (auto t = pump_(engine)) {
+                dt = t->dt;
+                clock = t->clock;
+            }
+        }
+        if (replay_) {
+            auto& events = replay_->events;
+            for (; nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_)
+                input->Inject(events[nextEvent_].event);
+            if (auto it = replay_->timings.find(frame); it != replay_->timings.end()) {
+                dt = it->second.dt;
+                clock = it->second.clock;
+            }
+        }
+        engine.Frame(dt, clock);
+        ++framesRun_;
+        if (recordingOn_) recording_.timings[frame] = {dt, engine::Time::Monotonic()};
+    }
+    recording_.endFrame = framesRun_;
+}
+
+engine::Status InputSession::Finish() {
+    if (!recordingOn_) return {};
+    return recording_.Save(options_.recordScript);
+}
+
+} // namespace bladeway_app
