@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "InputSession.h"
+#include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -65,15 +63,9 @@ void BuildScene(Engine& engine, int& clicks) {
     });
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
-    const std::string script = (std::filesystem::temp_directory_path() / ("bw_rec_" + std::to_string(::getpid()))).string();
+    test::TempDir dir;
+    const std::string script = dir.File("session.txt");
     std::vector<std::string> recordedLog, replayedLog;
     int recordedClicks = 0, replayedClicks = 0;
     {
@@ -135,44 +127,39 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
     EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "drag 0 at 100.0,300.0 frame 4"), recordedLog.end());
     EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "cancel at frame 6"), recordedLog.end());
     EXPECT_EQ(replayedLog, recordedLog);
-    std::filesystem::remove(script);
-}
-
-int RunProgram(const std::string& args, std::string& output) {
-    const std::string out = (std::filesystem::temp_directory_path() / ("bw_out_" + std::to_string(::getpid()))).string();
-    std::string command = BW_BLADEWAY_EXE;
-    command.append(" ").append(args).append(" >").append(out).append(" 2>&1");
-    const int status = std::system(command.c_str());
-    output = ReadFile(out);
-    std::filesystem::remove(out);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(InputSessionTest, ProgramRecordsAndReplaysHeadless) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bw_prog_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string script = (dir / "session.txt").string();
-    std::string first, second;
-    ASSERT_EQ(RunProgram("--headless --frames 20 --screen 720x1280 --data-dir " + (dir / "a").string() + " --record " + script,
-                         first), 0) << first;
-    const std::string recorded = ReadFile(script);
+    test::TempDir dir;
+    const std::string script = dir.File("session.txt");
+    auto first = test::RunBladeway({"--headless", "--frames", "20", "--screen", "720x1280", "--data-dir", dir.File("a"),
+                                    "--record", script});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string recorded = test::ReadFile(script);
     EXPECT_NE(recorded.find("screen 720x1280\n"), std::string::npos);
     EXPECT_NE(recorded.find("end 20\n"), std::string::npos);
-    ASSERT_EQ(RunProgram("--headless --data-dir " + (dir / "b").string() + " --input " + script, second), 0) << second;
-    EXPECT_EQ(second, first);
-    std::filesystem::remove_all(dir);
+    auto second = test::RunBladeway({"--headless", "--data-dir", dir.File("b"), "--input", script});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(second.err, first.err);
 }
 
 TEST(InputSessionTest, MalformedScriptStopsTheProgramBeforeTheRun) {
-    const std::string script = (std::filesystem::temp_directory_path() / ("bw_bad_" + std::to_string(::getpid()))).string();
-    {
-        std::ofstream out(script);
-        out << "bladeway-input 1\nseed 5\n3 down 0 10\n";
-    }
-    std::string output;
-    EXPECT_EQ(RunProgram("--headless --frames 5 --input " + script, output), 2);
-    EXPECT_EQ(output, script + ":3: expected 'N down ID X Y'\n");
-    std::filesystem::remove(script);
+    test::TempDir dir;
+    const std::string script = dir.File("taps.txt");
+    test::WriteFile(script, "bladeway-input 1\nseed 5\n3 down 0 10\n");
+    auto run = test::RunBladeway({"--headless", "--frames", "5", "--data-dir", dir.File("d"), "--input", script});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.ErrLines(), std::vector<std::string>{script + ":3: expected 'N down ID X Y'"});
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(InputSessionTest, UnwritableRecordingIsRefusedBeforeTheRun) {
+    test::TempDir dir;
+    auto run = test::RunBladeway({"--headless", "--frames", "5", "--data-dir", dir.File("d"), "--record",
+                                  dir.File("missing/folder/rec.txt")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.ErrLines(), std::vector<std::string>{dir.File("missing/folder/rec.txt") + ": cannot write the input recording"});
 }
 
 } // namespace

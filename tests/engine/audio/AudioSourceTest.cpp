@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "TestSupport.h"
 
 using namespace engine;
 
@@ -130,8 +131,8 @@ TEST(AudioSourceTest, MissingClipWarnsOnceAndPlaysNothing) {
 }
 
 TEST(AudioClipTest, WavAndOggLoadByAssetName) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bw_audio_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    test::TempDir tmp;
+    const std::filesystem::path dir = tmp.Path();
     const auto tone = Sine(440, 0.5f, 22050);
     for (auto [file, format] : {std::pair{"hit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
                                 std::pair{"music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}}) {
@@ -144,9 +145,7 @@ TEST(AudioClipTest, WavAndOggLoadByAssetName) {
         sf_write_short(f, tone.data(), static_cast<sf_count_t>(tone.size()));
         sf_close(f);
     }
-    std::FILE* bad = std::fopen((dir / "broken.wav").c_str(), "wb");
-    std::fputs("not a sound", bad);
-    std::fclose(bad);
+    test::WriteFile((dir / "broken.wav").string(), "not a sound");
 
     RegisterEngineComponents();
     EngineSettings settings;
@@ -162,7 +161,6 @@ TEST(AudioClipTest, WavAndOggLoadByAssetName) {
     auto broken = engine.Assets().Load("broken");
     EXPECT_FALSE(broken.Ok());
     EXPECT_NE(broken.ErrorMessage().find("broken.wav"), std::string::npos) << broken.ErrorMessage();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
