@@ -1,6 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UiDrawList.h"
+
 #include "engine/core/EngineSystem.h"
 #include "engine/ui/PhysicsRaycaster.h"
 
@@ -28,7 +31,12 @@ public:
     const PhysicsRaycaster::RayProvider& PointerRayProvider() const { return rayProvider_; }
     const PhysicsRaycaster::ColliderCaster& ColliderCaster() const { return colliderCaster_; }
 
+    // The glyphs of every label, and this frame's quads of every shown canvas (for the renderer).
+    GlyphAtlas& Atlas() { return atlas_; }
+    std::vector<UiQuad> DrawList() { return UiDrawList::Build(atlas_); }
+
 private:
+    GlyphAtlas atlas_;
     PhysicsRaycaster::RayProvider rayProvider_;
     PhysicsRaycaster::ColliderCaster colliderCaster_;
 };
