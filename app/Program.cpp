@@ -14,6 +14,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/JavaBridge.h"
 
 namespace bladeway_app {
 namespace {
@@ -76,6 +77,7 @@ int RunGame(const Options& o) {
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
     session.Value()->Attach(engine);
+    engine::JavaBridge::Install(engine);
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
