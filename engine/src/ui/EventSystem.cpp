@@ -66,7 +66,14 @@ float EventSystem::DragThresholdPixels(Vec2 screen) const {
 }
 
 void EventSystem::Process(const std::vector<RawPointerEvent>& events, Vec2 screen) {
+    // The ray casters are looked up once for the frame's events; a receiver that adds or removes
+    // one affects the next frame. Each is checked again before it is asked.
+    raycasters_.clear();
+    for (Raycaster* r : UiSystem::Raycasters()) raycasters_.emplace_back(r);
+    processing_ = true;
     for (const auto& e : events) ProcessOne(e, screen);
+    processing_ = false;
+    raycasters_.clear();
 }
 
 void EventSystem::ProcessOne(const RawPointerEvent& e, Vec2 screen) {
@@ -203,7 +210,11 @@ void EventSystem::Raycast(PointerEventData& d) {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) const {
     std::vector<RaycastResult> hits;
-    for (Raycaster* r : UiSystem::Raycasters()) r->Raycast(d, hits);
+    std::vector<Ref<Raycaster>> casters = raycasters_;
+    if (!processing_)
+        for (Raycaster* r : UiSystem::Raycasters()) casters.emplace_back(r);
+    for (auto& ref : casters)
+        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) r->Raycast(d, hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.isUi != b.isUi) return a.isUi;
         if (a.isUi) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include <stb_truetype.h>
 
@@ -14,7 +15,30 @@ namespace engine {
 struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    float Scale(float px) const { return stbtt_ScaleForPixelHeight(&info, px); }
+    // Glyph lookups and kerning are asked for every character of every label each frame.
+    struct GlyphInfo {
+        int index = 0;
+        int advance = 0;
+    };
+    mutable std::unordered_map<uint32_t, GlyphInfo> glyphs;
+    mutable std::unordered_map<uint64_t, int> kerning;
+    int unitsPerPixelHeight = 0; // ascent - descent, font units
+    float Scale(float px) const { return unitsPerPixelHeight > 0 ? px / static_cast<float>(unitsPerPixelHeight) : 0.0f; }
+    const GlyphInfo& Glyph(uint32_t cp) const {
+        auto it = glyphs.find(cp);
+        if (it != glyphs.end()) return it->second;
+        GlyphInfo g;
+        g.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
+        return glyphs[cp] = g;
+    }
+    int Kern(uint32_t l, uint32_t r) const {
+        const uint64_t key = (static_cast<uint64_t>(l) << 32) | r;
+        auto it = kerning.find(key);
+        if (it != kerning.end()) return it->second;
+        return kerning[key] = stbtt_GetGlyphKernAdvance(&info, Glyph(l).index, Glyph(r).index);
+    }
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
@@ -29,6 +53,9 @@ Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path) {
     const int offset = font->impl_->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, bytes, offset))
         return Error{path + ": not a TrueType font"};
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font->impl_->info, &ascent, &descent, &gap);
+    font->impl_->unitsPerPixelHeight = ascent - descent; // what stbtt_ScaleForPixelHeight divides by
     return font;
 }
 
@@ -44,11 +71,25 @@ std::string Normalized(const std::string& s) {
 std::shared_ptr<Font> Font::Find(const std::string& name) {
     if (name.empty()) return nullptr;
     const std::string wanted = Normalized(name);
-    if (Engine* e = Engine::TryCurrent()) {
-        AssetCatalogue& assets = e->Assets();
+    Engine* engine = Engine::TryCurrent();
+    // Every label asks by name: the engine's catalogue keeps each font found once, under a key
+    // no content file can have.
+    const std::string key = "font:" + wanted;
+    auto remember = [&](const std::shared_ptr<Font>& f) {
+        if (!engine || !f) return;
+        const std::string realName = f->Name(), file = f->SourceFile();
+        engine->Assets().Add(key, f);
+        AssetCatalogue::Stamp(*f, realName, file);
+    };
+    if (engine) {
+        AssetCatalogue& assets = engine->Assets();
+        if (auto cached = assets.Get<Font>(key)) return cached;
         for (const std::string& n : assets.Names("ttf")) {
             if (Normalized(n) != wanted) continue;
-            if (auto f = assets.Get<Font>(n)) return f;
+            if (auto f = assets.Get<Font>(n)) {
+                remember(f);
+                return f;
+            }
         }
     }
     std::error_code ec;
@@ -61,6 +102,7 @@ std::shared_ptr<Font> Font::Find(const std::string& name) {
             auto r = LoadFile(p.string());
             if (!r) continue;
             AssetCatalogue::Stamp(*r.Value(), p.stem().string(), p.string());
+            remember(r.Value());
             return r.Value();
         }
     }
@@ -85,18 +127,11 @@ float Font::LineHeight(float px) const {
     return static_cast<float>(a - d + g) * impl_->Scale(px);
 }
 
-float Font::Advance(uint32_t cp, float px) const {
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
-    return static_cast<float>(adv) * impl_->Scale(px);
-}
+float Font::Advance(uint32_t cp, float px) const { return static_cast<float>(impl_->Glyph(cp).advance) * impl_->Scale(px); }
 
-float Font::Kerning(uint32_t l, uint32_t r, float px) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(l), static_cast<int>(r))) *
-           impl_->Scale(px);
-}
+float Font::Kerning(uint32_t l, uint32_t r, float px) const { return static_cast<float>(impl_->Kern(l, r)) * impl_->Scale(px); }
 
-bool Font::HasGlyph(uint32_t cp) const { return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp)) != 0; }
+bool Font::HasGlyph(uint32_t cp) const { return impl_->Glyph(cp).index != 0; }
 
 Font::Bitmap Font::Rasterize(uint32_t cp, float px) const {
     Bitmap b;

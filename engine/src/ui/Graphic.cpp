@@ -7,9 +7,10 @@
 
 namespace engine {
 
-Color Graphic::DrawColor() const {
-    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b,
-            color.a * tint_.a * CanvasGroup::AlphaOf(Owner())};
+Color Graphic::DrawColor() const { return DrawColor(CanvasGroup::AlphaOf(Owner())); }
+
+Color Graphic::DrawColor(float groupAlpha) const {
+    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * groupAlpha};
 }
 
 RectTransform* Graphic::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
@@ -21,9 +22,8 @@ engine::Rect Graphic::ScreenRect() const {
     return rt ? rt->ScreenRect() : engine::Rect{};
 }
 
-bool Graphic::Raycast(Vec2 screenPoint) const {
-    if (!GetRectTransform()) return false;
-    return ScreenRect().Contains(screenPoint);
+bool Graphic::Raycast(Vec2 screenPoint, const engine::Rect& screenRect) const {
+    return screenRect.width > 0 && screenRect.height > 0 && screenRect.Contains(screenPoint);
 }
 
 bool Graphic::IsVisible() const {

@@ -6,8 +6,7 @@ namespace engine {
 
 void Image::SetFillAmount(float amount) { fillAmount = Clamp01(amount); }
 
-engine::Rect Image::FilledScreenRect() const {
-    engine::Rect r = ScreenRect();
+engine::Rect Image::FilledRect(engine::Rect r) const {
     if (type != Type::Filled) return r;
     const float t = Clamp01(fillAmount);
     if (fillMethod == FillMethod::Horizontal) {

@@ -25,23 +25,20 @@ void RectTransform::Stretch() {
     anchoredPosition = {0, 0};
 }
 
-RectTransform::Frame RectTransform::FrameOf(const SceneObject& object) {
-    if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) {
-        Frame f;
-        f.size = canvas->CanvasSize();
-        f.pivot = {0.5f, 0.5f};
-        f.origin = f.size * f.pivot;
-        return f;
-    }
-    const SceneObject* parent = object.Parent();
-    if (!parent) return Frame{};
-    const Frame pf = FrameOf(*parent);
-    const auto* rt = object.GetComponent<RectTransform>();
-    if (!rt) return pf; // a plain object passes its parent's rectangle on
+RectTransform::Placement RectTransform::PlaceRoot(const Canvas& root) {
+    Placement f;
+    f.size = root.CanvasSize();
+    f.pivot = {0.5f, 0.5f};
+    f.origin = f.size * f.pivot;
+    return f;
+}
+
+RectTransform::Placement RectTransform::PlaceChild(const Placement& pf, const SceneObject& object, const RectTransform* rt) {
+    if (!rt) return pf;
     const Vec2 parentMin = -pf.pivot * pf.size;
     const Vec2 anchorPoint = parentMin + pf.size * (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot);
     const Vec2 pivotLocal = anchorPoint + rt->anchoredPosition;
-    Frame f;
+    Placement f;
     f.size = (rt->anchorMax - rt->anchorMin) * pf.size + rt->sizeDelta;
     f.pivot = rt->pivot;
     f.origin = pf.origin + pf.scale * pivotLocal;
@@ -50,17 +47,25 @@ RectTransform::Frame RectTransform::FrameOf(const SceneObject& object) {
     return f;
 }
 
+RectTransform::Placement RectTransform::PlacementOf(const SceneObject& object) {
+    if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->IsRootCanvas()) return PlaceRoot(*canvas);
+    const SceneObject* parent = object.Parent();
+    if (!parent) return Placement{};
+    return PlaceChild(PlacementOf(*parent), object, object.GetComponent<RectTransform>());
+}
+
+engine::Rect RectTransform::Placement::CanvasRect() const {
+    const Vec2 a = origin - scale * size * pivot;
+    const Vec2 b = a + scale * size;
+    return engine::Rect::MinMax(glm::min(a, b), glm::max(a, b));
+}
+
 engine::Rect RectTransform::Rect() const {
-    const Frame f = FrameOf(Owner());
+    const Placement f = PlacementOf(Owner());
     return {-f.pivot.x * f.size.x, -f.pivot.y * f.size.y, f.size.x, f.size.y};
 }
 
-engine::Rect RectTransform::CanvasRect() const {
-    const Frame f = FrameOf(Owner());
-    Vec2 a = f.origin - f.scale * f.size * f.pivot;
-    Vec2 b = a + f.scale * f.size;
-    return engine::Rect::MinMax(glm::min(a, b), glm::max(a, b));
-}
+engine::Rect RectTransform::CanvasRect() const { return PlacementOf(Owner()).CanvasRect(); }
 
 engine::Rect RectTransform::ScreenRect() const {
     engine::Rect r = CanvasRect();

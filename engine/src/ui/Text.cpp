@@ -35,23 +35,28 @@ float WidthOf(const Font& f, const std::vector<uint32_t>& cps, float px) {
     return w;
 }
 
+// Greedy line breaking: words go on the current line while it fits, and a word that does not fit
+// starts a new line (a single word wider than the rect stays whole on its own line).
 std::vector<Line> BreakLines(const Font& f, const std::vector<uint32_t>& cps, float px, float maxWidth, bool wrap) {
     std::vector<Line> lines(1);
     std::vector<uint32_t> word;
     auto flushWord = [&] {
         if (word.empty()) return;
         Line& cur = lines.back();
-        std::vector<uint32_t> joined = cur.cps;
-        joined.insert(joined.end(), word.begin(), word.end());
-        const float w = WidthOf(f, joined, px);
-        if (wrap && !cur.cps.empty() && w > maxWidth) {
+        const float kern = cur.cps.empty() ? 0.0f : f.Kerning(cur.cps.back(), word.front(), px);
+        const float wordWidth = WidthOf(f, word, px);
+        if (wrap && !cur.cps.empty() && cur.width + kern + wordWidth > maxWidth) {
             while (!cur.cps.empty() && cur.cps.back() == ' ') cur.cps.pop_back();
             cur.width = WidthOf(f, cur.cps, px);
-            while (!word.empty() && word.front() == ' ') word.erase(word.begin());
-            lines.push_back(Line{word, WidthOf(f, word, px)});
+            size_t skip = 0;
+            while (skip < word.size() && word[skip] == ' ') ++skip;
+            Line next;
+            next.cps.assign(word.begin() + static_cast<std::ptrdiff_t>(skip), word.end());
+            next.width = WidthOf(f, next.cps, px);
+            lines.push_back(std::move(next));
         } else {
-            cur.cps = std::move(joined);
-            cur.width = w;
+            cur.cps.insert(cur.cps.end(), word.begin(), word.end());
+            cur.width += kern + wordWidth;
         }
         word.clear();
     };
@@ -70,11 +75,15 @@ std::vector<Line> BreakLines(const Font& f, const std::vector<uint32_t>& cps, fl
 } // namespace
 
 std::vector<Text::Glyph> Text::Layout() const {
+    auto* rt = Owner().GetComponent<RectTransform>();
+    if (!rt) return {};
+    return Layout(rt->CanvasRect());
+}
+
+std::vector<Text::Glyph> Text::Layout(const engine::Rect& r) const {
     std::vector<Glyph> out;
     const Font* f = LoadedFont();
-    auto* rt = Owner().GetComponent<RectTransform>();
-    if (!f || !rt || text.empty()) return out;
-    const engine::Rect r = rt->CanvasRect();
+    if (!f || text.empty()) return out;
     const float px = static_cast<float>(fontSize);
     const auto lines = BreakLines(*f, DecodeUtf8(text), px, r.width, wrap);
     const float lineHeight = f->LineHeight(px) * lineSpacing;

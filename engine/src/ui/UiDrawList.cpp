@@ -4,6 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <typeinfo>
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
@@ -12,10 +16,11 @@
 namespace engine {
 namespace {
 
-void AddText(const Text& text, const Canvas& root, float scale, GlyphAtlas& atlas, std::vector<UiQuad>& out) {
+void AddText(const Text& text, const Rect& canvasRect, float alpha, const Canvas& root, float scale, GlyphAtlas& atlas,
+             std::vector<UiQuad>& out) {
     const Font* font = text.LoadedFont();
     if (!font) return;
-    const Color color = text.DrawColor();
+    const Color color = text.DrawColor(alpha);
     if (color.a <= 0) return;
     const float px = static_cast<float>(text.fontSize) * scale;
     std::vector<Vec2> offsets;
@@ -24,7 +29,7 @@ void AddText(const Text& text, const Canvas& root, float scale, GlyphAtlas& atla
     const Vec2 d = text.effectDistance * scale;
     if (text.effect == Text::Effect::Outline) offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
     else if (text.effect == Text::Effect::Shadow) offsets = {d};
-    const auto glyphs = text.Layout();
+    const auto glyphs = text.Layout(canvasRect);
     auto emit = [&](Vec2 offset, const Color& c) {
         for (const auto& g : glyphs) {
             const GlyphAtlas::Glyph& a = atlas.Get(*font, g.codepoint, px);
@@ -45,17 +50,28 @@ void AddText(const Text& text, const Canvas& root, float scale, GlyphAtlas& atla
     emit({0, 0}, color);
 }
 
-void AddTree(const SceneObject& o, const Canvas& root, float scale, GlyphAtlas& atlas, std::vector<UiQuad>& out) {
+void AddTree(const SceneObject& o, const RectTransform::Placement& place, float alpha, const Canvas& root, float scale,
+             GlyphAtlas& atlas, std::vector<UiQuad>& out) {
     if (!o.ActiveInHierarchy()) return;
-    if (auto* c = o.GetComponent<Canvas>(); c && !c->IsEnabled()) return;
+    bool hasRect = false;
+    for (auto& comp : o.Components()) {
+        if (comp->IsDestroyed()) continue;
+        const Component* p = comp.get();
+        if (typeid(*p) == typeid(RectTransform)) hasRect = true;
+        else if (typeid(*p) == typeid(Canvas) && !p->IsEnabled()) return;
+        else if (typeid(*p) == typeid(CanvasGroup) && p->IsEnabled()) alpha *= static_cast<const CanvasGroup*>(p)->alpha;
+    }
+    if (alpha <= 0) return;
+    const Rect canvasRect = hasRect ? place.CanvasRect() : Rect{};
+    const Rect full{canvasRect.x * scale, canvasRect.y * scale, canvasRect.width * scale, canvasRect.height * scale};
     for (auto& comp : o.Components()) {
         if (comp->IsDestroyed() || !comp->IsActiveAndEnabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(comp.get())) {
-            const Color color = image->DrawColor();
+        if (typeid(*comp) == typeid(Image)) {
+            const auto* image = static_cast<const Image*>(comp.get());
+            const Color color = image->DrawColor(alpha);
             if (color.a <= 0) continue;
             UiQuad q;
-            q.rect = image->FilledScreenRect();
-            const Rect full = image->ScreenRect();
+            q.rect = image->FilledRect(full);
             if (full.width > 0 && full.height > 0)
                 q.uv = {(q.rect.x - full.x) / full.width, (q.rect.y - full.y) / full.height, q.rect.width / full.width,
                         q.rect.height / full.height};
@@ -65,11 +81,13 @@ void AddTree(const SceneObject& o, const Canvas& root, float scale, GlyphAtlas& 
             q.overlay = root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
             q.sortingOrder = root.sortingOrder;
             if (q.rect.width > 0 && q.rect.height > 0) out.push_back(q);
-        } else if (auto* text = dynamic_cast<const Text*>(comp.get())) {
-            AddText(*text, root, scale, atlas, out);
+        } else if (typeid(*comp) == typeid(Text)) {
+            if (hasRect) AddText(*static_cast<const Text*>(comp.get()), canvasRect, alpha, root, scale, atlas, out);
         }
     }
-    for (auto* child : o.Children()) AddTree(*child, root, scale, atlas, out);
+    for (auto* child : o.Children())
+        AddTree(*child, RectTransform::PlaceChild(place, *child, child->GetComponent<RectTransform>()), alpha, root, scale,
+                atlas, out);
 }
 
 } // namespace
@@ -80,7 +98,11 @@ std::vector<UiQuad> UiDrawList::Build(GlyphAtlas& atlas) {
         if (c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiQuad> out;
-    for (Canvas* c : roots) AddTree(c->Owner(), *c, c->ScaleFactor(), atlas, out);
+    for (Canvas* c : roots) {
+        // Groups above the canvas object fade it too.
+        const float alpha = c->Owner().Parent() ? CanvasGroup::AlphaOf(*c->Owner().Parent()) : 1.0f;
+        AddTree(c->Owner(), RectTransform::PlaceRoot(*c), alpha, *c, c->ScaleFactor(), atlas, out);
+    }
     return out;
 }
 

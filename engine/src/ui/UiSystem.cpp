@@ -13,6 +13,8 @@ void UiSystem::Run(FramePhase, float) {
     if (!input) return;
     auto events = input->TakePointerEvents();
     std::string typed = input->TakeText();
+    // Most frames have no input at all: then nothing is looked up.
+    if (events.empty() && typed.empty() && !input->WentDown(Key::Backspace) && !input->WentDown(Key::Return)) return;
     EventSystem* es = CurrentEventSystem();
     if (!es) return;
     if (!events.empty()) es->Process(events, input->Screen());

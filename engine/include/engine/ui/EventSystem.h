@@ -7,6 +7,10 @@
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
+class Raycaster;
+}
+
+namespace engine {
 
 // The pointer event system: turns raw pointer events into receiver calls.
 //
@@ -64,6 +68,8 @@ private:
     void Raycast(PointerEventData& data);
 
     std::map<int32_t, Pointer> pointers_;
+    std::vector<Ref<Raycaster>> raycasters_; // the ray casters of the events being processed
+    bool processing_ = false;
     Ref<SceneObject> selected_;
 };
 

@@ -23,6 +23,8 @@ public:
     const Color& Tint() const { return tint_; }
     // What is drawn: colour times tint, alpha times the canvas groups' alpha.
     Color DrawColor() const;
+    // The same with the canvas groups' alpha already known (canvas traversals).
+    Color DrawColor(float groupAlpha) const;
 
     RectTransform* GetRectTransform() const;
     Canvas* GetCanvas() const;
@@ -30,7 +32,9 @@ public:
     engine::Rect ScreenRect() const;
     // Whether a screen point (pixels) hits this graphic; images with a partial fill are hit on
     // their whole rectangle, like a button behind a bar.
-    virtual bool Raycast(Vec2 screenPoint) const;
+    bool Raycast(Vec2 screenPoint) const { return Raycast(screenPoint, ScreenRect()); }
+    // The same, with the graphic's screen rectangle already known; override for other shapes.
+    virtual bool Raycast(Vec2 screenPoint, const engine::Rect& screenRect) const;
     // Drawn at all: active, enabled, on a shown canvas, not faded out entirely.
     bool IsVisible() const;
 

@@ -23,7 +23,9 @@ public:
     float FillAmount() const { return fillAmount; }
     void SetFillAmount(float amount);
     // The part of the screen rectangle that is drawn.
-    engine::Rect FilledScreenRect() const;
+    engine::Rect FilledScreenRect() const { return FilledRect(ScreenRect()); }
+    // The drawn part of a given rectangle.
+    engine::Rect FilledRect(engine::Rect full) const;
 
     void Fields(FieldVisitor& f) override;
 };

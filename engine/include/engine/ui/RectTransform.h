@@ -41,15 +41,20 @@ public:
 
     void Fields(FieldVisitor& f) override;
 
-private:
-    struct Frame {
-        Vec2 origin{0, 0}; // this element's pivot in root canvas units
+    // Where an element lies on its root canvas; walks down a tree one level at a time, so the
+    // canvas traversals (ray casting, drawing) place each element from its parent's placement.
+    struct Placement {
+        Vec2 origin{0, 0}; // the element's pivot in root canvas units
         Vec2 scale{1, 1};  // canvas units per local unit
         Vec2 size{0, 0};   // unscaled size
         Vec2 pivot{0.5f, 0.5f};
+        engine::Rect CanvasRect() const;
     };
-    static Frame FrameOf(const SceneObject& object);
-    friend class Canvas;
+    static Placement PlaceRoot(const Canvas& root);
+    // A child of the element placed at parent; rect is the child's RectTransform (null: the child
+    // passes the parent's rectangle on).
+    static Placement PlaceChild(const Placement& parent, const SceneObject& child, const RectTransform* rect);
+    static Placement PlacementOf(const SceneObject& object);
 };
 
 } // namespace engine

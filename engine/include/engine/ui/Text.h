@@ -46,6 +46,8 @@ public:
     };
     // The glyphs of the current text laid out in the current rectangle; empty without a font.
     std::vector<Glyph> Layout() const;
+    // The same in a given rectangle (canvas units).
+    std::vector<Glyph> Layout(const engine::Rect& canvasRect) const;
     // Width and height the text needs unwrapped, canvas units.
     Vec2 PreferredSize() const;
     // The font in use (null when missing).
