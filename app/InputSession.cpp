@@ -64,8 +64,9 @@ void InputSession::Attach(engine::Engine& engine) {
 
     if (recordingOn_) {
         input.SetObserver([this, &engine](const engine::Input::Observed& event) {
-            // Events fed between frames are delivered in the next frame.
-            recording_.events.push_back({engine.FrameIndex() + 1, event});
+            // Events fed between frames are delivered in the next frame; those a backend pumps in
+            // a frame's input phase, in that frame.
+            recording_.events.push_back({engine.FrameIndex() + (inFrame_ ? 0 : 1), event});
         });
     }
 }
@@ -93,7 +94,9 @@ void InputSession::Run(engine::Engine& engine, int frameLimit, const std::functi
                 clock = it->second.clock;
             }
         }
+        inFrame_ = true;
         engine.Frame(dt, clock);
+        inFrame_ = false;
         ++framesRun_;
         if (recordingOn_) recording_.timings[frame] = {dt, engine::Time::Monotonic()};
     }

@@ -50,6 +50,7 @@ private:
     std::optional<engine::InputScript> replay_;
     engine::InputScript recording_;
     bool recordingOn_ = false;
+    bool inFrame_ = false;
     Pump pump_;
     size_t nextEvent_ = 0;
     uint64_t framesRun_ = 0;
