@@ -44,7 +44,20 @@ private:
     }
 };
 
+// A window backend that pumps its events inside the frame's input phase, before the UI.
+class InFramePump final : public EngineSystem {
+public:
+    int Order() const override { return -1000; }
+    bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
+    void Run(FramePhase, float) override {
+        Input& in = *Engine::Current().GetSystem<Input>();
+        if (Time::FrameCount() == 7) in.PointerEvent({-1, RawPointerEvent::Type::Down, {360, 640}, {0, 0}});
+        if (Time::FrameCount() == 8) in.PointerEvent({-1, RawPointerEvent::Type::Up, {360, 640}, {0, 0}});
+    }
+};
+
 void BuildScene(Engine& engine, int& clicks) {
+    engine.AddSystem<InFramePump>();
     engine.CreateObject("EventSystem").AddComponent<EventSystem>();
     SceneObject& canvasObject = engine.CreateObject("Canvas");
     canvasObject.AddComponent<Canvas>();
@@ -120,8 +133,8 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
         session.Value()->Run(engine, -1, [] { return false; }); // runs to the recorded end
         replayedLog = capture.Lines();
     }
-    EXPECT_EQ(recordedClicks, 1);
-    EXPECT_EQ(replayedClicks, 1);
+    EXPECT_EQ(recordedClicks, 2); // a finger (between frames) and the mouse (inside frames 7 and 8)
+    EXPECT_EQ(replayedClicks, 2);
     ASSERT_GE(recordedLog.size(), 10u);
     EXPECT_EQ(recordedLog.front(), "seed 777");
     EXPECT_NE(std::find(recordedLog.begin(), recordedLog.end(), "drag 0 at 100.0,300.0 frame 4"), recordedLog.end());
