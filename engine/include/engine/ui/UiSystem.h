@@ -18,6 +18,9 @@ class Raycaster;
 // PhysicsRaycaster. The program (and each test) adds it to the engine.
 class UiSystem final : public EngineSystem {
 public:
+    // Installs the camera and physics seams of the engine's own modules, when it has them.
+    UiSystem();
+
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
     void Run(FramePhase phase, float dt) override;
 
