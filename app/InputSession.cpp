@@ -71,12 +71,39 @@ void InputSession::Attach(engine::Engine& engine) {
     }
 }
 
+int64_t InputSession::FrameLimit(int framesOption) const {
+    if (framesOption >= 0) return framesOption;
+    if (replay_ && replay_->endFrame) return static_cast<int64_t>(*replay_->endFrame);
+    return -1;
+}
+
+InputSession::FrameTiming InputSession::BeginFrame(engine::Engine& engine, float dt, double clock) {
+    const uint64_t frame = engine.FrameIndex() + 1;
+    if (replay_) {
+        engine::Input* input = engine.GetSystem<engine::Input>();
+        auto& events = replay_->events;
+        for (; input && nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_)
+            input->Inject(events[nextEvent_].event);
+        if (auto it = replay_->timings.find(frame); it != replay_->timings.end()) {
+            dt = it->second.dt;
+            clock = it->second.clock;
+        }
+    }
+    frameDt_ = dt;
+    inFrame_ = true;
+    return {dt, clock};
+}
+
+void InputSession::EndFrame(engine::Engine& engine) {
+    inFrame_ = false;
+    ++framesRun_;
+    if (recordingOn_) recording_.timings[engine.FrameIndex()] = {frameDt_, engine::Time::Monotonic()};
+    recording_.endFrame = framesRun_;
+}
+
 void InputSession::Run(engine::Engine& engine, int frameLimit, const std::function<bool()>& stop) {
-    engine::Input* input = engine.GetSystem<engine::Input>();
-    int64_t limit = frameLimit;
-    if (limit < 0 && replay_ && replay_->endFrame) limit = static_cast<int64_t>(*replay_->endFrame);
+    const int64_t limit = FrameLimit(frameLimit);
     for (int64_t i = 0; (limit < 0 || i < limit) && !engine.QuitRequested() && !stop(); ++i) {
-        const uint64_t frame = engine.FrameIndex() + 1;
         float dt = engine.TargetFrameTime();
         double clock = -1;
         if (pump_) {
@@ -85,22 +112,10 @@ void InputSession::Run(engine::Engine& engine, int frameLimit, const std::functi
                 clock = t->clock;
             }
         }
-        if (replay_) {
-            auto& events = replay_->events;
-            for (; nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_)
-                input->Inject(events[nextEvent_].event);
-            if (auto it = replay_->timings.find(frame); it != replay_->timings.end()) {
-                dt = it->second.dt;
-                clock = it->second.clock;
-            }
-        }
-        inFrame_ = true;
-        engine.Frame(dt, clock);
-        inFrame_ = false;
-        ++framesRun_;
-        if (recordingOn_) recording_.timings[frame] = {dt, engine::Time::Monotonic()};
+        const FrameTiming t = BeginFrame(engine, dt, clock);
+        engine.Frame(t.dt, t.clock);
+        EndFrame(engine);
     }
-    recording_.endFrame = framesRun_;
 }
 
 engine::Status InputSession::Finish() {

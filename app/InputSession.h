@@ -42,6 +42,14 @@ public:
     void SetPlatformPump(Pump pump) { pump_ = std::move(pump); }
     // Runs frames until the frame limit (--frames, else the script's end), a quit or stop().
     void Run(engine::Engine& engine, int frameLimit, const std::function<bool()>& stop);
+
+    // The same, for a frame loop of its own (a window's): call BeginFrame with the frame's measured
+    // delta and clock reading (clock < 0: simulated time), run engine.Frame with what it returns,
+    // then EndFrame. A replay feeds its events here and replaces the timing with the recorded one.
+    FrameTiming BeginFrame(engine::Engine& engine, float dt, double clock);
+    void EndFrame(engine::Engine& engine);
+    // --frames N when given, else the script's recorded end, else -1 (no limit).
+    int64_t FrameLimit(int framesOption) const;
     // Writes the recording, if one was asked for.
     engine::Status Finish();
 
@@ -51,6 +59,7 @@ private:
     engine::InputScript recording_;
     bool recordingOn_ = false;
     bool inFrame_ = false;
+    float frameDt_ = 0;
     Pump pump_;
     size_t nextEvent_ = 0;
     uint64_t framesRun_ = 0;
