@@ -4,6 +4,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <map>
 
 #include "engine/audio/AudioSource.h"
@@ -11,6 +15,34 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+// Probing the sound hardware makes the system's sound libraries print their own complaints to
+// stderr when there is none (a desktop without sound, a container); the engine reports the
+// outcome itself in one line, so stderr is closed to them for the duration of the open.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+} // namespace
 
 struct AudioSystem::Impl {
     ALCdevice* device = nullptr;
@@ -85,6 +117,7 @@ AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_uniq
             impl_->context = alcCreateContext(impl_->device, attrs);
         }
     } else {
+        QuietStderr quiet;
         impl_->device = alcOpenDevice(nullptr);
         if (impl_->device) impl_->context = alcCreateContext(impl_->device, nullptr);
     }

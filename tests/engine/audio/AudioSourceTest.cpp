@@ -165,22 +165,28 @@ TEST(AudioClipTest, WavAndOggLoadByAssetName) {
 
 TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-            LogCapture capture;
+    // An unknown output driver, and the ALSA driver on a machine without a sound card (where one
+    // opens, there is nothing to check): each run starts a fresh process, so OpenAL starts afresh.
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        EXPECT_EXIT(
             {
-                Engine engine;
-                auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Default);
-                auto& s = MakeSource(engine, "S", AudioClip::FromSamples("t", Sine(440, 1), 1, kRate), 1);
-                s.Play();
-                engine.Frame(0.1f);
-                if (audio.HasDevice() || !s.IsPlaying()) std::_Exit(3);
-            }
-            const auto lines = capture.Lines(LogLevel::Info);
-            std::_Exit(lines == std::vector<std::string>{"audio: no sound device could be opened; running silent"} ? 0 : 4);
-        },
-        ::testing::ExitedWithCode(0), "");
+                ::setenv("ALSOFT_DRIVERS", driver, 1);
+                LogCapture capture;
+                {
+                    Engine engine;
+                    auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Default);
+                    if (audio.HasDevice()) std::_Exit(0);
+                    auto& s = MakeSource(engine, "S", AudioClip::FromSamples("t", Sine(440, 1), 1, kRate), 1);
+                    s.Play();
+                    engine.Frame(0.1f);
+                    if (!s.IsPlaying()) std::_Exit(3);
+                }
+                const auto lines = capture.Lines(LogLevel::Info);
+                std::_Exit(lines == std::vector<std::string>{"audio: no sound device could be opened; running silent"} ? 0 : 4);
+            },
+            ::testing::ExitedWithCode(0), "^$") // and nothing of the sound libraries on stderr
+            << driver;
+    }
 }
 
 } // namespace
