@@ -51,6 +51,8 @@ struct AudioSystem::Impl {
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
     std::vector<Ref<AudioSource>> sources; // sources with a device source
+    Ref<AudioListener> listener;           // looked up again only when it is gone or off
+    int listenerSearchWait = 0;            // frames until a missing listener is searched again
 
     ALuint BufferOf(AudioSource& s) {
         std::shared_ptr<AudioClip> clip = s.clip.Shared();
@@ -184,7 +186,15 @@ void AudioSystem::ReleaseSource(AudioSource& s) {
 void AudioSystem::Run(FramePhase, float) {
     if (!HasDevice()) return;
     // The listener follows the first enabled AudioListener.
-    if (auto* l = Engine::Current().FindObjectOfType<AudioListener>(); l && l->IsActiveAndEnabled()) {
+    AudioListener* l = impl_->listener.Get();
+    if ((!l || !l->IsActiveAndEnabled()) && impl_->listenerSearchWait-- <= 0) {
+        impl_->listenerSearchWait = 30; // a scene without a listener is not searched every frame
+        l = nullptr;
+        for (auto* candidate : Engine::Current().FindObjectsOfType<AudioListener>())
+            if (candidate->IsActiveAndEnabled()) { l = candidate; break; }
+        impl_->listener = Ref<AudioListener>(l);
+    }
+    if (l && l->IsActiveAndEnabled()) {
         const SceneObject& o = l->Owner();
         const Vec3 p = o.Position(), f = o.Forward(), u = o.Up();
         alListener3f(AL_POSITION, p.x, p.y, p.z);

@@ -13,15 +13,17 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-Canvas& Canvas::RootCanvas() {
-    Canvas* root = this;
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* root = this;
     for (const SceneObject* o = Owner().Parent(); o; o = o->Parent())
         if (auto* c = o->GetComponent<Canvas>()) root = c;
     return *root;
 }
 
+Canvas& Canvas::RootCanvas() { return const_cast<Canvas&>(static_cast<const Canvas*>(this)->RootCanvas()); }
+
 float Canvas::ScaleFactor(Vec2 screen) const {
-    const Canvas& root = const_cast<Canvas*>(this)->RootCanvas();
+    const Canvas& root = RootCanvas();
     const Vec2 ref = root.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
     const float logW = std::log2(screen.x / ref.x);
@@ -41,7 +43,7 @@ bool Canvas::IsShown() const {
     return true;
 }
 
-int32_t Canvas::EffectiveSortingOrder() const { return const_cast<Canvas*>(this)->RootCanvas().sortingOrder; }
+int32_t Canvas::EffectiveSortingOrder() const { return RootCanvas().sortingOrder; }
 
 void Canvas::Fields(FieldVisitor& f) {
     f("renderMode", renderMode);

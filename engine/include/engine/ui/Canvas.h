@@ -24,6 +24,7 @@ public:
 
     bool IsRootCanvas() const;
     Canvas& RootCanvas();
+    const Canvas& RootCanvas() const;
     // Screen pixels per canvas unit for a screen of this size (the root's settings).
     float ScaleFactor(Vec2 screen) const;
     float ScaleFactor() const;
