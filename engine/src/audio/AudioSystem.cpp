@@ -79,7 +79,7 @@ struct AudioSystem::Impl {
         } else {
             alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
             const Vec3 p = s.Owner().Position();
-            alSource3f(id, AL_POSITION, p.x, p.y, p.z);
+            alSource3f(id, AL_POSITION, p.x, p.y, -p.z); // OpenAL is right-handed: see Run
         }
     }
 
@@ -196,9 +196,11 @@ void AudioSystem::Run(FramePhase, float) {
     }
     if (l && l->IsActiveAndEnabled()) {
         const SceneObject& o = l->Owner();
+        // The engine looks along +Z with +X on the right; OpenAL's space is right-handed, so z is
+        // mirrored on the way in and a sound on the listener's right is heard on the right.
         const Vec3 p = o.Position(), f = o.Forward(), u = o.Up();
-        alListener3f(AL_POSITION, p.x, p.y, p.z);
-        const ALfloat orientation[] = {f.x, f.y, f.z, u.x, u.y, u.z};
+        alListener3f(AL_POSITION, p.x, p.y, -p.z);
+        const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
         alListenerfv(AL_ORIENTATION, orientation);
     }
     std::erase_if(impl_->sources, [](const Ref<AudioSource>& r) { return !r; });

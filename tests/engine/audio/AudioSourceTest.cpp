@@ -190,3 +190,43 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioSourceTest, A3DSourceOnTheListenersRightIsHeardOnTheRight) {
+    Engine engine;
+    auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Loopback, kRate);
+    ASSERT_TRUE(audio.HasDevice());
+    SceneObject& camera = engine.CreateObject("Camera");
+    camera.AddComponent<AudioListener>();
+    auto tone = AudioClip::FromSamples("tone", Sine(440, 1), 1, kRate);
+    struct Case {
+        Vec3 listenerEuler;
+        Vec3 sourcePosition;
+        bool rightLouder;
+    };
+    // Looking along +Z, +X is on the right; turned around (yaw 180), it is on the left.
+    const Case cases[] = {{{0, 0, 0}, {5, 0, 0}, true}, {{0, 0, 0}, {-5, 0, 0}, false}, {{0, 180, 0}, {5, 0, 0}, false}};
+    for (const auto& c : cases) {
+        camera.SetEulerAngles(c.listenerEuler);
+        SceneObject& o = engine.CreateObject("Source");
+        o.SetPosition(c.sourcePosition);
+        auto& s = o.AddComponent<AudioSource>();
+        s.playOnAwake = false;
+        s.spatialBlend = 1;
+        s.SetClip(tone);
+        s.Play();
+        engine.Frame(0.01f); // the listener and the source positions reach the device
+        const auto samples = audio.RenderSamples(4410);
+        double left = 0, right = 0;
+        for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+            left += samples[i] * samples[i];
+            right += samples[i + 1] * samples[i + 1];
+        }
+        EXPECT_EQ(right > 2 * left, c.rightLouder) << "left " << left << " right " << right;
+        EXPECT_EQ(left > 2 * right, !c.rightLouder) << "left " << left << " right " << right;
+        engine.DestroyImmediate(o);
+    }
+}
+
+} // namespace
