@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Display.h"
 #include "InputSession.h"
 #include "RegisterComponents.h"
+#include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -50,10 +52,6 @@ uint64_t ClockSeed() {
 }
 
 int RunGame(const Options& o) {
-    if (!o.headless) {
-        std::fprintf(stderr, "bladeway: the window backend is not built yet; run with --headless\n");
-        return 1;
-    }
     auto session = InputSession::Open(o);
     if (!session) {
         engine::Log::Error(session.ErrorMessage());
@@ -78,6 +76,9 @@ int RunGame(const Options& o) {
     engine.SetPreferences(std::move(prefs.Value()));
     session.Value()->Attach(engine);
     engine::JavaBridge::Install(engine);
+    engine::AddAnimationSystems(engine);
+    auto display = OpenDisplay(engine, o);
+    if (!display) return Fail(display.ErrorMessage());
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
@@ -88,10 +89,10 @@ int RunGame(const Options& o) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    session.Value()->Run(engine, o.frames, [] { return g_interrupted != 0; });
+    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [] { return g_interrupted != 0; });
     engine.Shutdown();
     if (auto saved = session.Value()->Finish(); !saved) return Fail(saved.ErrorMessage());
-    return 0;
+    return code;
 }
 
 } // namespace

@@ -2,13 +2,18 @@
 
 #include "audio/RegisterAudio.h"
 #include "ui/RegisterUi.h"
+#include "engine/animation/AnimationModules.h"
 
 namespace engine {
+
+void RegisterRenderComponents();
 
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
     RegisterUiTypes();
     RegisterAudioTypes();
+    RegisterAnimationTypes();
+    RegisterRenderComponents();
 }
 
 } // namespace engine
