@@ -11,6 +11,11 @@
 #include "engine/platform/PlatformBackend.h"
 #define BW_UI_PLATFORM_QUEUE 1
 #endif
+#if __has_include("engine/render/Renderer.h")
+#include "engine/render/Renderer.h"
+#include "ui/CanvasPresenter.h"
+#define BW_UI_PRESENT 1
+#endif
 #if __has_include("engine/render/Screen.h")
 #include "engine/render/Screen.h"
 #define BW_UI_SCREEN 1
@@ -18,9 +23,26 @@
 
 namespace engine {
 
-UiSystem::UiSystem() { InstallSceneRays(*this); }
+UiSystem::UiSystem() {
+    InstallSceneRays(*this);
+#ifdef BW_UI_PRESENT
+    presenter_ = std::make_unique<CanvasPresenter>();
+#endif
+}
 
-void UiSystem::Run(FramePhase, float) {
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Run(FramePhase phase, float) {
+    if (phase == FramePhase::Late) {
+#ifdef BW_UI_PRESENT
+        if (Renderer::Current()) presenter_->Present(DrawList(), atlas_);
+#endif
+        return;
+    }
+    Dispatch();
+}
+
+void UiSystem::Dispatch() {
     Engine& engine = Engine::Current();
     Input* input = engine.GetSystem<Input>();
     if (!input) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "engine/ui/GlyphAtlas.h"
@@ -11,6 +12,7 @@ namespace engine {
 
 class EventSystem;
 class Raycaster;
+class CanvasPresenter;
 
 // The user-interface module: in the input phase it hands the raw pointer events that Input
 // gathered to the current EventSystem and delivers typed text and editing keys to the focused
@@ -20,8 +22,12 @@ class UiSystem final : public EngineSystem {
 public:
     // Installs the camera and physics seams of the engine's own modules, when it has them.
     UiSystem();
+    ~UiSystem() override;
 
-    bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
+    // Input phase: pointer dispatch, after the platform pumped its events. Late phase (after
+    // tweens, animation and the camera rig): the canvases go to the renderer's screen overlay.
+    bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input || phase == FramePhase::Late; }
+    int Order() const override { return 1000; }
     void Run(FramePhase phase, float dt) override;
 
     // The enabled ray casters of all loaded scenes (looked up per pointer event: few per frame).
@@ -39,7 +45,9 @@ public:
     std::vector<UiQuad> DrawList() { return UiDrawList::Build(atlas_); }
 
 private:
+    void Dispatch();
     GlyphAtlas atlas_;
+    std::unique_ptr<CanvasPresenter> presenter_;
     PhysicsRaycaster::RayProvider rayProvider_;
     PhysicsRaycaster::ColliderCaster colliderCaster_;
 };
