@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsComponents.h"
 
 #include "audio/RegisterAudio.h"
 #include "ui/RegisterUi.h"
@@ -14,6 +15,7 @@ void RegisterEngineComponents() {
     RegisterAudioTypes();
     RegisterAnimationTypes();
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
 }
 
 } // namespace engine

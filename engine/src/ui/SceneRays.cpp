@@ -2,19 +2,13 @@
 
 #include "engine/ui/UiSystem.h"
 
-// The UI is built and tested before and without the camera and physics modules; where they are
-// part of the engine, pointer rays come from them.
-#if __has_include("engine/render/Camera.h") && __has_include("engine/physics/Physics.h")
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#define BW_UI_SCENE_RAYS 1
-#endif
 
 namespace engine {
 
 void InstallSceneRays(UiSystem& ui) {
-#ifdef BW_UI_SCENE_RAYS
     ui.SetPointerRayProvider([](const SceneObject& cameraObject, Vec2 point, Vec2) -> std::optional<PointerRay> {
         const Camera* camera = cameraObject.GetComponent<Camera>();
         if (!camera || !camera->IsActiveAndEnabled()) return std::nullopt;
@@ -31,9 +25,6 @@ void InstallSceneRays(UiSystem& ui) {
             if (h.collider) out.push_back({&h.collider->Owner(), h.distance, h.point});
         return out;
     });
-#else
-    (void)ui;
-#endif
 }
 
 } // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 class UiSystem;
 
 // Installs the camera rays and collider hits of PhysicsRaycaster from the camera and physics
-// modules (Camera::ScreenPointToRay, Physics::RaycastAll), when the engine is built with them.
+// modules (Camera::ScreenPointToRay, Physics::RaycastAll).
 void InstallSceneRays(UiSystem& ui);
 
 } // namespace engine

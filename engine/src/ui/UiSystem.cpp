@@ -7,36 +7,23 @@
 #include "engine/ui/Raycaster.h"
 #include "ui/SceneRays.h"
 
-#if __has_include("engine/platform/PlatformBackend.h")
 #include "engine/platform/PlatformBackend.h"
-#define BW_UI_PLATFORM_QUEUE 1
-#endif
-#if __has_include("engine/render/Renderer.h")
 #include "engine/render/Renderer.h"
-#include "ui/CanvasPresenter.h"
-#define BW_UI_PRESENT 1
-#endif
-#if __has_include("engine/render/Screen.h")
 #include "engine/render/Screen.h"
-#define BW_UI_SCREEN 1
-#endif
+#include "ui/CanvasPresenter.h"
 
 namespace engine {
 
 UiSystem::UiSystem() {
     InstallSceneRays(*this);
-#ifdef BW_UI_PRESENT
     presenter_ = std::make_unique<CanvasPresenter>();
-#endif
 }
 
 UiSystem::~UiSystem() = default;
 
 void UiSystem::Run(FramePhase phase, float) {
     if (phase == FramePhase::Late) {
-#ifdef BW_UI_PRESENT
         if (Renderer::Current()) presenter_->Present(DrawList(), atlas_);
-#endif
         return;
     }
     Dispatch();
@@ -46,16 +33,12 @@ void UiSystem::Dispatch() {
     Engine& engine = Engine::Current();
     Input* input = engine.GetSystem<Input>();
     if (!input) return;
-#ifdef BW_UI_PLATFORM_QUEUE
     // The window backend queued the pointer events it pumped at the start of this input phase;
     // they go through Input so polling and recording see them too.
     if (PlatformBackend* backend = Platform::Current())
         for (const RawPointerEvent& e : backend->TakePointerEvents()) input->PointerEvent(e);
-#endif
-#ifdef BW_UI_SCREEN
     if (engine.GetSystem<Screen>())
         input->SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
-#endif
     auto events = input->TakePointerEvents();
     std::string typed = input->TakeText();
     // Most frames have no input at all: then nothing is looked up.

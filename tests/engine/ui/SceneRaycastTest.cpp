@@ -1,8 +1,4 @@
-// Pointer rays through a real camera onto real colliders: runs where the engine has the camera and
-// physics modules.
-#include <gtest/gtest.h>
-
-#if __has_include("engine/render/Camera.h") && __has_include("engine/physics/Physics.h")
+// Pointer rays through a real camera onto real colliders.
 #include "UiFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -72,6 +68,3 @@ TEST_F(SceneRaycastTest, NearerColliderTakesTheTapBeforeTheSurface) {
 
 } // namespace
 } // namespace uitest
-#else
-TEST(SceneRaycastTest, NeedsTheCameraAndPhysicsModules) { GTEST_SKIP() << "built without camera or physics"; }
-#endif

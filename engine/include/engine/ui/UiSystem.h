@@ -20,7 +20,7 @@ class CanvasPresenter;
 // PhysicsRaycaster. The program (and each test) adds it to the engine.
 class UiSystem final : public EngineSystem {
 public:
-    // Installs the camera and physics seams of the engine's own modules, when it has them.
+    // Installs the camera and physics seams (tests may replace them).
     UiSystem();
     ~UiSystem() override;
 
