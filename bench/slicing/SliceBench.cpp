@@ -73,7 +73,7 @@ size_t Triangles(const Mesh& m) {
 
 void BM_SliceSkinnedBody(benchmark::State& state) {
     Engine engine; // for the log
-    auto body = SkinnedBody(50, 102);
+    auto body = SkinnedBody(51, 100);
     const std::vector<Mat4> pose = LeaningPose(*body);
     MeshSlicer::Options options;
     options.boneMatrices = &pose;
@@ -91,7 +91,7 @@ BENCHMARK(BM_SliceSkinnedBody)->Unit(benchmark::kMillisecond);
 
 void BM_SliceStaticBody(benchmark::State& state) {
     Engine engine;
-    auto body = SkinnedBody(50, 102);
+    auto body = SkinnedBody(51, 100);
     body->boneWeights.clear();
     body->bindPoses.clear();
     const SlicePlane plane{glm::normalize(Vec3(0.3f, 1.0f, 0.2f)), Vec3(0.1f, 1.1f, 0)};

@@ -97,7 +97,7 @@ public:
     MeshSliceResult Run(const SlicePlane& plane);
 
 private:
-    bool Prepare(const SlicePlane& plane);
+    bool Prepare(const SlicePlane& plane, MeshSliceResult& result);
     uint32_t Copy(int side, uint32_t v);
     uint32_t Lerp(int side, uint32_t a, uint32_t b, float t);
     Corner Vertex(uint32_t v);
@@ -126,7 +126,7 @@ private:
     std::vector<std::array<int32_t, 2>> segments_; // directed as the positive piece's surface runs
 };
 
-bool Cutter::Prepare(const SlicePlane& plane) {
+bool Cutter::Prepare(const SlicePlane& plane, MeshSliceResult& result) {
     const size_t n = src_.positions.size();
     skinned_ = src_.IsSkinned() && options_.boneMatrices && !options_.boneMatrices->empty();
     if (skinned_ && options_.boneMatrices->size() < src_.bindPoses.size()) {
@@ -176,6 +176,7 @@ bool Cutter::Prepare(const SlicePlane& plane) {
             anyPos |= side_[v] > 0;
             anyNeg |= side_[v] < 0;
         }
+    result.wholeSide = anyPos == anyNeg ? 0 : (anyPos ? 1 : -1);
     return anyPos && anyNeg;
 }
 
@@ -526,7 +527,8 @@ void Cutter::BuildCaps(MeshSliceResult& result) {
 
 MeshSliceResult Cutter::Run(const SlicePlane& plane) {
     MeshSliceResult result;
-    if (!Prepare(plane)) return result;
+    if (!Prepare(plane, result)) return result;
+    result.wholeSide = 0;
     const size_t n = src_.positions.size();
     for (int side : {kNeg, kPos}) {
         out_[side] = std::make_shared<Mesh>();

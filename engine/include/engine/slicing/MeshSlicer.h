@@ -21,6 +21,8 @@ struct MeshSliceResult {
     // torus: an outer outline and a hole, also two) and how many of them are holes.
     int capLoops = 0;
     int capHoles = 0;
+    // When nothing was cut: the side the whole mesh lies on (1 positive, -1 negative, 0 neither).
+    int wholeSide = 0;
 };
 
 // Cuts meshes along a plane. Vertex streams (normals, tangents, colours, all uv channels, bone
