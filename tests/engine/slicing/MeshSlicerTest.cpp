@@ -242,3 +242,17 @@ TEST(MeshSlicerTest, SkinnedMeshIsCutInItsPoseAndKeepsBindPoseAndBlendedWeights)
     EXPECT_GT(capVertices, 0);
     for (uint32_t i = 0; i < r.positive->positions.size(); ++i) EXPECT_GE(posed(*r.positive, i).y, 0.75f - 1e-4f);
 }
+
+TEST(MeshSlicerTest, OpenSurfaceIsCutWithoutACap) {
+    // A single sheet (no inside): the cut runs across it, there is no outline to close.
+    Mesh sheet;
+    sheet.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    sheet.submeshes.resize(1);
+    sheet.submeshes[0].indices = {0, 1, 2, 0, 2, 3};
+    const MeshSliceResult r = MeshSlicer::Slice(sheet, {{0, 1, 0}, {0, 0.2f, 0}});
+    ASSERT_TRUE(r.sliced);
+    EXPECT_EQ(r.capLoops, 0);
+    EXPECT_TRUE(r.negative->submeshes[1].indices.empty());
+    EXPECT_NEAR(Area(*r.negative, 0) + Area(*r.positive, 0), 4.0, 1e-5);
+    EXPECT_NEAR(Area(*r.positive, 0), 1.6, 1e-5);
+}
