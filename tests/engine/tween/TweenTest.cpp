@@ -302,3 +302,23 @@ TEST_F(TweenTest, CallbacksMayKillTheirTweenAndMakeNewOnes) {
     Play(0.6f);
     EXPECT_NEAR(box.LocalPosition().y, 5.0f, 1e-3f);
 }
+
+namespace {
+// The fields of an interface element's rect transform that tweens drive.
+struct FakeRect final : Component {
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+};
+} // namespace
+
+TEST_F(TweenTest, AnchoredPositionAndSizeOfARectTransform) {
+    auto& rect = box.AddComponent<FakeRect>();
+    Tweens::AnchorPos(rect, Vec2(50, -20), 1.0f).SetEase(Ease::Linear);
+    Tweens::SizeDelta(rect, Vec2(200, 100), 1.0f).SetEase(Ease::Linear);
+    Begin();
+    Play(0.5f);
+    EXPECT_NEAR(rect.anchoredPosition.x, 25.0f, 1e-3f);
+    EXPECT_NEAR(rect.anchoredPosition.y, -10.0f, 1e-3f);
+    EXPECT_NEAR(rect.sizeDelta.x, 150.0f, 1e-3f);
+    EXPECT_EQ(Tweens::Kill(rect), 2); // the rect transform is their target
+}

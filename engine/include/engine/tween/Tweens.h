@@ -4,6 +4,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/tween/RotateMode.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -34,6 +35,22 @@ public:
     // Local scale.
     static Tween Scale(SceneObject& target, const Vec3& end, float duration);
     static Tween Scale(SceneObject& target, float end, float duration);
+
+    // ---- rect transforms (the rect transform is the target) ----
+    // The anchored position and size of an interface element: any component with Vec2 fields
+    // anchoredPosition and sizeDelta (the UI module's RectTransform).
+    template <class Rect> static Tween AnchorPos(Rect& rect, const Vec2& end, float duration) {
+        Ref<Rect> ref(rect);
+        return To([ref] { Rect* r = ref.Get(); return r ? r->anchoredPosition : Vec2(0); },
+                  [ref](const Vec2& v) { if (Rect* r = ref.Get()) r->anchoredPosition = v; }, end, duration)
+            .SetTarget(rect);
+    }
+    template <class Rect> static Tween SizeDelta(Rect& rect, const Vec2& end, float duration) {
+        Ref<Rect> ref(rect);
+        return To([ref] { Rect* r = ref.Get(); return r ? r->sizeDelta : Vec2(0); },
+                  [ref](const Vec2& v) { if (Rect* r = ref.Get()) r->sizeDelta = v; }, end, duration)
+            .SetTarget(rect);
+    }
 
     // ---- any value through a getter and a setter ----
     // The target is optional; give it (or SetTarget) so safe mode and kill-by-target know it.
