@@ -113,7 +113,10 @@ SliceResult Sliceable::Perform(const SlicePlane& worldPlane) {
     result.sliced = true;
     for (int side : {-1, 1}) {
         SceneObject* piece = SceneFile::CopyTree(engine, original);
-        if (!piece) return {};
+        if (!piece) { // CopyTree said why; take back the first piece
+            if (SceneObject* made = result.outObjectNeg.Get()) engine.Destroy(*made);
+            return {};
+        }
         std::unordered_map<const Component*, Component*> pairs;
         PairComponents(original, *piece, pairs);
         // The parts' renderers are kept whatever the rig says about other components.
