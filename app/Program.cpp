@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "RegisterComponents.h"
+#include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,7 @@ int RunGame(const Options& o) {
     engine::Input& input = engine.AddSystem<engine::Input>();
     (void)input;
     engine::JavaBridge::Install(engine);
+    engine::AddAnimationSystems(engine);
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {

@@ -1,11 +1,14 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/slicing/SlicingComponents.h"
 
+#include "engine/animation/AnimationModules.h"
+
 namespace engine {
 
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
     RegisterSlicingComponents();
+    RegisterAnimationTypes();
 }
 
 } // namespace engine
