@@ -6,6 +6,7 @@
     __has_include("engine/physics/PhysicsWorld.h")
 
 #include "SliceMeshes.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
@@ -55,6 +56,7 @@ struct Boss {
         head.SetLocalPosition(Vec3(1, 5, 0));
         head.AddComponent<MeshFilter>().SetMesh(Box(Vec3(0.3f)));
         helmet = &head.AddComponent<MeshRenderer>();
+        root->AddComponent<Animator>();
         slicer = &root->AddComponent<Sliceable>();
         slicer->capMaterial = "Flesh";
     }
@@ -77,6 +79,11 @@ TEST(EngineSliceRigTest, ASkinnedPieceDeformsWithItsOwnBonesAndFliesWithItsBody)
     ASSERT_TRUE(got.sliced);
     SceneObject& pos = *got.outObjectPos;
     SceneObject& neg = *got.outObjectNeg;
+
+    // Each piece has its own animator, on itself.
+    EXPECT_NE(pos.GetComponent<Animator>(), nullptr);
+    EXPECT_NE(neg.GetComponent<Animator>(), nullptr);
+    EXPECT_EQ(pos.GetComponent<Sliceable>(), nullptr);
 
     // Renderers: the original hidden, the pieces drawing their parts with the cap's material.
     EXPECT_FALSE(boss.skin->IsEnabled());
