@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Display.h"
 #include "RegisterComponents.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
@@ -50,10 +51,6 @@ uint64_t ClockSeed() {
 }
 
 int RunGame(const Options& o) {
-    if (!o.headless) {
-        std::fprintf(stderr, "bladeway: the window backend is not built yet; run with --headless\n");
-        return 1;
-    }
     auto dir = engine::DataDirectory::Ensure(o.dataDir);
     if (!dir) return Fail(dir.ErrorMessage());
 
@@ -80,6 +77,8 @@ int RunGame(const Options& o) {
     (void)input;
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);
+    auto display = OpenDisplay(engine, o);
+    if (!display) return Fail(display.ErrorMessage());
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
@@ -90,10 +89,9 @@ int RunGame(const Options& o) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested() && !g_interrupted; ++frame)
-        engine.Frame(engine.TargetFrameTime());
+    const int code = RunFrames(engine, display.Value(), o, [] { return g_interrupted != 0; });
     engine.Shutdown();
-    return 0;
+    return code;
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 
 namespace engine {
 
+void RegisterRenderComponents();
+
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
     RegisterSlicingComponents();
     RegisterAnimationTypes();
+    RegisterRenderComponents();
 }
 
 } // namespace engine
