@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
-// The engine's own rig with the engine's renderer, body and animator components: compiled once
-// the render and physics modules are part of the engine.
-#if __has_include("engine/render/SkinnedMeshRenderer.h") && __has_include("engine/physics/Rigidbody.h") && \
-    __has_include("engine/physics/PhysicsWorld.h")
+// The engine's own rig with the engine's renderer, body and animator components; the bodies once
+// the physics module is part of the engine.
+#if BW_ENGINE_HAS_PHYSICS
+#define BW_TEST_SLICE_BODIES 1
+#endif
 
 #include "SliceMeshes.h"
+#include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#ifdef BW_TEST_SLICE_BODIES
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#endif
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -33,8 +37,11 @@ struct Boss {
     Sliceable* slicer;
 
     Boss() {
+#ifdef BW_TEST_SLICE_BODIES
         engine.AddSystem<PhysicsWorld>();
+#endif
         RegisterEngineComponents();
+        AddAnimationSystems(engine);
         root = &engine.CreateObject("Boss");
         SceneObject& bone0 = engine.CreateObject("Bone0", root);
         bone1 = &engine.CreateObject("Bone1", root);
@@ -109,6 +116,7 @@ TEST(EngineSliceRigTest, ASkinnedPieceDeformsWithItsOwnBonesAndFliesWithItsBody)
     EXPECT_GT(bent.bounds.Max().y, baked.bounds.Max().y + 0.5f);
     EXPECT_EQ(boss.bone1->LocalPosition(), Vec3(0, 2, 0));
 
+#ifdef BW_TEST_SLICE_BODIES
     // Bodies: each piece falls on its own; the original stays where it is.
     auto* body = pos.GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
@@ -120,6 +128,5 @@ TEST(EngineSliceRigTest, ASkinnedPieceDeformsWithItsOwnBonesAndFliesWithItsBody)
     EXPECT_GT(pos.Position().x, start.x + 1.0f);
     EXPECT_LT(neg.Position().y, -0.5f);
     EXPECT_EQ(boss.root->Position(), Vec3(0));
-}
-
 #endif
+}
