@@ -1,5 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/slicing/SlicingComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 
 #include "engine/animation/AnimationModules.h"
 
@@ -12,6 +13,7 @@ void RegisterEngineComponents() {
     RegisterSlicingComponents();
     RegisterAnimationTypes();
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
 }
 
 } // namespace engine
