@@ -1,8 +1,4 @@
 // The slice rig for the engine's own renderer, body, collider and animator components.
-//
-// SEAM: the physics module (Rigidbody, BoxCollider) is built on another branch. The engine's CMake
-// defines BW_ENGINE_HAS_PHYSICS once its headers are part of the engine (a configure-time check, so a
-// build made before physics arrived is rebuilt); until then the pieces get no body.
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
@@ -11,11 +7,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/slicing/SliceRig.h"
-#if BW_ENGINE_HAS_PHYSICS
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#endif
+#include "engine/slicing/SliceRig.h"
 
 namespace engine {
 namespace {
@@ -99,15 +93,12 @@ public:
         }
     }
 
-    void AddBody([[maybe_unused]] SceneObject& piece, [[maybe_unused]] const Bounds& bounds,
-                 [[maybe_unused]] float mass) override {
-#if BW_ENGINE_HAS_PHYSICS
+    void AddBody(SceneObject& piece, const Bounds& bounds, float mass) override {
         auto& body = piece.AddComponent<Rigidbody>();
         body.mass = mass;
         auto& box = piece.AddComponent<BoxCollider>();
         box.center = bounds.center;
         box.size = glm::max(bounds.Size(), Vec3(0.01f));
-#endif
     }
 };
 

@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
-// The engine's own rig with the engine's renderer, body and animator components; the bodies once
-// the physics module is part of the engine.
-#if BW_ENGINE_HAS_PHYSICS
-#define BW_TEST_SLICE_BODIES 1
-#endif
 
 #include "SliceMeshes.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#ifdef BW_TEST_SLICE_BODIES
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#endif
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -37,9 +30,7 @@ struct Boss {
     Sliceable* slicer;
 
     Boss() {
-#ifdef BW_TEST_SLICE_BODIES
         engine.AddSystem<PhysicsWorld>();
-#endif
         RegisterEngineComponents();
         AddAnimationSystems(engine);
         root = &engine.CreateObject("Boss");
@@ -116,7 +107,6 @@ TEST(EngineSliceRigTest, ASkinnedPieceDeformsWithItsOwnBonesAndFliesWithItsBody)
     EXPECT_GT(bent.bounds.Max().y, baked.bounds.Max().y + 0.5f);
     EXPECT_EQ(boss.bone1->LocalPosition(), Vec3(0, 2, 0));
 
-#ifdef BW_TEST_SLICE_BODIES
     // Bodies: each piece falls on its own; the original stays where it is.
     auto* body = pos.GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
@@ -128,5 +118,4 @@ TEST(EngineSliceRigTest, ASkinnedPieceDeformsWithItsOwnBonesAndFliesWithItsBody)
     EXPECT_GT(pos.Position().x, start.x + 1.0f);
     EXPECT_LT(neg.Position().y, -0.5f);
     EXPECT_EQ(boss.root->Position(), Vec3(0));
-#endif
 }
