@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/slicing/SlicingComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 
 #include "audio/RegisterAudio.h"
@@ -13,6 +14,7 @@ void RegisterRenderComponents();
 void RegisterEngineComponents() {
     RegisterUiTypes();
     RegisterAudioTypes();
+    RegisterSlicingComponents();
     RegisterAnimationTypes();
     RegisterRenderComponents();
     RegisterPhysicsComponents();
