@@ -97,6 +97,9 @@ InputSession::FrameTiming InputSession::BeginFrame(engine::Engine& engine, float
 void InputSession::EndFrame(engine::Engine& engine) {
     inFrame_ = false;
     ++framesRun_;
+    // The screen as the first frame saw it: a window's drawable size, or the virtual screen.
+    if (framesRun_ == 1)
+        if (auto* input = engine.GetSystem<engine::Input>()) recording_.screen = input->Screen();
     if (recordingOn_) recording_.timings[engine.FrameIndex()] = {frameDt_, engine::Time::Monotonic()};
     recording_.endFrame = framesRun_;
 }
