@@ -48,6 +48,15 @@ uint64_t InputSession::ChooseSeed(const std::optional<uint64_t>& commandLineSeed
     return seed;
 }
 
+Options InputSession::WithScriptScreen(const Options& options) const {
+    Options out = options;
+    if (replay_ && replay_->screen) {
+        out.screenWidth = static_cast<int>(replay_->screen->x);
+        out.screenHeight = static_cast<int>(replay_->screen->y);
+    }
+    return out;
+}
+
 void InputSession::Attach(engine::Engine& engine) {
     engine::Vec2 screen(static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight));
     if (replay_ && replay_->screen) screen = *replay_->screen;
@@ -82,8 +91,14 @@ InputSession::FrameTiming InputSession::BeginFrame(engine::Engine& engine, float
     if (replay_) {
         engine::Input* input = engine.GetSystem<engine::Input>();
         auto& events = replay_->events;
-        for (; input && nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_)
-            input->Inject(events[nextEvent_].event);
+        for (; input && nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_) {
+            engine::Input::Observed e = events[nextEvent_].event;
+            // A window cannot always take the recorded size: positions scale to the screen at hand.
+            if (e.kind == engine::Input::Observed::Kind::Pointer && replay_->screen && replay_->screen->x > 0 &&
+                replay_->screen->y > 0)
+                e.pointer.position *= input->Screen() / *replay_->screen;
+            input->Inject(e);
+        }
         if (auto it = replay_->timings.find(frame); it != replay_->timings.end()) {
             dt = it->second.dt;
             clock = it->second.clock;

@@ -29,6 +29,8 @@ public:
     // Logs "seed N" when the seed was drawn, also when replaying a run whose seed was drawn.
     uint64_t ChooseSeed(const std::optional<uint64_t>& commandLineSeed, const std::function<uint64_t()>& drawSeed);
 
+    // The options with a replayed script's screen in place of --screen (for the display).
+    Options WithScriptScreen(const Options& options) const;
     // Adds Input, the UI system and audio to the engine and sets the screen size.
     void Attach(engine::Engine& engine);
 

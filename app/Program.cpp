@@ -81,7 +81,7 @@ int RunGame(const Options& o) {
     engine.AddSystem<engine::PhysicsWorld>();
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);
-    auto display = OpenDisplay(engine, o);
+    auto display = OpenDisplay(engine, session.Value()->WithScriptScreen(o));
     if (!display) return Fail(display.ErrorMessage());
 
     std::string sceneName = o.scene;
