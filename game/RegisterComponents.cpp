@@ -1,4 +1,38 @@
 #include "RegisterComponents.h"
 
+#include "Game/GameManager.h"
+#include "Game/LevelController.h"
+#include "Game/Window_Gameplay.h"
+#include "Game/Window_Menu.h"
+#include "Game/Window_Result.h"
+#include "Runtime/LevelSystem/Level.h"
+#include "Tarn/Analytics/LvlEvents.h"
+#include "Tarn/CameraSystem/CameraManager.h"
+#include "Tarn/Core/Levels/LevelsData.h"
+#include "Tarn/InputSystem/InputManager.h"
+#include "Tarn/InputSystem/PointerEventTrigger.h"
+#include "Tarn/WindowsManager/ClickButton.h"
+#include "Tarn/WindowsManager/Label.h"
+#include "Tarn/WindowsManager/WindowManager.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/io/AssetCatalogue.h"
+
 void RegisterGameTypes() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<LevelController>("LevelController");
+    ComponentRegistry::Register<Window_Menu>("Window_Menu");
+    ComponentRegistry::Register<Window_Gameplay>("Window_Gameplay");
+    ComponentRegistry::Register<Window_Result>("Window_Result");
+    ComponentRegistry::Register<Bladeway::Runtime::LevelSystem::Level>("Level");
+    ComponentRegistry::Register<Tarn::Analytics::LvlEvents>("LvlEvents");
+    ComponentRegistry::Register<Tarn::CameraSystem::CameraManager>("CameraManager");
+    ComponentRegistry::Register<Tarn::InputSystem::InputManager>("InputManager");
+    ComponentRegistry::Register<Tarn::InputSystem::PointerEventTrigger>("PointerEventTrigger");
+    ComponentRegistry::Register<Tarn::WindowsManager::WindowManager>("WindowManager");
+    ComponentRegistry::Register<Tarn::WindowsManager::Label>("Label");
+    ComponentRegistry::Register<Tarn::WindowsManager::ClickButton>("ClickButton");
+
+    engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
+    engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsSetting>("LevelsSetting");
 }
