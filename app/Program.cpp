@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Autoplay.h"
 #include "RegisterComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -86,8 +87,12 @@ int RunGame(const Options& o) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested() && !g_interrupted; ++frame)
+    Autoplay autoplay(o.autoplay, o.levels);
+    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested() && !g_interrupted; ++frame) {
         engine.Frame(engine.TargetFrameTime());
+        autoplay.AfterFrame();
+        if (autoplay.Done()) break;
+    }
     engine.Shutdown();
     return 0;
 }
