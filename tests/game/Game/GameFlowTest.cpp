@@ -209,7 +209,9 @@ TEST(GameFlow, AnUnloadableSceneFallsBackToAnotherLevel) {
         // Level 0 names a missing scene and falls back to the first other entry, whose scene holds no
         // Level; each failing scene is named once, then a loadable one is played.
         EXPECT_EQ(g.log.Count(engine::LogLevel::Error), level == 0 ? 2u : 1u) << level;
-        if (level == 0) EXPECT_TRUE(g.log.Contains("'Level_Missing' cannot be loaded"));
+        if (level == 0) {
+            EXPECT_TRUE(g.log.Contains("'Level_Missing' cannot be loaded"));
+        }
         EXPECT_TRUE(g.log.Contains("'Empty'")) << level;
         EXPECT_EQ(LevelController::Instance()->LevelSceneName(), "Level_2");
         EXPECT_EQ(PlayerStatistics::Level(), level);
