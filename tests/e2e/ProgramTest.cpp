@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+#include "engine/io/Preferences.h"
+
+namespace fs = std::filesystem;
+using test::RunBladeway;
+
+namespace {
+
+TEST(ProgramTest, HeadlessRunOfAFewFramesInATemporaryDataDir) {
+    test::TempDir dir;
+    auto run = RunBladeway({"--headless", "--frames", "5", "--seed", "7", "--data-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(dir.File("prefs.db")));
+}
+
+TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--headless", "--frames"},
+        {"--frames", "many"},
+        {"--seed", "--headless"},
+        {"--screen", "100by200"},
+        {"prefs"},
+        {"prefs", "show"},
+    };
+    for (const auto& args : cases) {
+        auto run = RunBladeway(args);
+        EXPECT_EQ(run.exitCode, 2) << args[0];
+        const auto lines = run.ErrLines();
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind("bladeway: ", 0), 0u);
+        EXPECT_EQ(lines[1].rfind("usage: bladeway", 0), 0u);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ProgramTest, HelpListsTheOptions) {
+    auto run = RunBladeway({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("--data-dir DIR"), std::string::npos);
+}
+
+TEST(ProgramTest, PrefsDumpPrintsSortedEntries) {
+    test::TempDir dir;
+    {
+        auto p = engine::Preferences::Open(dir.File("prefs.db"));
+        ASSERT_TRUE(p.Ok());
+        p.Value()->SetString("b", "two words");
+        p.Value()->SetInt("a", 1);
+        p.Value()->SetFloat("c", 0.5f);
+    }
+    auto run = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "a=1\nb=two words\nc=0.5\n");
+}
+
+TEST(ProgramTest, DamagedPreferencesAreKeptAndTheGameStartsWithDefaults) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("prefs.db"), "garbage that is not a database, long enough to be read as a header!!");
+    auto run = RunBladeway({"--headless", "--frames", "3", "--seed", "1", "--data-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto errors = run.ErrLines();
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find(dir.File("prefs.db")), std::string::npos);
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir.Path()))
+        if (e.path().filename().string().rfind("prefs.db.damaged-", 0) == 0 &&
+            test::ReadFile(e.path().string()).rfind("garbage", 0) == 0)
+            ++aside;
+    EXPECT_EQ(aside, 1);
+}
+
+TEST(ProgramTest, DataDirectoryThatCannotBeMadeExitsOneNamingIt) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("file"), "x");
+    const std::string bad = dir.File("file/data");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--frames", "1", "--data-dir", bad},
+          std::vector<std::string>{"prefs", "dump", "--data-dir", bad}}) {
+        auto run = RunBladeway(args);
+        EXPECT_EQ(run.exitCode, 1);
+        const auto lines = run.ErrLines();
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        EXPECT_NE(lines[0].find(bad), std::string::npos);
+    }
+}
+
+TEST(ProgramTest, SameSeedGivesTheSameLog) {
+    test::TempDir a, b;
+    auto first = RunBladeway({"--headless", "--frames", "30", "--seed", "42", "--data-dir", a.Path()});
+    auto second = RunBladeway({"--headless", "--frames", "30", "--seed", "42", "--data-dir", b.Path()});
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.out, second.out);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers shared by the tests: temporary folders, files, and running the program.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A fresh folder under the system temp dir, removed when it goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& relative) const { return path_ + "/" + relative; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& text);
+std::string ReadFile(const std::string& path);
+std::vector<std::string> SplitLines(const std::string& text);
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<std::string> OutLines() const { return SplitLines(out); }
+    std::vector<std::string> ErrLines() const { return SplitLines(err); }
+};
+
+// Runs the built bladeway program with the arguments (no shell: each argument is passed as is).
+ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+
+} // namespace test
