@@ -1,11 +1,9 @@
 #pragma once
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "RegisterComponents.h"
+#include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
@@ -24,30 +22,10 @@ inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = ""
     return s;
 }
 
-// A fresh temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("bw_game_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Path() const { return path_.string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        const auto p = path_ / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
+// Writes a file into a test folder (extra content, a damaged store ...).
+inline void WriteIn(const test::TempDir& dir, const std::string& name, const std::string& text) {
+    test::WriteFile(dir.File(name), text);
+}
 
 // Opens the preference store of a data folder into the engine.
 inline void UsePrefsIn(engine::Engine& e, const std::string& dataDir) {

@@ -16,7 +16,7 @@ namespace {
 
 // The real gameplay scene over the real content, with an optional folder of extra test content.
 struct Game {
-    TempDir extra;
+    test::TempDir extra;
     engine::Engine e;
     engine::LogCapture log;
     explicit Game(uint64_t seed = 1) : e(GameTestSettings(extra.Path(), "", seed)) {}
@@ -170,7 +170,7 @@ TEST(GameFlow, AnAutoStartedLevelWaitsForItsLevelToRegister) {
 
 TEST(GameFlow, TheSameSceneTwiceInARowBindsTheNewCopy) {
     Game g;
-    g.extra.Write("OneLevel.asset.json", R"({"type": "LevelsData", "fields": {"_levels": ["LevelSetting_0"]}})");
+    WriteIn(g.extra, "OneLevel.asset.json", R"({"type": "LevelsData", "fields": {"_levels": ["LevelSetting_0"]}})");
     g.e.Assets().Rescan();
     g.Start([](GameManager& gm) { gm._levelsData = engine::AssetRef<Tarn::Core::Levels::LevelsData>("OneLevel"); });
     g.Frames(3);
@@ -188,10 +188,10 @@ TEST(GameFlow, TheSameSceneTwiceInARowBindsTheNewCopy) {
 
 TEST(GameFlow, AnUnloadableSceneFallsBackToAnotherLevel) {
     Game g;
-    g.extra.Write("Broken.asset.json", R"({"type": "LevelsSetting", "fields": {"sceneName": "Level_Missing"}})");
-    g.extra.Write("Empty.scene.json", R"({"objects": [{"name": "Nothing"}]})");
-    g.extra.Write("NoLevel.asset.json", R"({"type": "LevelsSetting", "fields": {"sceneName": "Empty"}})");
-    g.extra.Write("Mixed.asset.json",
+    WriteIn(g.extra, "Broken.asset.json", R"({"type": "LevelsSetting", "fields": {"sceneName": "Level_Missing"}})");
+    WriteIn(g.extra, "Empty.scene.json", R"({"objects": [{"name": "Nothing"}]})");
+    WriteIn(g.extra, "NoLevel.asset.json", R"({"type": "LevelsSetting", "fields": {"sceneName": "Empty"}})");
+    WriteIn(g.extra, "Mixed.asset.json",
                   R"({"type": "LevelsData", "fields": {"_levels": ["Broken", "NoLevel", "LevelSetting_2"]}})");
     g.e.Assets().Rescan();
     for (int32_t level : {0, 1}) {

@@ -21,7 +21,7 @@ TEST(EventsManager, LevelEventsWriteTheirExactLogLines) {
 }
 
 TEST(EventsManager, EveryEventIsFlushedAtOnceAsOneJsonLine) {
-    TempDir dir;
+    test::TempDir dir;
     engine::Engine e(GameTestSettings("", dir.Path()));
     engine::LogCapture log;
     auto& events = EventsManager::Instance();

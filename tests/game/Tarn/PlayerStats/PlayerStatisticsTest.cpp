@@ -124,7 +124,7 @@ TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
 }
 
 TEST(PlayerStatistics, TheRecordSurvivesARestartOfTheProgram) {
-    TempDir dir;
+    test::TempDir dir;
     {
         engine::Engine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
