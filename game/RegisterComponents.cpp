@@ -9,8 +9,11 @@
 #include "Tarn/Analytics/LvlEvents.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/Core/Levels/LevelsData.h"
+#include "Tarn/InputSystem/BackgroundController.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
+#include "Tarn/Visual/Cameras/CameraUnit.h"
+#include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "Tarn/WindowsManager/ClickButton.h"
 #include "Tarn/WindowsManager/Label.h"
 #include "Tarn/WindowsManager/WindowManager.h"
@@ -29,6 +32,9 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Tarn::CameraSystem::CameraManager>("CameraManager");
     ComponentRegistry::Register<Tarn::InputSystem::InputManager>("InputManager");
     ComponentRegistry::Register<Tarn::InputSystem::PointerEventTrigger>("PointerEventTrigger");
+    ComponentRegistry::Register<Tarn::InputSystem::BackgroundController>("BackgroundController");
+    ComponentRegistry::Register<Tarn::Visual::Cameras::CameraUnit>("CameraUnit");
+    ComponentRegistry::Register<Tarn::Visual::Cameras::CamerasManager>("CamerasManager");
     ComponentRegistry::Register<Tarn::WindowsManager::WindowManager>("WindowManager");
     ComponentRegistry::Register<Tarn::WindowsManager::Label>("Label");
     ComponentRegistry::Register<Tarn::WindowsManager::ClickButton>("ClickButton");

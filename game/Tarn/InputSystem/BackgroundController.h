@@ -1,0 +1,28 @@
+#pragma once
+#include "Tarn/InputSystem/BackgroundView.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Tarn::InputSystem {
+
+// Keeps the input surface filling the view of the camera it hangs under: one unit inside the far
+// clip plane, on the camera's axis, the sprite and the collider sized to the visible rectangle.
+// The surface's local rotation and scale are left alone (it is expected to face the camera at
+// unit scale). Without a camera nothing changes.
+class BackgroundController final : public engine::Component {
+public:
+    // The sprite and the collider on the same object, the nearest camera on it or its parents;
+    // taken at creation (the editor's pick).
+    engine::Ref<IBackgroundSurfacePart> renderer;
+    engine::Ref<IBackgroundSurfacePart> collider;
+    engine::Ref<IBackgroundCamera> camera;
+
+    void AdjustBackground();
+    float CalculateHeight();
+    void AdjustRenderer(float height);
+    void AdjustCollider(float height);
+
+    void Created() override;
+};
+
+} // namespace Tarn::InputSystem

@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+#include "Tarn/Visual/Cameras/CameraAnimSettings.h"
+#include "Tarn/Visual/Cameras/CameraTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace Tarn::Visual::Cameras {
+
+// A movable camera rig. It registers with CamerasManager when created and glides to a target
+// transform: position and rotation move together over the given time; a new glide stops the one
+// in progress where it stands.
+class CameraUnit final : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> _defaultTransformPivot;
+    CameraTypes _cameraType = CameraTypes::other;
+
+    CameraTypes CameraType() const { return _cameraType; }
+    // The unit's id, the hash of its object name (named apart from engine::Object::Id, the handle).
+    int32_t UnitId() const { return id_; }
+    bool IsGliding() const { return IsRoutineRunning(positionGlide_) || IsRoutineRunning(rotationGlide_); }
+
+    void MoveCameraToTransform(const engine::SceneObject& target, float time);
+    void MoveCameraToTransform(const engine::SceneObject& target, const CameraAnimSettings& animSettings);
+    void ResetTransform();
+
+    // The fixed 32-bit hash of an object name behind Id (FNV-1a).
+    static int32_t NameHash(std::string_view name);
+
+    void Created() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void StopGlides();
+    engine::Routine GlidePosition(engine::Vec3 to, float time);
+    engine::Routine GlideRotation(engine::Quat to, float time);
+
+    int32_t id_ = 0;
+    engine::RoutineHandle positionGlide_;
+    engine::RoutineHandle rotationGlide_;
+};
+
+} // namespace Tarn::Visual::Cameras
