@@ -4,7 +4,9 @@
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
+#include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "Tarn/WindowsManager/WindowManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
@@ -232,4 +234,69 @@ TEST(GameFlow, ASecondLevelControllerIsRejectedAndBanksNothing) {
     LevelController::Instance()->AddMoney(10);
     g.Win();
     EXPECT_EQ(PlayerStatistics::Money(), 10);
+}
+
+TEST(GameFlow, FrameRateAndTheOrderOfTheFinishEvents) {
+    Game g;
+    g.Start();
+    GameManager& gm = *GameManager::Instance();
+    EXPECT_EQ(g.e.TargetFrameRate(), 60);
+    int raised = 0;
+    GameManager::onFrameRateChanged().Add(&raised, [&](GameManager::TargetFrameRate) { ++raised; });
+    g.e.SetTargetFrameRate(45); // the platform's value, to see whether the setter touches it
+    gm.SetFrameRate(GameManager::TargetFrameRate::FPS_60);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(g.e.TargetFrameRate(), 45);
+    gm.SetFrameRate(GameManager::TargetFrameRate::FPS_30);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(g.e.TargetFrameRate(), 30);
+
+    g.Frames(3);
+    g.Tap();
+    std::vector<std::string> order;
+    GameManager::LevelFinished().Add(&order, [&](bool, int32_t, int32_t level) {
+        order.push_back("finished " + std::to_string(level) + " won " + std::to_string(gm.Won()));
+    });
+    GameManager::WinEvent().Add(&order, [&](bool) { order.push_back("win place " + std::to_string(gm.Place())); });
+    g.Win();
+    EXPECT_EQ(order, (std::vector<std::string>{"finished 0 won 0", "win place 0"}));
+    EXPECT_EQ(gm.Place(), 1);
+}
+
+TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
+    Game g;
+    g.Start();
+    g.Tap(); // before any level is spawned: nothing happens
+    g.Frames(3);
+    EXPECT_EQ(g.Count("Lvl started 0"), 0);
+    EXPECT_EQ(g.Menu()->_levelText->Text(), "LEVEL 1");
+    EXPECT_EQ(g.Gameplay()->_levelText->Text(), "LEVEL 1");
+
+    Window_Gameplay& w = *g.Gameplay();
+    w.OnQte(true);
+    EXPECT_FALSE(w.main->ActiveSelf());
+    EXPECT_TRUE(w.qte->ActiveSelf());
+    w.OnQte(false);
+    EXPECT_FALSE(w.main->ActiveSelf());
+    EXPECT_FALSE(w.qte->ActiveSelf());
+    w.OnLevelSpawn();
+    EXPECT_TRUE(w.main->ActiveSelf());
+    EXPECT_FALSE(w.qte->ActiveSelf());
+
+    // The result window: its camera is on exactly while it shows, its button continues once.
+    auto* cameras = g.e.FindObjectOfType<Tarn::CameraSystem::CameraManager>();
+    g.Result()->hideGameplay = true;
+    g.Tap();
+    EXPECT_FALSE(cameras->ResultCamera()->ActiveSelf());
+    g.Win();
+    EXPECT_TRUE(cameras->ResultCamera()->ActiveSelf());
+    EXPECT_FALSE(cameras->GameplayCamera()->ActiveSelf());
+    Tarn::WindowsManager::WindowManager::Instance()->Show(Tarn::WindowsManager::Windows::Result, true);
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 1u); // shown twice: one listener
+    g.Continue();
+    EXPECT_FALSE(cameras->ResultCamera()->ActiveSelf());
+    EXPECT_TRUE(cameras->GameplayCamera()->ActiveSelf());
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 0u);
+    g.Frames(3);
+    EXPECT_EQ(g.Gameplay()->_levelText->Text(), "LEVEL 2");
 }
