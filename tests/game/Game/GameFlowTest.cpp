@@ -1,4 +1,6 @@
 #include "Game/GameManager.h"
+#include "Game/IClearable.h"
+#include "Game/IResetable.h"
 #include "Game/LevelController.h"
 #include "Game/Window_Gameplay.h"
 #include "Game/Window_Menu.h"
@@ -299,4 +301,51 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 0u);
     g.Frames(3);
     EXPECT_EQ(g.Gameplay()->_levelText->Text(), "LEVEL 2");
+}
+
+namespace {
+class Resettable final : public engine::Component, public IResetable, public IClearable {
+public:
+    int* resets = nullptr;
+    int* clears = nullptr;
+    void ResetObj() override { ++*resets; }
+    void Clear() override { ++*clears; }
+};
+} // namespace
+
+TEST(GameFlow, SetUpsSwapTheLevelSceneAndSweepsReachLevelObjects) {
+    Game g;
+    g.Start();
+    int spawned = 0;
+    LevelController::Instance()->onSpawnLevel.Add(&spawned, [&](Level&) { ++spawned; });
+    engine::Scene* gameplay = g.e.Scenes().ActiveScene();
+    g.Frames(3);
+    engine::Scene* first = LevelController::Instance()->LevelScene();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(g.e.Scenes().ActiveScene(), first);
+    EXPECT_EQ(g.e.Scenes().SceneCount(), 2u);
+    g.log.Clear();
+    LevelController::Instance()->ResetObjects();
+    EXPECT_EQ(g.log.Lines(), (std::vector<std::string>{"Lvl objects reset"}));
+
+    int resets = 0, clears = 0;
+    auto& obj = g.e.CreateObject("Prop"); // made during the run: it belongs to the level scene
+    auto& prop = obj.AddComponent<Resettable>();
+    prop.resets = &resets;
+    prop.clears = &clears;
+    const engine::Ref<engine::SceneObject> propRef(&obj);
+    LevelController::Instance()->ResetObjects();
+    LevelController::Instance()->ClearLvl();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(clears, 1);
+
+    g.Tap();
+    g.Win();
+    g.Continue();
+    EXPECT_EQ(g.e.Scenes().ActiveScene(), gameplay); // nothing new lands in the scene that goes
+    g.Frames(3);
+    EXPECT_EQ(spawned, 2);
+    EXPECT_EQ(g.e.Scenes().SceneCount(), 2u);
+    EXPECT_FALSE(propRef); // went with its level
+    EXPECT_EQ(g.e.Scenes().ActiveScene(), LevelController::Instance()->LevelScene());
 }
