@@ -18,6 +18,8 @@ EventsManager::Parameters AdParameters(const EventsManager::Text& adType, const 
 }
 } // namespace
 
+EventsManager::EventsManager() { (void)engine::Analytics::Buffered(); }
+
 EventsManager& EventsManager::Instance() { return GameServices::Current().Get<EventsManager>(); }
 
 std::string EventsManager::DebugLogText(const Parameters& eventData) {

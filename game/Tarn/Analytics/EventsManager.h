@@ -26,6 +26,9 @@ public:
     };
 
     static EventsManager& Instance();
+    // Makes the engine's analytics service at once, so that it never has to be made from inside a
+    // frame phase (a tap dispatched by the pointer system starts a level, which sends an event).
+    EventsManager();
 
     void SendLevelStart(int32_t level_number, Text level_name, int32_t level_count, int32_t level_loop,
                         bool level_random, Text level_diff);

@@ -10,6 +10,7 @@
 namespace Tarn::Analytics {
 
 void LvlEvents::Created() {
+    (void)EventsManager::Instance(); // the analytics service is ready before the first event
     GameManager::LevelFinished().Add(this, &LvlEvents::LevelFinished);
     GameManager::LevelStarted().Add(this, &LvlEvents::LevelStart);
 }
