@@ -53,6 +53,24 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     EXPECT_EQ(test::SplitLines(test::ReadFile(dir.File("analytics.jsonl"))).size(), 8u);
 }
 
+TEST(AutoplayTest, PastTheAuthoredLevelsTheSeedChoosesAndTheLogRepeats) {
+    test::TempDir a, b;
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--levels", "6", "--seed", "4", "--data-dir"};
+    auto argsFor = [&](const test::TempDir& d) {
+        auto v = args;
+        v.push_back(d.Path());
+        return v;
+    };
+    auto first = RunBladeway(argsFor(a));
+    auto second = RunBladeway(argsFor(b));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(test::ReadFile(a.File("analytics.jsonl")), test::ReadFile(b.File("analytics.jsonl")));
+    const auto lines = first.OutLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Lvl started 5"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Lvl up to 6"), lines.end());
+}
+
 TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
     test::TempDir dir;
     auto first = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "3", "--data-dir", dir.Path()});
