@@ -12,6 +12,7 @@
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/platform/Input.h"
 
 using Tarn::PlayerStats::PlayerStatistics;
 using Bladeway::Runtime::LevelSystem::Level;
@@ -348,4 +349,19 @@ TEST(GameFlow, SetUpsSwapTheLevelSceneAndSweepsReachLevelObjects) {
     EXPECT_EQ(g.e.Scenes().SceneCount(), 2u);
     EXPECT_FALSE(propRef); // went with its level
     EXPECT_EQ(g.e.Scenes().ActiveScene(), LevelController::Instance()->LevelScene());
+}
+
+TEST(GameFlow, TheCancelButtonQuitsAndAStartWindowWithoutTapNeverStarts) {
+    Game g;
+    auto& input = g.e.AddSystem<engine::Input>();
+    g.Start();
+    g.Menu()->_hideByTap = false;
+    g.Frames(3);
+    g.Tap();
+    g.Frames(2);
+    EXPECT_EQ(g.Count("Lvl started 0"), 0);
+    EXPECT_FALSE(g.e.QuitRequested());
+    input.KeyEvent(engine::Key::Escape, true);
+    g.Frames(1);
+    EXPECT_TRUE(g.e.QuitRequested());
 }
