@@ -22,9 +22,9 @@ public:
     using EntryList = std::vector<std::shared_ptr<Entry>>;
 
     EntryList& triggers() { return m_Delegates; }
-    void set_triggers(EntryList list) { m_Delegates = std::move(list); }
+    void SetTriggers(EntryList list) { m_Delegates = std::move(list); }
     EntryList& delegates() { return triggers(); }
-    void set_delegates(EntryList list) { set_triggers(std::move(list)); }
+    void SetDelegates(EntryList list) { SetTriggers(std::move(list)); }
 
     // Runs the entries of the type that were in the list when the dispatch began.
     void Execute(PointerEventTriggerType id, const PointerEventRecord& record);
