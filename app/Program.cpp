@@ -14,6 +14,7 @@
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/JavaBridge.h"
 
 namespace bladeway_app {
 namespace {
@@ -77,6 +78,7 @@ int RunGame(const Options& o) {
     engine.SetPreferences(std::move(prefs.Value()));
     engine::Input& input = engine.AddSystem<engine::Input>();
     (void)input;
+    engine::JavaBridge::Install(engine);
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {

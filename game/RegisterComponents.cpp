@@ -12,6 +12,7 @@
 #include "Tarn/InputSystem/BackgroundController.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
+#include "Tarn/Vibrator/Vibrator.h"
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "Tarn/WindowsManager/ClickButton.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Tarn::WindowsManager::WindowManager>("WindowManager");
     ComponentRegistry::Register<Tarn::WindowsManager::Label>("Label");
     ComponentRegistry::Register<Tarn::WindowsManager::ClickButton>("ClickButton");
+    ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
 
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsSetting>("LevelsSetting");

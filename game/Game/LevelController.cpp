@@ -5,9 +5,11 @@
 #include "Game/IResetable.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "Tarn/Vibrator/Vibrator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/io/FieldVisitor.h"
 
 using Tarn::PlayerStats::PlayerStatistics;
 
@@ -18,6 +20,8 @@ void LevelController::Created() {
     SetMoney(0);
     if (auto* active = engine::Engine::Current().Scenes().ActiveScene()) gameplaySceneId_ = active->InstanceId();
 }
+
+void LevelController::Fields(engine::FieldVisitor& f) { f("vibrator", vibrator); }
 
 void LevelController::Destroyed() {
     if (!IsInstance()) return;

@@ -7,6 +7,7 @@
 #include "Game/SceneSingleton.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsSetting.h"
+#include "Tarn/Vibrator/Vibrator.h"
 #include "engine/core/Event.h"
 
 namespace engine { class Scene; class AsyncOperation; }
@@ -31,6 +32,10 @@ public:
     engine::Event<LevelType&> onDestroyLevel;
     engine::Event<int32_t> onMoneyChanged;
     engine::Event<LevelType&> onLevelReady;
+    // The haptics component the level and the runner vibrate through.
+    engine::Ref<Tarn::Vibrator::Vibrator> vibrator;
+
+    Tarn::Vibrator::Vibrator* Vibrator() const { return vibrator.Get(); }
 
     // The registered level, or null once its object is gone.
     Bladeway::Runtime::LevelSystem::Level* Level() const { return level_.Get(); }
@@ -55,6 +60,7 @@ public:
 
     void Created() override;
     void Destroyed() override;
+    void Fields(engine::FieldVisitor& f) override;
 
 private:
     void BuildScene(const std::string& sceneName);

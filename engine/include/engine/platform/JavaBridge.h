@@ -1,0 +1,58 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/platform/NativeClass.h"
+
+namespace engine {
+
+class Engine;
+
+// The registry of the Java-style bridge: full Java class names mapped onto native classes
+// (NativeClass), one registry per engine. JavaClass and JavaObject::New look classes up here.
+//
+// A new bridge offers the engine's own classes:
+// - "com.tarn.engine.Player" (PlayerClassName) with the static Object field "currentActivity"
+//   (CurrentActivityField): the host activity, one object of class "com.tarn.engine.Activity"
+//   for the bridge's lifetime;
+// - the desktop stand-ins of the plug-ins the game ships (VibrateControllerStandIn).
+// Register() adds a class or replaces the one of the same name (a test or a platform may
+// substitute its own).
+//
+// The program installs the bridge at start-up (Install); an engine without one gets one at its
+// first use through Current(). Once per frame (end of frame) the bridge ticks its classes with
+// the unscaled frame time.
+class JavaBridge final : public EngineSystem {
+public:
+    static constexpr std::string_view PlayerClassName = "com.tarn.engine.Player";
+    static constexpr std::string_view CurrentActivityField = "currentActivity";
+    static constexpr std::string_view ActivityClassName = "com.tarn.engine.Activity";
+
+    explicit JavaBridge(Engine& engine);
+    ~JavaBridge() override;
+
+    // The bridge of the current engine, added to it when it has none yet.
+    static JavaBridge& Current();
+    // The bridge of the engine, added when it has none yet. Call it outside the engine's system
+    // phases (at start-up, or from a component hook), since it may add a system.
+    static JavaBridge& Install(Engine& engine);
+
+    void Register(std::shared_ptr<NativeClass> nativeClass);
+    // The class registered under the name, or null.
+    std::shared_ptr<NativeClass> Find(std::string_view className) const;
+    // The class under the name when it is a T (a stand-in's own type), or null.
+    template <class T> T* FindAs(std::string_view className) const { return dynamic_cast<T*>(Find(className).get()); }
+
+    bool RunsIn(FramePhase phase) const override { return phase == FramePhase::EndOfFrame; }
+    void Run(FramePhase phase, float dt) override;
+    void Shutdown() override;
+
+private:
+    Engine& engine_;
+    std::map<std::string, std::shared_ptr<NativeClass>, std::less<>> classes_;
+};
+
+} // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/platform/JavaBridge.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/VibrateControllerStandIn.h"
+#include "platform/JavaInstance.h"
+
+namespace engine {
+
+JavaBridge::JavaBridge(Engine& engine) : engine_(engine) {
+    // The host activity: one object for the bridge's lifetime, handed out by the player class.
+    auto activityClass = std::make_shared<NativeClass>(std::string(ActivityClassName));
+    activityClass->AddConstructor({}, [](std::span<const JavaValue>) { return std::make_unique<NativeObject>(); });
+    auto activity = std::make_shared<JavaObject>(JavaObject(activityClass->Construct({})));
+    Register(activityClass);
+
+    auto player = std::make_shared<NativeClass>(std::string(PlayerClassName));
+    player->AddStaticField(std::string(CurrentActivityField), JavaKind::Object,
+                           [activity] { return JavaValue(*activity); });
+    Register(player);
+
+    Register(std::make_shared<VibrateControllerStandIn>(!engine.Settings().headless));
+}
+
+JavaBridge::~JavaBridge() = default;
+
+JavaBridge& JavaBridge::Current() { return Install(Engine::Current()); }
+
+JavaBridge& JavaBridge::Install(Engine& engine) {
+    if (auto* bridge = engine.GetSystem<JavaBridge>()) return *bridge;
+    return engine.AddSystem<JavaBridge>(engine);
+}
+
+void JavaBridge::Register(std::shared_ptr<NativeClass> nativeClass) {
+    std::string name = nativeClass->Name();
+    classes_[std::move(name)] = std::move(nativeClass);
+}
+
+std::shared_ptr<NativeClass> JavaBridge::Find(std::string_view className) const {
+    auto it = classes_.find(className);
+    return it == classes_.end() ? nullptr : it->second;
+}
+
+void JavaBridge::Shutdown() {
+    for (auto& [name, nativeClass] : classes_) nativeClass->Shutdown();
+}
+
+void JavaBridge::Run(FramePhase, float) {
+    const float unscaled = engine_.TimeData().unscaledDeltaTime;
+    for (auto& [name, nativeClass] : classes_) nativeClass->Tick(unscaled);
+}
+
+} // namespace engine

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/JavaClass.h"
+#include "engine/platform/JavaObject.h"
+
+using engine::JavaBridge;
+using engine::JavaClass;
+using engine::JavaException;
+using engine::JavaKind;
+using engine::JavaObject;
+using engine::JavaValue;
+using engine::NativeClass;
+using engine::NativeObject;
+
+namespace {
+
+// A small class with overloads, array answers that can be null or empty, and a failing method.
+struct Probe final : NativeObject {
+    std::vector<std::string>* journal;
+    int32_t start;
+    explicit Probe(std::vector<std::string>* j, int32_t s) : journal(j), start(s) {}
+
+    int32_t AddInt(int32_t v) { journal->push_back("Add(int)"); return start + v; }
+    int64_t AddLong(int64_t v) { journal->push_back("Add(long)"); return start + v; }
+    int32_t AddTwo(int32_t a, int32_t b) { journal->push_back("Add(int, int)"); return start + a + b; }
+    void Mark(bool b, float f, std::string s) {
+        journal->push_back("Mark(" + std::to_string(b) + ", " + std::to_string(f) + ", " + s + ")");
+    }
+    std::string ArrayArgument(std::optional<std::vector<int32_t>> a) {
+        return a ? "int[" + std::to_string(a->size()) + "]" : "null";
+    }
+    int64_t SumLongs(const std::vector<int64_t>& v) {
+        int64_t s = 0;
+        for (auto x : v) s += x;
+        return s;
+    }
+    bool AllTrue(const std::vector<bool>& v) {
+        for (bool x : v)
+            if (!x) return false;
+        return true;
+    }
+    std::optional<std::vector<int32_t>> ints;
+    std::optional<std::vector<bool>> flags;
+    std::optional<std::vector<int32_t>> Ints() const { return ints; }
+    std::optional<std::vector<bool>> Flags() const { return flags; }
+    void Fail() { throw std::runtime_error("java.lang.IllegalStateException: probe failed"); }
+};
+
+constexpr const char* kProbe = "com.test.Probe";
+
+struct JavaBridgeTest : ::testing::Test {
+    engine::Engine engine;
+    std::vector<std::string> journal;
+    std::shared_ptr<NativeClass> probeClass;
+
+    JavaBridgeTest() {
+        probeClass = std::make_shared<NativeClass>(kProbe);
+        probeClass->AddConstructor<>([this] { return std::make_unique<Probe>(&journal, 0); });
+        probeClass->AddConstructor<int32_t>([this](int32_t s) { return std::make_unique<Probe>(&journal, s); });
+        probeClass->AddMethod("Add", &Probe::AddInt);
+        probeClass->AddMethod("Add", &Probe::AddLong);
+        probeClass->AddMethod("Add", &Probe::AddTwo);
+        probeClass->AddMethod("Mark", &Probe::Mark);
+        probeClass->AddMethod("ArrayArgument", &Probe::ArrayArgument);
+        probeClass->AddMethod("SumLongs", &Probe::SumLongs);
+        probeClass->AddMethod("AllTrue", &Probe::AllTrue);
+        probeClass->AddMethod("Ints", &Probe::Ints);
+        probeClass->AddMethod("Flags", &Probe::Flags);
+        probeClass->AddMethod("Fail", &Probe::Fail);
+        probeClass->AddStaticField("VERSION", JavaKind::Int, [] { return JavaValue(int32_t{7}); });
+        JavaBridge::Current().Register(probeClass);
+    }
+};
+
+TEST_F(JavaBridgeTest, TheOverloadIsChosenByTheArgumentKinds) {
+    JavaObject probe = JavaObject::New(kProbe, int32_t{100});
+    struct Case {
+        std::function<int64_t()> call;
+        std::string ran;
+        int64_t answer;
+    };
+    const std::vector<Case> cases = {
+        {[&] { return probe.Call<int32_t>("Add", int32_t{2}); }, "Add(int)", 102},
+        {[&] { return probe.Call<int64_t>("Add", int64_t{2}); }, "Add(long)", 102},
+        {[&] { return probe.Call<int32_t>("Add", int32_t{2}, int32_t{3}); }, "Add(int, int)", 105},
+        {[&] { return probe.Call<int64_t>("SumLongs", std::vector<int64_t>{1, 2, 3}); }, "", 6},
+        {[&] { return int64_t{probe.Call<bool>("AllTrue", std::vector<bool>{true, false})}; }, "", 0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        journal.clear();
+        EXPECT_EQ(cases[i].call(), cases[i].answer) << "case " << i;
+        EXPECT_EQ(journal, cases[i].ran.empty() ? std::vector<std::string>{} : std::vector<std::string>{cases[i].ran})
+            << "case " << i;
+    }
+    journal.clear();
+    probe.Call("Mark", true, 0.5f, "x");
+    EXPECT_EQ(journal, (std::vector<std::string>{"Mark(1, 0.500000, x)"}));
+    EXPECT_EQ(JavaObject::New(kProbe).Call<int32_t>("Add", int32_t{1}), 1) << "the no-argument constructor";
+}
+
+TEST_F(JavaBridgeTest, UnknownMembersAndOverloadsRaiseTheBridgeFailure) {
+    JavaObject probe = JavaObject::New(kProbe);
+    struct Case {
+        std::function<void()> call;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[&] { probe.Call("Missing"); }, "no method Missing() on com.test.Probe"},
+        {[&] { probe.Call<int32_t>("add", int32_t{1}); }, "no method add(int) on com.test.Probe"},
+        {[&] { probe.Call<int32_t>("Add", 1.5f); }, "no method Add(float) on com.test.Probe"},
+        {[&] { probe.Call<int32_t>("Add", int32_t{1}, int64_t{2}); }, "no method Add(int, long) on com.test.Probe"},
+        {[&] { probe.Call<int64_t>("SumLongs", std::vector<int32_t>{1}); }, "no method SumLongs(int[]) on com.test.Probe"},
+        {[&] { probe.Call<bool>("Add", int32_t{1}); },
+         "no method Add(int) answering boolean on com.test.Probe (it answers int)"},
+        {[&] { probe.Call<int64_t>("SumLongs", JavaValue::Null(JavaKind::LongArray)); },
+         "exception in com.test.Probe.SumLongs(long[]): java.lang.NullPointerException: a null long[] where a "
+         "value is needed"},
+        {[&] { probe.Call("Fail"); }, "exception in com.test.Probe.Fail(): java.lang.IllegalStateException: probe failed"},
+        {[&] { JavaObject::New("com.test.Nothing"); }, "no class com.test.Nothing"},
+        {[&] { JavaObject::New(kProbe, "x"); }, "no constructor com.test.Probe(String)"},
+        {[&] { JavaClass(kProbe).GetStatic<int32_t>("MISSING"); }, "no static field MISSING on com.test.Probe"},
+        {[&] { JavaClass(kProbe).GetStatic<bool>("VERSION"); },
+         "no static field VERSION of type boolean on com.test.Probe (it is int)"},
+        {[&] { JavaObject().Call<bool>("Flags", int32_t{1}); },
+         "java.lang.NullPointerException: call of Flags(int) on a null object"},
+    };
+    engine::LogCapture log;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        try {
+            cases[i].call();
+            ADD_FAILURE() << "case " << i << " raised nothing";
+        } catch (const JavaException& e) {
+            EXPECT_EQ(std::string(e.what()), cases[i].message) << "case " << i;
+        }
+    }
+    EXPECT_TRUE(log.Lines().empty()) << "failures are raised, not logged";
+    EXPECT_EQ(JavaClass(kProbe).GetStatic<int32_t>("VERSION"), 7);
+}
+
+TEST_F(JavaBridgeTest, ArrayAnswersAndArgumentsKeepNullApartFromEmpty) {
+    JavaObject probe = JavaObject::New(kProbe);
+    auto* native = probe.Native<Probe>();
+    ASSERT_NE(native, nullptr);
+    using Ints = std::optional<std::vector<int32_t>>;
+    using Flags = std::optional<std::vector<bool>>;
+    const std::vector<std::pair<Ints, Flags>> answers = {
+        {std::nullopt, std::nullopt},
+        {std::vector<int32_t>{}, std::vector<bool>{}},
+        {std::vector<int32_t>{1, 1, 2, 0}, std::vector<bool>{true, false}},
+    };
+    for (auto& [ints, flags] : answers) {
+        native->ints = ints;
+        native->flags = flags;
+        EXPECT_EQ(probe.Call<Ints>("Ints"), ints);
+        EXPECT_EQ(probe.Call<Flags>("Flags"), flags);
+    }
+    EXPECT_EQ(probe.Call<std::string>("ArrayArgument", JavaValue::Null(JavaKind::IntArray)), "null");
+    EXPECT_EQ(probe.Call<std::string>("ArrayArgument", std::vector<int32_t>{}), "int[0]");
+    EXPECT_EQ(probe.Call<std::string>("ArrayArgument", Ints{}), "null");
+    EXPECT_EQ(JavaValue(Ints{}).ToString(), "int[] null");
+    EXPECT_EQ(JavaValue(std::vector<int32_t>{}).ToString(), "int[] {}");
+}
+
+TEST_F(JavaBridgeTest, TheActivityIsOneObjectReadFromThePlayersStaticField) {
+    JavaClass player(JavaBridge::PlayerClassName);
+    JavaObject a = player.GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
+    JavaObject b = player.GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
+    ASSERT_FALSE(a.IsNull());
+    EXPECT_TRUE(a.IsSameObject(b));
+    EXPECT_EQ(a.ClassName(), "com.tarn.engine.Activity");
+}
+
+TEST_F(JavaBridgeTest, ReleasingTheLastHandleFreesTheObject) {
+    {
+        JavaObject first = JavaObject::New(kProbe);
+        EXPECT_EQ(probeClass->LiveInstances(), 1u);
+        JavaObject second = first.NewReference();
+        first.Release();
+        EXPECT_TRUE(first.IsReleased());
+        EXPECT_EQ(probeClass->LiveInstances(), 1u) << "another handle still refers to it";
+        JavaObject third = std::move(second);
+        EXPECT_TRUE(second.IsReleased()) << "a moved-from handle reads as released";
+        EXPECT_EQ(third.Call<int32_t>("Add", int32_t{4}), 4);
+    }
+    EXPECT_EQ(probeClass->LiveInstances(), 0u) << "the destructor released the last handle";
+}
+
+TEST_F(JavaBridgeTest, ACallOnAReleasedHandleIsAProgrammerError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            JavaObject probe = JavaObject::New(kProbe);
+            probe.Release();
+            probe.Call<int32_t>("Add", int32_t{1});
+        },
+        "a released JavaObject handle of com.test.Probe was called \\(Add\\); the handle was released");
+}
+
+TEST_F(JavaBridgeTest, RegisteringANameAgainReplacesTheClass) {
+    auto other = std::make_shared<NativeClass>(kProbe);
+    other->AddConstructor<>([] { return std::make_unique<NativeObject>(); });
+    JavaBridge::Current().Register(other);
+    JavaObject probe = JavaObject::New(kProbe);
+    EXPECT_EQ(probe.Native<Probe>(), nullptr);
+    EXPECT_THROW(probe.Call<int32_t>("Add", int32_t{1}), JavaException);
+}
+
+} // namespace
