@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "Autoplay.h"
+#include "Display.h"
 #include "RegisterComponents.h"
+#include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -50,10 +52,6 @@ uint64_t ClockSeed() {
 }
 
 int RunGame(const Options& o) {
-    if (!o.headless) {
-        std::fprintf(stderr, "bladeway: the window backend is not built yet; run with --headless\n");
-        return 1;
-    }
     auto dir = engine::DataDirectory::Ensure(o.dataDir);
     if (!dir) return Fail(dir.ErrorMessage());
 
@@ -79,6 +77,9 @@ int RunGame(const Options& o) {
     engine::Input& input = engine.AddSystem<engine::Input>();
     (void)input;
     engine::JavaBridge::Install(engine);
+    engine::AddAnimationSystems(engine);
+    auto display = OpenDisplay(engine, o);
+    if (!display) return Fail(display.ErrorMessage());
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
@@ -90,13 +91,13 @@ int RunGame(const Options& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     Autoplay autoplay(o.autoplay, o.levels);
-    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested() && !g_interrupted; ++frame) {
-        engine.Frame(engine.TargetFrameTime());
+    // Checked before every frame: the bot plays between frames as a player would.
+    const int code = RunFrames(engine, display.Value(), o, [&autoplay] {
         autoplay.AfterFrame();
-        if (autoplay.Done()) break;
-    }
+        return g_interrupted != 0 || autoplay.Done();
+    });
     engine.Shutdown();
-    return 0;
+    return code;
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include "engine/animation/AnimationModules.h"
+
 namespace engine {
+
+void RegisterRenderComponents();
 
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
+    RegisterAnimationTypes();
+    RegisterRenderComponents();
 }
 
 } // namespace engine

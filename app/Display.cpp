@@ -1,0 +1,104 @@
+#include "Display.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/PlatformBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace bladeway_app {
+namespace {
+
+// Window-only keys: F3 toggles the frame-time overlay, Cancel (Escape) quits.
+class WindowKeys final : public engine::EngineSystem {
+public:
+    bool RunsIn(engine::FramePhase phase) const override { return phase == engine::FramePhase::Late; }
+    int Order() const override { return 1000; }
+    void Run(engine::FramePhase, float) override {
+        engine::Engine& e = engine::Engine::Current();
+        if (engine::Input::GetKeyDown(engine::Key::F3))
+            if (auto* r = e.GetSystem<engine::Renderer>()) r->SetOverlayVisible(!r->OverlayVisible());
+        if (engine::Input::GetButtonDown("Cancel")) e.RequestQuit();
+    }
+};
+
+} // namespace
+
+engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
+    Display d;
+    std::unique_ptr<engine::PlatformBackend> backend;
+    if (!o.headless) {
+        engine::WindowOptions w;
+        auto r = engine::CreateWindowBackend(w);
+        if (!r) return engine::Error{"bladeway: cannot open a window: " + r.ErrorMessage()};
+        backend = std::move(r.Value());
+        d.windowed = true;
+    } else if (!o.screenshot.empty()) {
+        // Offscreen GL at the virtual screen's size, so --screenshot works without a display.
+        engine::WindowOptions w;
+        w.offscreen = true;
+        w.width = o.screenWidth;
+        w.height = o.screenHeight;
+        w.vsync = false;
+        auto r = engine::CreateWindowBackend(w);
+        if (r) backend = std::move(r.Value());
+        else engine::Log::Error("bladeway: no offscreen graphics (" + r.ErrorMessage() + "); running headless without pictures");
+    }
+    if (!backend) backend = engine::CreateHeadlessBackend(o.screenWidth, o.screenHeight);
+
+    auto& screen = engine.AddSystem<engine::Screen>(o.headless ? o.screenWidth : backend->DrawableWidth(),
+                                                     o.headless ? o.screenHeight : backend->DrawableHeight());
+    (void)screen;
+    auto& platform = engine.AddSystem<engine::Platform>(std::move(backend));
+    d.backend = &platform.Backend();
+    auto& renderer = engine.AddSystem<engine::Renderer>();
+    if (d.backend->HasGraphics()) {
+        if (engine::Status s = renderer.AttachBackend(*d.backend); !s) {
+            if (d.windowed) return engine::Error{"bladeway: " + s.ErrorMessage()};
+            engine::Log::Error("bladeway: " + s.ErrorMessage() + "; running headless without pictures");
+        }
+    }
+    if (d.windowed) engine.AddSystem<WindowKeys>();
+    return d;
+}
+
+int RunFrames(engine::Engine& engine, const Display& display, const Options& o, const std::function<bool()>& interrupted) {
+    using Clock = std::chrono::steady_clock;
+    engine::Renderer* renderer = engine.GetSystem<engine::Renderer>();
+    const auto start = Clock::now();
+    auto last = start;
+    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested() && !interrupted(); ++frame) {
+        const auto frameStart = Clock::now();
+        if (display.windowed) {
+            const float dt = std::chrono::duration<float>(frameStart - last).count();
+            last = frameStart;
+            engine.Frame(frame == 0 ? engine.TargetFrameTime() : dt,
+                         std::chrono::duration<double>(frameStart - start).count());
+        } else {
+            engine.Frame(engine.TargetFrameTime());
+        }
+        if (renderer) renderer->ReportFrameTime(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        if (display.windowed) {
+            display.backend->Present();
+            if (display.backend->CloseRequested()) engine.RequestQuit();
+            // The target frame rate caps the loop also where vsync is off or faster.
+            const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(engine.TargetFrameTime()));
+            if (Clock::now() < next) std::this_thread::sleep_until(next);
+        }
+    }
+    if (!o.screenshot.empty()) {
+        if (!renderer) return 1;
+        if (engine::Status s = renderer->SaveScreenshot(o.screenshot); !s) {
+            engine::Log::Error("bladeway: " + s.ErrorMessage());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace bladeway_app

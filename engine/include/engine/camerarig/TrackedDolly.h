@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/camerarig/CameraPath.h"
+#include "engine/camerarig/CameraStage.h"
+
+namespace engine {
+
+// Body stage: rides a path at pathPosition (in positionUnits), offset by pathOffset in the path's
+// local frame, with damping per axis of that frame.
+class TrackedDolly final : public CameraStage {
+public:
+    Ref<CameraPath> path;
+    float pathPosition = 0;
+    PathPositionUnits positionUnits = PathPositionUnits::PathUnits;
+    Vec3 pathOffset{0, 0, 0};
+    float xDamping = 0;
+    float yDamping = 0;
+    float zDamping = 1;
+
+    Stage StageKind() const override { return Stage::Body; }
+    void MutateCameraState(VirtualCamera& camera, CameraState& state, float dt, bool previousValid) override;
+    void ForcePosition(const Vec3& position, const Quat& rotation) override;
+
+    void Fields(FieldVisitor& f) override {
+        f("path", path);
+        f("pathPosition", pathPosition);
+        f("positionUnits", positionUnits);
+        f("pathOffset", pathOffset);
+        f("xDamping", xDamping);
+        f("yDamping", yDamping);
+        f("zDamping", zDamping);
+    }
+
+private:
+    Vec3 previousPosition_{0, 0, 0};
+    bool havePrevious_ = false;
+    bool warned_ = false;
+};
+
+} // namespace engine

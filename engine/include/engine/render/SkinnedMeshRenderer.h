@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/render/BaseRenderer.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Draws sharedMesh deformed by its bones: each vertex is moved by up to four bones, bone i
+// contributing boneWorld[i] x bindPoses[i] by its weight (linear blend skinning, on the CPU).
+// bones[i] matches bindPoses[i] of the mesh. The result is in this object's local space, so
+// the renderer's own transform still applies; rootBone only documents the rig's root (bounds
+// follow the deformed vertices). Animation moves the bone objects; nothing else is needed.
+class SkinnedMeshRenderer final : public BaseRenderer {
+public:
+    AssetRef<Mesh> sharedMesh;
+    std::vector<Ref<SceneObject>> bones;
+    Ref<SceneObject> rootBone;
+
+    // Writes the current deformed mesh (positions, normals, the other streams copied) into out.
+    // A missing bone leaves its vertices where the bind pose has them; a mesh without bone weights
+    // is copied as it is.
+    void BakeMesh(Mesh& out) const;
+    // The deformed mesh of this frame, updated by Update() (the Renderer calls it before drawing).
+    const std::shared_ptr<Mesh>& SkinnedMesh() const { return skinned_; }
+    // Skins now when the bones moved since the last call; returns the result (null without mesh).
+    Mesh* Update();
+    Bounds WorldBounds() const override;
+
+    void Fields(FieldVisitor& f) override {
+        f("sharedMesh", sharedMesh);
+        f("bones", bones);
+        f("rootBone", rootBone);
+        f("materials", materials);
+    }
+
+private:
+    std::shared_ptr<Mesh> skinned_;
+    std::vector<uint64_t> boneVersions_;
+    uint64_t ownVersion_ = 0;
+    const Mesh* source_ = nullptr;
+    uint64_t sourceVersion_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,71 @@
+#include "engine/camerarig/PathCart.h"
+
+#include "engine/camerarig/CameraRigSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+CameraRigSystem* Rig() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSystem<CameraRigSystem>() : nullptr;
+}
+} // namespace
+
+void PathCart::SetCartPosition(float distanceAlongPath) {
+    position = distanceAlongPath;
+    Place();
+}
+
+void PathCart::Place() {
+    CameraPath* p = path.Get();
+    SceneObject& o = Owner();
+    if (!p) {
+        if (!warned_) {
+            warned_ = true;
+            Log::Warning("PathCart '" + o.Path() + "': no path is set; the cart stays where it stands");
+        }
+        return;
+    }
+    if (!p->IsValid()) {
+        if (!warned_) {
+            warned_ = true;
+            Log::Warning("PathCart '" + o.Path() + "': path '" + p->Owner().Path() + "' has " +
+                         std::to_string(p->waypoints.size()) +
+                         " waypoint(s), a path needs at least two; the cart stays at its first point");
+        }
+        o.SetPosition(p->waypoints.empty() ? p->Owner().Position() : p->EvaluatePosition(0));
+        return;
+    }
+    position = p->StandardizeUnit(position, positionUnits);
+    const float u = p->ToNativePathUnits(position, positionUnits);
+    o.SetPositionAndRotation(p->EvaluatePosition(u), p->EvaluateOrientation(u));
+}
+
+void PathCart::Advance(float dt) {
+    position += speed * dt;
+    Place();
+}
+
+void PathCart::Tick(float dt) {
+    if (updateMethod == CartUpdateMethod::Update) Advance(dt);
+}
+void PathCart::PhysicsTick(float dt) {
+    if (updateMethod == CartUpdateMethod::FixedUpdate) Advance(dt);
+}
+void PathCart::LateTick(float dt) {
+    if (updateMethod == CartUpdateMethod::LateUpdate) Advance(dt);
+}
+
+void PathCart::Enabled() {
+    if (CameraRigSystem* rig = Rig()) rig->Add(*this);
+    else
+        Log::Warning("PathCart '" + Owner().Path() +
+                     "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
+}
+void PathCart::Disabled() {
+    if (CameraRigSystem* rig = Rig()) rig->Remove(*this);
+}
+
+} // namespace engine

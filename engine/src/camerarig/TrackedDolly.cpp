@@ -1,0 +1,38 @@
+#include "engine/camerarig/TrackedDolly.h"
+
+#include "engine/camerarig/VirtualCamera.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void TrackedDolly::MutateCameraState(VirtualCamera& camera, CameraState& state, float dt, bool previousValid) {
+    CameraPath* p = path.Get();
+    if (!p || !p->IsValid()) {
+        if (!warned_) {
+            warned_ = true;
+            Log::Warning("TrackedDolly '" + camera.Owner().Path() + "': " +
+                         (p ? "path '" + p->Owner().Path() + "' has fewer than two waypoints"
+                            : std::string("no path is set")) + "; the camera stays where it stands");
+        }
+        return;
+    }
+    pathPosition = p->StandardizeUnit(pathPosition, positionUnits);
+    const float u = p->ToNativePathUnits(pathPosition, positionUnits);
+    const Quat frame = p->EvaluateOrientation(u);
+    const Vec3 desired = p->EvaluatePosition(u) + frame * pathOffset;
+    Vec3 pos = desired;
+    if (previousValid && havePrevious_) {
+        const Vec3 local = glm::inverse(frame) * (desired - previousPosition_);
+        pos = previousPosition_ + frame * Damp(local, Vec3(xDamping, yDamping, zDamping), dt);
+    }
+    previousPosition_ = pos;
+    havePrevious_ = true;
+    state.position = pos;
+}
+
+void TrackedDolly::ForcePosition(const Vec3& position, const Quat&) {
+    previousPosition_ = position;
+    havePrevious_ = true;
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/render/Screen.h"
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+const Screen* Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSystem<Screen>() : nullptr;
+}
+} // namespace
+
+int Screen::Width() {
+    const Screen* s = Current();
+    return s ? s->width_ : DefaultWidth;
+}
+
+int Screen::Height() {
+    const Screen* s = Current();
+    return s ? s->height_ : DefaultHeight;
+}
+
+float Screen::Dpi() {
+    const Screen* s = Current();
+    return s ? s->dpi_ : 400.0f;
+}
+
+void Screen::SetSize(int width, int height) {
+    if (width > 0) width_ = width;
+    if (height > 0) height_ = height;
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Small scene builders shared by the render tests.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/io/AssetCatalogue.h"
+#include "engine/platform/PlatformBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace render_test {
+
+// A unit quad in the XY plane facing -Z (clockwise seen from -Z), white vertex colours.
+inline std::shared_ptr<engine::Mesh> Quad(float half = 0.5f, const char* name = "quad") {
+    auto m = std::make_shared<engine::Mesh>();
+    m->positions = {{-half, -half, 0}, {-half, half, 0}, {half, half, 0}, {half, -half, 0}};
+    m->normals.assign(4, {0, 0, -1});
+    m->colors.assign(4, engine::Color::White());
+    m->submeshes = {{{0, 1, 2, 0, 2, 3}}};
+    m->RecalculateBounds();
+    engine::AssetCatalogue::Stamp(*m, name, "");
+    return m;
+}
+
+// A unit cube, 24 vertices, each face clockwise seen from outside, normals from the triangles.
+inline std::shared_ptr<engine::Mesh> Cube(const char* name = "cube") {
+    auto m = std::make_shared<engine::Mesh>();
+    const engine::Vec3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    std::vector<uint32_t> idx;
+    for (const auto& n : normals) {
+        const engine::Vec3 d = -n;
+        const engine::Vec3 up = std::abs(n.y) > 0.5f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
+        const engine::Vec3 right = glm::cross(up, d);
+        const uint32_t b = static_cast<uint32_t>(m->positions.size());
+        for (auto c : {n - right - up, n - right + up, n + right + up, n + right - up}) m->positions.push_back(c * 0.5f);
+        idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    m->submeshes = {{idx}};
+    m->RecalculateNormals();
+    m->RecalculateBounds();
+    engine::AssetCatalogue::Stamp(*m, name, "");
+    return m;
+}
+
+inline std::shared_ptr<engine::Material> MakeMaterial(const char* shader, engine::Color c) {
+    return std::make_shared<engine::Material>(shader, c);
+}
+
+// An offscreen GL backend of the given size, or the reason there is none.
+inline engine::Result<std::unique_ptr<engine::PlatformBackend>> Offscreen(int w, int h, bool gles = false) {
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        const auto dir = std::filesystem::temp_directory_path() / "bladeway-test-runtime";
+        std::filesystem::create_directories(dir);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
+    }
+    engine::WindowOptions o;
+    o.offscreen = true;
+    o.width = w;
+    o.height = h;
+    o.vsync = false;
+    o.gles = gles;
+    return engine::CreateWindowBackend(o);
+}
+
+} // namespace render_test
