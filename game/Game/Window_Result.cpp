@@ -26,16 +26,21 @@ void Window_Result::Validate(engine::ValidationContext& context) {
 }
 
 void Window_Result::StartUp() {
-    // With hideGameplay the result camera renders alone; the camera stack settings belong to the
-    // renderer's per-camera data, applied by CameraManager's cameras.
+    if (hideGameplay) {
+        // The result camera then draws on its own instead of as an overlay on the gameplay camera.
+        if (auto* cameras = CameraManager::Instance()) {
+            if (auto* data = cameras->GameplayCameraData()) data->cameraStack.clear();
+            if (auto* data = cameras->ResultCameraData()) data->renderType = engine::CameraRenderType::Base;
+        }
+    }
     WindowBase::StartUp();
 }
 
 void Window_Result::Show() {
     if (auto* cameras = CameraManager::Instance()) {
-        if (auto* rc = cameras->ResultCamera()) rc->SetActive(true);
+        if (auto* rc = cameras->ResultCamera()) rc->SetEnabled(true);
         if (hideGameplay)
-            if (auto* gc = cameras->GameplayCamera()) gc->SetActive(false);
+            if (auto* gc = cameras->GameplayCamera()) gc->SetEnabled(false);
     }
     WindowBase::Show();
     const bool won = GameManager::Instance() && GameManager::Instance()->Won();
@@ -50,9 +55,9 @@ void Window_Result::Show() {
 
 void Window_Result::Hide() {
     if (auto* cameras = CameraManager::Instance()) {
-        if (auto* rc = cameras->ResultCamera()) rc->SetActive(false);
+        if (auto* rc = cameras->ResultCamera()) rc->SetEnabled(false);
         if (hideGameplay)
-            if (auto* gc = cameras->GameplayCamera()) gc->SetActive(true);
+            if (auto* gc = cameras->GameplayCamera()) gc->SetEnabled(true);
     }
     WindowBase::Hide();
     const bool won = GameManager::Instance() && GameManager::Instance()->Won();

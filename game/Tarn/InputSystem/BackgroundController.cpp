@@ -7,11 +7,9 @@
 namespace Tarn::InputSystem {
 
 void BackgroundController::Created() {
-    // The sprite is the first surface part of the object, the collider the second.
-    auto parts = Owner().GetComponents<IBackgroundSurfacePart>();
-    if (!renderer && !parts.empty()) renderer = parts[0];
-    if (!collider && parts.size() > 1) collider = parts[1];
-    if (!camera) camera = Owner().GetComponentInParent<IBackgroundCamera>();
+    if (!renderer) renderer = Owner().GetComponent<engine::SpriteRenderer>();
+    if (!collider) collider = Owner().GetComponent<IBackgroundSurfacePart>();
+    if (!camera) camera = Owner().GetComponentInParent<engine::Camera>();
     AdjustBackground();
 }
 
@@ -23,16 +21,16 @@ void BackgroundController::AdjustBackground() {
 }
 
 float BackgroundController::CalculateHeight() {
-    IBackgroundCamera* cam = camera.Get();
+    engine::Camera* cam = camera.Get();
     if (!cam) return 0;
-    const float z = cam->FarClipPlane() - 1.0f;
+    const float z = cam->farClipPlane - 1.0f;
     Owner().SetLocalPosition(engine::Vec3(0, 0, z));
-    const float halfFov = cam->FieldOfView() * 0.5f * 3.14159265358979f / 180.0f;
+    const float halfFov = cam->fieldOfView * 0.5f * 3.14159265358979f / 180.0f;
     return 2.0f * std::tan(halfFov) * z;
 }
 
 void BackgroundController::AdjustRenderer(float height) {
-    if (auto* r = renderer.Get(); r && camera) r->SetSurfaceSize(engine::Vec2(camera->Aspect() * height, height));
+    if (auto* r = renderer.Get(); r && camera) r->size = engine::Vec2(camera->Aspect() * height, height);
 }
 
 void BackgroundController::AdjustCollider(float height) {

@@ -2,6 +2,8 @@
 #include "Tarn/InputSystem/BackgroundView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Tarn::InputSystem {
 
@@ -12,10 +14,10 @@ namespace Tarn::InputSystem {
 class BackgroundController final : public engine::Component {
 public:
     // The sprite and the collider on the same object, the nearest camera on it or its parents;
-    // taken at creation (the editor's pick).
-    engine::Ref<IBackgroundSurfacePart> renderer;
+    // taken at creation when not set.
+    engine::Ref<engine::SpriteRenderer> renderer;
     engine::Ref<IBackgroundSurfacePart> collider;
-    engine::Ref<IBackgroundCamera> camera;
+    engine::Ref<engine::Camera> camera;
 
     void AdjustBackground();
     float CalculateHeight();

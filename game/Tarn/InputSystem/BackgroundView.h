@@ -3,18 +3,8 @@
 
 namespace Tarn::InputSystem {
 
-// What the background fitter needs of the perspective camera above the input surface. The
-// gameplay camera's component provides it (the renderer's camera, through its adapter).
-class IBackgroundCamera {
-public:
-    virtual ~IBackgroundCamera() = default;
-    virtual float FieldOfView() const = 0;   // vertical, degrees
-    virtual float FarClipPlane() const = 0;
-    virtual float Aspect() const = 0;        // width over height of the view
-};
-
-// A part of the input surface whose size the fitter sets: the sprite's drawn size, the 2D box
-// collider's size.
+// The input surface's 2D box collider, whose size the background fitter sets (the physics
+// module's collider, through its adapter on the surface).
 class IBackgroundSurfacePart {
 public:
     virtual ~IBackgroundSurfacePart() = default;

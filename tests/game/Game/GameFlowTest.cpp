@@ -290,15 +290,15 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     auto* cameras = g.e.FindObjectOfType<Tarn::CameraSystem::CameraManager>();
     g.Result()->hideGameplay = true;
     g.Tap();
-    EXPECT_FALSE(cameras->ResultCamera()->ActiveSelf());
+    EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
     g.Win();
-    EXPECT_TRUE(cameras->ResultCamera()->ActiveSelf());
-    EXPECT_FALSE(cameras->GameplayCamera()->ActiveSelf());
+    EXPECT_TRUE(cameras->ResultCamera()->IsEnabled());
+    EXPECT_FALSE(cameras->GameplayCamera()->IsEnabled());
     Tarn::WindowsManager::WindowManager::Instance()->Show(Tarn::WindowsManager::Windows::Result, true);
     EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 1u); // shown twice: one listener
     g.Continue();
-    EXPECT_FALSE(cameras->ResultCamera()->ActiveSelf());
-    EXPECT_TRUE(cameras->GameplayCamera()->ActiveSelf());
+    EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
+    EXPECT_TRUE(cameras->GameplayCamera()->IsEnabled());
     EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 0u);
     g.Frames(3);
     EXPECT_EQ(g.Gameplay()->_levelText->Text(), "LEVEL 2");
@@ -364,4 +364,21 @@ TEST(GameFlow, TheCancelButtonQuitsAndAStartWindowWithoutTapNeverStarts) {
     input.KeyEvent(engine::Key::Escape, true);
     g.Frames(1);
     EXPECT_TRUE(g.e.QuitRequested());
+}
+
+TEST(GameFlow, AResultThatHidesGameplayDrawsItsCameraOnItsOwn) {
+    for (bool hide : {false, true}) {
+        Game g;
+        g.Start();
+        g.Result()->hideGameplay = hide; // before the window's first frame
+        g.Frames(1);
+        auto* cameras = Tarn::CameraSystem::CameraManager::Instance();
+        ASSERT_NE(cameras->GameplayCameraData(), nullptr);
+        ASSERT_NE(cameras->ResultCameraData(), nullptr);
+        EXPECT_EQ(cameras->GameplayCameraData()->cameraStack.empty(), hide);
+        EXPECT_EQ(cameras->ResultCameraData()->renderType,
+                  hide ? engine::CameraRenderType::Base : engine::CameraRenderType::Overlay);
+        EXPECT_NE(cameras->MainCameraTransposer(), nullptr);
+        EXPECT_NE(cameras->MainCameraComposer(), nullptr);
+    }
 }

@@ -4,14 +4,7 @@
 using namespace Tarn::InputSystem;
 
 namespace {
-class FakeCamera final : public engine::Component, public IBackgroundCamera {
-public:
-    float fov = 60, farClip = 1000, aspect = 9.0f / 16.0f;
-    float FieldOfView() const override { return fov; }
-    float FarClipPlane() const override { return farClip; }
-    float Aspect() const override { return aspect; }
-};
-class FakePart final : public engine::Component, public IBackgroundSurfacePart {
+class FakeCollider final : public engine::Component, public IBackgroundSurfacePart {
 public:
     engine::Vec2 size{-1, -1};
     void SetSurfaceSize(engine::Vec2 s) override { size = s; }
@@ -20,19 +13,27 @@ public:
 struct Rig {
     engine::Engine e{GameTestSettings()};
     engine::SceneObject& cameraObj = e.CreateObject("GameplayCamera");
-    FakeCamera* camera = nullptr;
+    engine::Camera* camera = nullptr;
     engine::SceneObject* surface = nullptr;
-    FakePart* sprite = nullptr;
-    FakePart* box = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;
+    FakeCollider* box = nullptr;
     BackgroundController* fitter = nullptr;
     explicit Rig(bool withCamera = true, bool withSprite = true) {
-        if (withCamera) camera = &cameraObj.AddComponent<FakeCamera>();
+        if (withCamera) {
+            camera = &cameraObj.AddComponent<engine::Camera>();
+            camera->fieldOfView = 60;
+            camera->farClipPlane = 1000;
+            camera->SetAspect(9.0f / 16.0f);
+        }
         surface = &e.CreateObject("InputSurface", &cameraObj);
         surface->SetActive(false);
         surface->SetLocalPosition(engine::Vec3(3, 4, 5));
         surface->SetLocalEulerAngles(engine::Vec3(0, 10, 0));
-        if (withSprite) sprite = &surface->AddComponent<FakePart>();
-        box = &surface->AddComponent<FakePart>();
+        if (withSprite) {
+            sprite = &surface->AddComponent<engine::SpriteRenderer>();
+            sprite->size = engine::Vec2(-1, -1);
+        }
+        box = &surface->AddComponent<FakeCollider>();
         fitter = &surface->AddComponent<BackgroundController>();
         surface->SetActive(true);
     }
@@ -51,9 +52,9 @@ TEST(BackgroundController, FillsTheViewJustInsideTheFarPlane) {
     ExpectSize(r.box->size, 648.9f, 1153.5f);
     // After the view changes, one call fits it again; rotation is left alone.
     const engine::Quat rotation = r.surface->LocalRotation();
-    r.camera->fov = 40;
-    r.camera->farClip = 101;
-    r.camera->aspect = 1;
+    r.camera->fieldOfView = 40;
+    r.camera->farClipPlane = 101;
+    r.camera->SetAspect(1);
     r.fitter->AdjustBackground();
     const float h = 2.0f * std::tan(20.0f * 3.14159265f / 180.0f) * 100.0f;
     EXPECT_EQ(r.surface->LocalPosition(), engine::Vec3(0, 0, 100));
@@ -66,6 +67,7 @@ TEST(BackgroundController, WithoutACameraNothingChangesAndAMissingPartIsSkipped)
     Rig none(false);
     EXPECT_EQ(none.surface->LocalPosition(), engine::Vec3(3, 4, 5));
     ExpectSize(none.sprite->size, -1, -1);
+    ExpectSize(none.box->size, -1, -1);
     EXPECT_EQ(none.fitter->CalculateHeight(), 0.0f);
 
     Rig colliderOnly(true, false);
