@@ -23,6 +23,8 @@ void CameraUnit::Fields(engine::FieldVisitor& f) {
 
 void CameraUnit::Created() {
     id_ = NameHash(Owner().Name());
+    camera_ = Owner().GetComponent<engine::Camera>();
+    if (!camera_) camera_ = Owner().GetComponentInChildren<engine::Camera>();
     if (auto* manager = CamerasManager::Instance()) manager->AddCameraUnit(*this);
     else engine::Log::Error("CameraUnit '" + Owner().Path() + "': no CamerasManager to register with");
 }

@@ -6,6 +6,7 @@
 #include "Tarn/Visual/Cameras/CameraTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 
 namespace Tarn::Visual::Cameras {
 
@@ -20,6 +21,8 @@ public:
     CameraTypes CameraType() const { return _cameraType; }
     // The unit's id, the hash of its object name (named apart from engine::Object::Id, the handle).
     int32_t UnitId() const { return id_; }
+    // The engine camera on the unit's object or, failing that, among its active children.
+    engine::Camera* CameraComponent() const { return camera_.Get(); }
     bool IsGliding() const { return IsRoutineRunning(positionGlide_) || IsRoutineRunning(rotationGlide_); }
 
     void MoveCameraToTransform(const engine::SceneObject& target, float time);
@@ -38,6 +41,7 @@ private:
     engine::Routine GlideRotation(engine::Quat to, float time);
 
     int32_t id_ = 0;
+    engine::Ref<engine::Camera> camera_;
     engine::RoutineHandle positionGlide_;
     engine::RoutineHandle rotationGlide_;
 };

@@ -29,6 +29,16 @@ TEST(CamerasManager, LookUpsReturnTheFirstRegisteredMatch) {
     EXPECT_EQ(r.manager.GetCameraByType(CameraTypes::mainCamera), &second);
     EXPECT_EQ(r.manager.GetCameraById(CameraUnit::NameHash("Missing")), nullptr);
 
+    // The unit's camera: on its object, else the first one among its active children.
+    auto& withChild = r.e.CreateObject("WithChild");
+    withChild.SetActive(false);
+    auto& lens = r.e.CreateObject("Lens", &withChild);
+    auto& camera = lens.AddComponent<engine::Camera>();
+    auto& unit = withChild.AddComponent<CameraUnit>();
+    withChild.SetActive(true);
+    EXPECT_EQ(unit.CameraComponent(), &camera);
+    EXPECT_EQ(first.CameraComponent(), nullptr);
+
     Rigs noMain;
     noMain.Add("Side");
     EXPECT_EQ(noMain.manager.GetCameraByType(CameraTypes::mainCamera), nullptr);
