@@ -24,7 +24,18 @@ void CameraUnit::Fields(engine::FieldVisitor& f) {
 void CameraUnit::Created() {
     id_ = NameHash(Owner().Name());
     camera_ = Owner().GetComponent<engine::Camera>();
-    if (!camera_) camera_ = Owner().GetComponentInChildren<engine::Camera>();
+    if (!camera_) {
+        // Children count as active by their own flags: while this object activates, theirs may not
+        // be brought up to date yet.
+        for (engine::Camera* c : Owner().GetComponentsInChildren<engine::Camera>(true)) {
+            bool active = true;
+            for (const engine::SceneObject* o = &c->Owner(); o && o != &Owner(); o = o->Parent()) active &= o->ActiveSelf();
+            if (active) {
+                camera_ = c;
+                break;
+            }
+        }
+    }
     if (auto* manager = CamerasManager::Instance()) manager->AddCameraUnit(*this);
     else engine::Log::Error("CameraUnit '" + Owner().Path() + "': no CamerasManager to register with");
 }
