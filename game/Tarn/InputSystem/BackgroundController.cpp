@@ -8,7 +8,7 @@ namespace Tarn::InputSystem {
 
 void BackgroundController::Created() {
     if (!renderer) renderer = Owner().GetComponent<engine::SpriteRenderer>();
-    if (!collider) collider = Owner().GetComponent<IBackgroundSurfacePart>();
+    if (!collider) collider = Owner().GetComponent<engine::BoxCollider2D>();
     if (!camera) camera = Owner().GetComponentInParent<engine::Camera>();
     AdjustBackground();
 }
@@ -34,7 +34,7 @@ void BackgroundController::AdjustRenderer(float height) {
 }
 
 void BackgroundController::AdjustCollider(float height) {
-    if (auto* c = collider.Get(); c && camera) c->SetSurfaceSize(engine::Vec2(camera->Aspect() * height, height));
+    if (auto* c = collider.Get(); c && camera) c->size = engine::Vec2(camera->Aspect() * height, height);
 }
 
 } // namespace Tarn::InputSystem

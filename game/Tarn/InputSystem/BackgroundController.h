@@ -1,7 +1,7 @@
 #pragma once
-#include "Tarn/InputSystem/BackgroundView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -16,7 +16,7 @@ public:
     // The sprite and the collider on the same object, the nearest camera on it or its parents;
     // taken at creation when not set.
     engine::Ref<engine::SpriteRenderer> renderer;
-    engine::Ref<IBackgroundSurfacePart> collider;
+    engine::Ref<engine::BoxCollider2D> collider;
     engine::Ref<engine::Camera> camera;
 
     void AdjustBackground();

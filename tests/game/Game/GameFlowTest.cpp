@@ -12,6 +12,7 @@
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 
 using Tarn::PlayerStats::PlayerStatistics;
@@ -28,6 +29,7 @@ struct Game {
 
     // Loads the gameplay scene; `tune` may change GameManager's designer values before its first frame.
     void Start(const std::function<void(GameManager&)>& tune = {}) {
+        if (!e.GetSystem<engine::PhysicsWorld>()) e.AddSystem<engine::PhysicsWorld>();
         ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         if (tune) tune(*GameManager::Instance());
     }

@@ -1,22 +1,18 @@
 #include "GameTestEngine.h"
 #include "Tarn/InputSystem/BackgroundController.h"
+#include "engine/physics/PhysicsWorld.h"
 
 using namespace Tarn::InputSystem;
 
 namespace {
-class FakeCollider final : public engine::Component, public IBackgroundSurfacePart {
-public:
-    engine::Vec2 size{-1, -1};
-    void SetSurfaceSize(engine::Vec2 s) override { size = s; }
-};
-
 struct Rig {
     engine::Engine e{GameTestSettings()};
+    engine::PhysicsWorld& physics = e.AddSystem<engine::PhysicsWorld>();
     engine::SceneObject& cameraObj = e.CreateObject("GameplayCamera");
     engine::Camera* camera = nullptr;
     engine::SceneObject* surface = nullptr;
     engine::SpriteRenderer* sprite = nullptr;
-    FakeCollider* box = nullptr;
+    engine::BoxCollider2D* box = nullptr;
     BackgroundController* fitter = nullptr;
     explicit Rig(bool withCamera = true, bool withSprite = true) {
         if (withCamera) {
@@ -33,7 +29,8 @@ struct Rig {
             sprite = &surface->AddComponent<engine::SpriteRenderer>();
             sprite->size = engine::Vec2(-1, -1);
         }
-        box = &surface->AddComponent<FakeCollider>();
+        box = &surface->AddComponent<engine::BoxCollider2D>();
+        box->size = engine::Vec2(-1, -1);
         fitter = &surface->AddComponent<BackgroundController>();
         surface->SetActive(true);
     }
