@@ -2,7 +2,7 @@
 
 #include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/io/FieldVisitor.h"
 
 namespace Tarn::Visual::Cameras {
@@ -40,44 +40,22 @@ void CameraUnit::Created() {
     else engine::Log::Error("CameraUnit '" + Owner().Path() + "': no CamerasManager to register with");
 }
 
-void CameraUnit::StopGlides() {
-    StopRoutine(positionGlide_);
-    StopRoutine(rotationGlide_);
-    positionGlide_ = {};
-    rotationGlide_ = {};
-}
+void CameraUnit::StopGlides() { engine::Tweens::Kill(Owner()); }
 
-engine::Routine CameraUnit::GlidePosition(engine::Vec3 to, float time) {
-    const engine::Vec3 from = Owner().Position();
-    for (float t = 0; t < time;) {
-        co_await engine::wait::NextFrame{};
-        t += engine::Time::DeltaTime();
-        Owner().SetPosition(glm::mix(from, to, std::min(1.0f, t / time)));
-    }
-    Owner().SetPosition(to);
-}
-
-engine::Routine CameraUnit::GlideRotation(engine::Quat to, float time) {
-    const engine::Quat from = Owner().Rotation();
-    for (float t = 0; t < time;) {
-        co_await engine::wait::NextFrame{};
-        t += engine::Time::DeltaTime();
-        Owner().SetRotation(glm::slerp(from, to, std::min(1.0f, t / time))); // the shortest path
-    }
-    Owner().SetRotation(to);
-}
+bool CameraUnit::IsGliding() const { return engine::Tweens::IsTweening(Owner()); }
 
 void CameraUnit::MoveCameraToTransform(const engine::SceneObject& target, float time) {
     StopGlides();
-    positionGlide_ = StartRoutine(GlidePosition(target.Position(), time));
-    rotationGlide_ = StartRoutine(GlideRotation(target.Rotation(), time));
+    engine::Tweens::Move(Owner(), target.Position(), time);
+    engine::Tweens::Rotate(Owner(), target.EulerAngles(), time, engine::RotateMode::Fast);
 }
 
 void CameraUnit::MoveCameraToTransform(const engine::SceneObject& target, const CameraAnimSettings& animSettings) {
     StopGlides();
-    positionGlide_ = StartRoutine(GlidePosition(target.Position(), animSettings.moveTime));
+    engine::Tweens::Move(Owner(), target.Position(), animSettings.moveTime).SetEase(animSettings.moveEase);
     if (animSettings.hasRotationData)
-        rotationGlide_ = StartRoutine(GlideRotation(target.Rotation(), animSettings.rotationTime));
+        engine::Tweens::Rotate(Owner(), target.EulerAngles(), animSettings.rotationTime, engine::RotateMode::Fast)
+            .SetEase(animSettings.rotationEase);
 }
 
 void CameraUnit::ResetTransform() {

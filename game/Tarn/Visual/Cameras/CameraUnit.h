@@ -11,8 +11,8 @@
 namespace Tarn::Visual::Cameras {
 
 // A movable camera rig. It registers with CamerasManager when created and glides to a target
-// transform: position and rotation move together over the given time; a new glide stops the one
-// in progress where it stands.
+// transform with tweens: position and rotation (by the shortest path) together over the given
+// time; a new glide stops every tween on the unit where it stands.
 class CameraUnit final : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> _defaultTransformPivot;
@@ -23,7 +23,7 @@ public:
     int32_t UnitId() const { return id_; }
     // The engine camera on the unit's object or, failing that, among its active children.
     engine::Camera* CameraComponent() const { return camera_.Get(); }
-    bool IsGliding() const { return IsRoutineRunning(positionGlide_) || IsRoutineRunning(rotationGlide_); }
+    bool IsGliding() const;
 
     void MoveCameraToTransform(const engine::SceneObject& target, float time);
     void MoveCameraToTransform(const engine::SceneObject& target, const CameraAnimSettings& animSettings);
@@ -37,13 +37,9 @@ public:
 
 private:
     void StopGlides();
-    engine::Routine GlidePosition(engine::Vec3 to, float time);
-    engine::Routine GlideRotation(engine::Quat to, float time);
 
     int32_t id_ = 0;
     engine::Ref<engine::Camera> camera_;
-    engine::RoutineHandle positionGlide_;
-    engine::RoutineHandle rotationGlide_;
 };
 
 } // namespace Tarn::Visual::Cameras

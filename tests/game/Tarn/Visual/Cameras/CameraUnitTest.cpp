@@ -54,14 +54,14 @@ TEST(CameraUnit, APositionOnlyGlideStopsAnEarlierRotationAndLeavesRotationAlone)
     r.e.RunFrames(15);
     const engine::Quat midway = unit.Owner().Rotation();
     EXPECT_NE(midway, engine::Quat(1, 0, 0, 0));
-    unit.MoveCameraToTransform(target, CameraAnimSettings(0.5f, 0));
+    unit.MoveCameraToTransform(target, CameraAnimSettings(0.5f, engine::Ease::Linear));
     r.e.RunFrames(60);
     EXPECT_EQ(unit.Owner().Rotation(), midway);
     EXPECT_NEAR(unit.Owner().Position().z, 10.0f, 1e-4f);
     EXPECT_FALSE(unit.IsGliding());
 
     // Both together, with rotation data.
-    unit.MoveCameraToTransform(target, CameraAnimSettings(0.5f, 0, 0.25f, 0));
+    unit.MoveCameraToTransform(target, CameraAnimSettings(0.5f, engine::Ease::OutQuad, 0.25f, engine::Ease::InOutSine));
     r.e.RunFrames(40);
     EXPECT_NEAR(std::abs(glm::dot(unit.Owner().Rotation(), target.Rotation())), 1.0f, 1e-4f);
 }
