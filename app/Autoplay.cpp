@@ -48,8 +48,9 @@ void Autoplay::AfterFrame() {
         auto* input = Tarn::InputSystem::InputManager::Instance();
         if (menu && menu->IsWaitingForTap() && input && input->eventTrigger) {
             // A tap in the middle of the screen reaches the input surface's receiver.
-            input->eventTrigger->OnPointerDown({0, engine::Vec2(540, 960)});
-            input->eventTrigger->OnPointerUp({0, engine::Vec2(540, 960)});
+            engine::PointerEventData tap{0, engine::Vec2(540, 960)};
+            input->eventTrigger->OnPointerDown(tap);
+            input->eventTrigger->OnPointerUp(tap);
         }
         break;
     }
@@ -62,7 +63,7 @@ void Autoplay::AfterFrame() {
             auto* result = e.FindObjectOfType<Window_Result>();
             if (auto* button = result ? result->ContinueButton() : nullptr) {
                 phase_ = Phase::WaitingForStart;
-                button->Click();
+                button->Press();
             }
         }
         break;

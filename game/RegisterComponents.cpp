@@ -15,8 +15,6 @@
 #include "Tarn/Vibrator/Vibrator.h"
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
-#include "Tarn/WindowsManager/ClickButton.h"
-#include "Tarn/WindowsManager/Label.h"
 #include "Tarn/WindowsManager/WindowManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
@@ -37,8 +35,6 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Tarn::Visual::Cameras::CameraUnit>("CameraUnit");
     ComponentRegistry::Register<Tarn::Visual::Cameras::CamerasManager>("CamerasManager");
     ComponentRegistry::Register<Tarn::WindowsManager::WindowManager>("WindowManager");
-    ComponentRegistry::Register<Tarn::WindowsManager::Label>("Label");
-    ComponentRegistry::Register<Tarn::WindowsManager::ClickButton>("ClickButton");
     ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
 
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");

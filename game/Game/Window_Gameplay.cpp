@@ -28,14 +28,14 @@ void Window_Gameplay::WriteLevelLabel() {
 }
 
 void Window_Gameplay::OnLevelSpawn() {
-    if (auto* m = main.Get()) m->SetActive(true);
-    if (auto* q = qte.Get()) q->SetActive(false);
+    if (auto* m = main.Get()) m->SetEnabled(true);
+    if (auto* q = qte.Get()) q->SetEnabled(false);
     WriteLevelLabel();
 }
 
 void Window_Gameplay::OnQte(bool show) {
-    if (auto* m = main.Get()) m->SetActive(false);
-    if (auto* q = qte.Get()) q->SetActive(show);
+    if (auto* m = main.Get()) m->SetEnabled(false);
+    if (auto* q = qte.Get()) q->SetEnabled(show);
 }
 
 void Window_Gameplay::GoToResultWin() {

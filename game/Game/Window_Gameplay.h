@@ -1,13 +1,14 @@
 #pragma once
-#include "Tarn/WindowsManager/Label.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "Tarn/WindowsManager/WindowBase.h"
 
 // The in-run window: the level label, the indicators' canvas and the quick-time event's canvas.
 class Window_Gameplay final : public Tarn::WindowsManager::WindowBase {
 public:
-    engine::Ref<engine::SceneObject> main;
-    engine::Ref<engine::SceneObject> qte;
-    engine::Ref<Tarn::WindowsManager::Label> _levelText;
+    engine::Ref<engine::Canvas> main;
+    engine::Ref<engine::Canvas> qte;
+    engine::Ref<engine::Text> _levelText;
 
     void Show() override;
     void Hide() override;

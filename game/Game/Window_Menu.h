@@ -1,7 +1,7 @@
 #pragma once
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/PointerEventRecord.h"
-#include "Tarn/WindowsManager/Label.h"
+#include "engine/ui/Text.h"
 #include "Tarn/WindowsManager/WindowBase.h"
 
 // The start window: waits for the level to be spawned, then for a tap anywhere on the input
@@ -9,7 +9,7 @@
 class Window_Menu final : public Tarn::WindowsManager::WindowBase {
 public:
     bool _hideByTap = true;
-    engine::Ref<Tarn::WindowsManager::Label> _levelText;
+    engine::Ref<engine::Text> _levelText;
 
     void Show() override;
     void Hide() override;

@@ -64,7 +64,7 @@ void Window_Result::Hide() {
     if (auto* button = (won ? _winButton : _loseButton).Get()) button->onClick.Remove(this, &Window_Result::GoToGamePlay);
 }
 
-Tarn::WindowsManager::ClickButton* Window_Result::ContinueButton() const {
+engine::Button* Window_Result::ContinueButton() const {
     const bool won = GameManager::Instance() && GameManager::Instance()->Won();
     return (won ? _winButton : _loseButton).Get();
 }

@@ -1,6 +1,7 @@
 #pragma once
-#include "Tarn/WindowsManager/ClickButton.h"
-#include "Tarn/WindowsManager/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "Tarn/WindowsManager/WindowBase.h"
 
 // The end-of-run window: the win or lose panel with its continue button, the run's money and the
@@ -10,17 +11,17 @@ public:
     // In case result fills screen completely you can disable gameplay camera for optimization reasons
     bool hideGameplay = false;
     engine::Ref<engine::SceneObject> _winHolder;
-    engine::Ref<Tarn::WindowsManager::ClickButton> _winButton;
+    engine::Ref<engine::Button> _winButton;
     engine::Ref<engine::SceneObject> _loseHolder;
-    engine::Ref<Tarn::WindowsManager::ClickButton> _loseButton;
-    engine::Ref<Tarn::WindowsManager::Label> _scoreTextHolder;
-    engine::Ref<Tarn::WindowsManager::Label> totalScoreLabel;
+    engine::Ref<engine::Button> _loseButton;
+    engine::Ref<engine::Text> _scoreTextHolder;
+    engine::Ref<engine::Text> totalScoreLabel;
 
     void Show() override;
     void Hide() override;
     void GoToGamePlay();
     // The button that continues in the window's current state (the win or the lose button).
-    Tarn::WindowsManager::ClickButton* ContinueButton() const;
+    engine::Button* ContinueButton() const;
 
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::ValidationContext& context) override;

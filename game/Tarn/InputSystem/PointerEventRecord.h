@@ -1,16 +1,11 @@
 #pragma once
-#include <cstdint>
-
-#include "engine/core/Math.h"
+#include "engine/ui/PointerEventData.h"
 
 namespace Tarn::InputSystem {
 
-// What the game reads of a pointer event: the pointer's id (one per finger; mouse buttons are
-// negative) and its screen position in pixels, origin at the bottom-left corner.
-// The engine's pointer event system fills it from its own event data at the surface's receivers.
-struct PointerEventRecord {
-    int32_t pointerId = 0;
-    engine::Vec2 position{0, 0};
-};
+// The pointer event record handed along the routes: the engine's own. The game reads its
+// `pointerId` (one per finger; mouse buttons are negative) and screen `position` in pixels,
+// origin at the bottom-left corner.
+using PointerEventRecord = engine::PointerEventData;
 
 } // namespace Tarn::InputSystem

@@ -6,6 +6,7 @@
 #include "Tarn/InputSystem/PointerEventTriggerType.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/PointerHandlers.h"
 
 namespace Tarn::InputSystem {
 
@@ -13,7 +14,18 @@ using PointerTriggerEvent = engine::Event<const PointerEventRecord&>;
 
 // On the input surface: receives every pointer event the engine delivers to the surface and runs
 // the entries registered for that event's type, in list order.
-class PointerEventTrigger final : public engine::Component {
+class PointerEventTrigger final : public engine::Component,
+                                  public engine::IPointerEnterHandler,
+                                  public engine::IPointerExitHandler,
+                                  public engine::IPointerDownHandler,
+                                  public engine::IPointerUpHandler,
+                                  public engine::IPointerClickHandler,
+                                  public engine::IInitializePotentialDragHandler,
+                                  public engine::IBeginDragHandler,
+                                  public engine::IDragHandler,
+                                  public engine::IEndDragHandler,
+                                  public engine::IDropHandler,
+                                  public engine::IScrollHandler {
 public:
     struct Entry {
         PointerEventTriggerType eventID = PointerEventTriggerType::PointerClick;
@@ -30,19 +42,19 @@ public:
     void Execute(PointerEventTriggerType id, const PointerEventRecord& record);
 
     // The receivers the pointer event system calls, each for its own type.
-    void OnPointerEnter(const PointerEventRecord& r) { Execute(PointerEventTriggerType::PointerEnter, r); }
-    void OnPointerExit(const PointerEventRecord& r) { Execute(PointerEventTriggerType::PointerExit, r); }
-    void OnPointerDown(const PointerEventRecord& r) { Execute(PointerEventTriggerType::PointerDown, r); }
-    void OnPointerUp(const PointerEventRecord& r) { Execute(PointerEventTriggerType::PointerUp, r); }
-    void OnPointerClick(const PointerEventRecord& r) { Execute(PointerEventTriggerType::PointerClick, r); }
-    void OnInitializePotentialDrag(const PointerEventRecord& r) {
+    void OnPointerEnter(PointerEventRecord& r) override { Execute(PointerEventTriggerType::PointerEnter, r); }
+    void OnPointerExit(PointerEventRecord& r) override { Execute(PointerEventTriggerType::PointerExit, r); }
+    void OnPointerDown(PointerEventRecord& r) override { Execute(PointerEventTriggerType::PointerDown, r); }
+    void OnPointerUp(PointerEventRecord& r) override { Execute(PointerEventTriggerType::PointerUp, r); }
+    void OnPointerClick(PointerEventRecord& r) override { Execute(PointerEventTriggerType::PointerClick, r); }
+    void OnInitializePotentialDrag(PointerEventRecord& r) override {
         Execute(PointerEventTriggerType::InitializePotentialDrag, r);
     }
-    void OnBeginDrag(const PointerEventRecord& r) { Execute(PointerEventTriggerType::BeginDrag, r); }
-    void OnDrag(const PointerEventRecord& r) { Execute(PointerEventTriggerType::Drag, r); }
-    void OnEndDrag(const PointerEventRecord& r) { Execute(PointerEventTriggerType::EndDrag, r); }
-    void OnDrop(const PointerEventRecord& r) { Execute(PointerEventTriggerType::Drop, r); }
-    void OnScroll(const PointerEventRecord& r) { Execute(PointerEventTriggerType::Scroll, r); }
+    void OnBeginDrag(PointerEventRecord& r) override { Execute(PointerEventTriggerType::BeginDrag, r); }
+    void OnDrag(PointerEventRecord& r) override { Execute(PointerEventTriggerType::Drag, r); }
+    void OnEndDrag(PointerEventRecord& r) override { Execute(PointerEventTriggerType::EndDrag, r); }
+    void OnDrop(PointerEventRecord& r) override { Execute(PointerEventTriggerType::Drop, r); }
+    void OnScroll(PointerEventRecord& r) override { Execute(PointerEventTriggerType::Scroll, r); }
 
 private:
     EntryList m_Delegates;

@@ -16,12 +16,12 @@ void WindowBase::Validate(engine::ValidationContext& context) {
 }
 
 void WindowBase::Show() {
-    if (auto* canvas = windowCanvas.Get()) canvas->SetActive(true);
+    if (auto* canvas = windowCanvas.Get()) canvas->SetEnabled(true);
     if (onShow.HasListeners()) onShow.Raise(true);
 }
 
 void WindowBase::Hide() {
-    if (auto* canvas = windowCanvas.Get()) canvas->SetActive(false);
+    if (auto* canvas = windowCanvas.Get()) canvas->SetEnabled(false);
     if (onShow.HasListeners()) onShow.Raise(false);
 }
 
@@ -29,7 +29,7 @@ void WindowBase::SetUp(bool) {}
 
 bool WindowBase::IsShown() const {
     auto* canvas = windowCanvas.Get();
-    return canvas && canvas->ActiveSelf();
+    return canvas && canvas->IsEnabled();
 }
 
 void WindowBase::Started() { StartUp(); }

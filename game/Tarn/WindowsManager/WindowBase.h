@@ -3,17 +3,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace Tarn::WindowsManager {
 
 // A screen of the game: one canvas that is shown or hidden. Before its first frame the window
 // applies its designer-set state; afterwards `state` follows WindowManager's calls only.
-// The canvas is the child object whose activity draws the window (kept apart from the window's
-// own object so that hiding never stops the window's component).
 class WindowBase : public engine::Component {
 public:
     engine::Event<bool> onShow;
-    engine::Ref<engine::SceneObject> windowCanvas;
+    engine::Ref<engine::Canvas> windowCanvas;
     WindowStates state = WindowStates::enabled;
     Windows window = Windows::Menu;
 

@@ -36,7 +36,8 @@ struct Game {
     void Frames(int n) { e.RunFrames(n); }
     void Tap() {
         auto* input = Tarn::InputSystem::InputManager::Instance();
-        input->eventTrigger->OnPointerDown({0, engine::Vec2(540, 960)});
+        engine::PointerEventData tap{0, engine::Vec2(540, 960)};
+        input->eventTrigger->OnPointerDown(tap);
     }
     Window_Menu* Menu() { return e.FindObjectOfType<Window_Menu>(); }
     Window_Result* Result() { return e.FindObjectOfType<Window_Result>(); }
@@ -49,7 +50,7 @@ struct Game {
     void Win() {
         Gameplay()->GoToResultWin();
     }
-    void Continue() { Result()->ContinueButton()->Click(); }
+    void Continue() { Result()->ContinueButton()->Press(); }
 };
 
 } // namespace
@@ -128,8 +129,8 @@ TEST(GameFlow, RunMoneyIsResetAtSetUpAndStartAndBankedWonOrLost) {
         if (won) g.Gameplay()->GoToResultWin();
         else g.Gameplay()->GoToResultFail();
         EXPECT_EQ(PlayerStatistics::Money(), 1040);
-        EXPECT_EQ(g.Result()->_scoreTextHolder->Text(), "+125");
-        EXPECT_EQ(g.Result()->totalScoreLabel->Text(), "1040");
+        EXPECT_EQ(g.Result()->_scoreTextHolder->GetText(), "+125");
+        EXPECT_EQ(g.Result()->totalScoreLabel->GetText(), "1040");
         EXPECT_EQ(PlayerStatistics::Level(), won ? 1 : 0); // a lost run plays the same level again
         EXPECT_EQ(g.Result()->_winHolder->ActiveSelf(), won);
         g.Continue();
@@ -274,19 +275,19 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     g.Tap(); // before any level is spawned: nothing happens
     g.Frames(3);
     EXPECT_EQ(g.Count("Lvl started 0"), 0);
-    EXPECT_EQ(g.Menu()->_levelText->Text(), "LEVEL 1");
-    EXPECT_EQ(g.Gameplay()->_levelText->Text(), "LEVEL 1");
+    EXPECT_EQ(g.Menu()->_levelText->GetText(), "LEVEL 1");
+    EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 1");
 
     Window_Gameplay& w = *g.Gameplay();
     w.OnQte(true);
-    EXPECT_FALSE(w.main->ActiveSelf());
-    EXPECT_TRUE(w.qte->ActiveSelf());
+    EXPECT_FALSE(w.main->IsEnabled());
+    EXPECT_TRUE(w.qte->IsEnabled());
     w.OnQte(false);
-    EXPECT_FALSE(w.main->ActiveSelf());
-    EXPECT_FALSE(w.qte->ActiveSelf());
+    EXPECT_FALSE(w.main->IsEnabled());
+    EXPECT_FALSE(w.qte->IsEnabled());
     w.OnLevelSpawn();
-    EXPECT_TRUE(w.main->ActiveSelf());
-    EXPECT_FALSE(w.qte->ActiveSelf());
+    EXPECT_TRUE(w.main->IsEnabled());
+    EXPECT_FALSE(w.qte->IsEnabled());
 
     // The result window: its camera is on exactly while it shows, its button continues once.
     auto* cameras = g.e.FindObjectOfType<Tarn::CameraSystem::CameraManager>();
@@ -303,7 +304,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_TRUE(cameras->GameplayCamera()->IsEnabled());
     EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 0u);
     g.Frames(3);
-    EXPECT_EQ(g.Gameplay()->_levelText->Text(), "LEVEL 2");
+    EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 2");
 }
 
 namespace {

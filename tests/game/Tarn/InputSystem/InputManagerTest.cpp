@@ -35,7 +35,7 @@ TEST(InputManager, EachReceiverReachesOnlyTheHandlersOfItsType) {
     Surface s;
     std::vector<std::string> calls;
     struct Receiver {
-        void (PointerEventTrigger::*receive)(const PointerEventRecord&);
+        void (PointerEventTrigger::*receive)(PointerEventRecord&);
         PointerEventTriggerType type;
     } receivers[] = {
         {&PointerEventTrigger::OnPointerEnter, PointerEventTriggerType::PointerEnter},
@@ -57,7 +57,8 @@ TEST(InputManager, EachReceiverReachesOnlyTheHandlersOfItsType) {
         });
     for (auto& r : receivers) {
         got.clear();
-        (s.trigger->*r.receive)(PointerEventRecord{7, {1, 2}});
+        PointerEventRecord record{7, {1, 2}};
+        (s.trigger->*r.receive)(record);
         EXPECT_EQ(got, (std::vector<int32_t>{static_cast<int32_t>(r.type) * 100 + 7}));
     }
 }
@@ -74,11 +75,12 @@ TEST(InputManager, DispatchUsesTheHandlersSubscribedWhenItBegan) {
     });
     down.Add(&second, [&](const PointerEventRecord&) { calls.push_back("second"); });
     down.Add(&second, [&](const PointerEventRecord&) { calls.push_back("second"); }); // twice: called twice
-    s.trigger->OnPointerDown({});
+    PointerEventRecord press;
+    s.trigger->OnPointerDown(press);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
     calls.clear();
     down.Remove(&second); // one unsubscription leaves one registration
-    s.trigger->OnPointerDown({});
+    s.trigger->OnPointerDown(press);
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "late"}));
 }
 
@@ -94,6 +96,7 @@ TEST(InputManager, ARejectedSecondManagerLeavesTheLiveRoutesAlone) {
     EXPECT_EQ(InputManager::Instance(), s.manager);
     EXPECT_TRUE(second.IsDestroyed());
     EXPECT_EQ(s.trigger->triggers().size(), 11u);
-    s.trigger->OnPointerDown({});
+    PointerEventRecord press;
+    s.trigger->OnPointerDown(press);
     EXPECT_EQ(hits, 1);
 }

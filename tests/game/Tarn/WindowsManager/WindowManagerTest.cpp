@@ -1,6 +1,7 @@
 #include "GameTestEngine.h"
 #include "Tarn/WindowsManager/WindowManager.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 
 using namespace Tarn::WindowsManager;
 
@@ -38,7 +39,7 @@ struct Screens {
             w.calls = &calls;
             w.window = id;
             w.state = state;
-            w.windowCanvas = &canvas;
+            w.windowCanvas = &canvas.AddComponent<engine::Canvas>();
             windows.push_back(&w);
             manager->_windows.emplace_back(&w);
         }
