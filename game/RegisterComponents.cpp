@@ -5,6 +5,10 @@
 #include "Game/Window_Gameplay.h"
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
+#include "Runtime/CharacterSystem/Character.h"
+#include "Runtime/CharacterSystem/CharacterAnimatorController.h"
+#include "Runtime/CharacterSystem/CharacterFinishResult.h"
+#include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
 #include "Runtime/LevelSystem/Level.h"
@@ -39,7 +43,11 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Tarn::Visual::Cameras::CamerasManager>("CamerasManager");
     ComponentRegistry::Register<Tarn::WindowsManager::WindowManager>("WindowManager");
     ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
+    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::Character>("Character");
+    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterInput>("CharacterInput");
+    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController>("CharacterAnimatorController");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterTrigger>("CharacterTrigger");
+    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterFinishResult>("CharacterFinishResult");
     ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::StaticCutable>("StaticCutable");
     ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
 

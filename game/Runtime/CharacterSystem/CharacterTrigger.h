@@ -3,7 +3,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/physics/Collider.h"
+
+namespace engine { class Collider; }
 
 namespace Bladeway::Runtime::CharacterSystem {
 
