@@ -16,7 +16,8 @@ inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = ""
     RegisterGameTypes();
     engine::EngineSettings s;
     s.seed = seed;
-    s.contentRoots = {BW_SOURCE_CONTENT_DIR};
+    // The program's own content roots: the designer files and what the tools generate at build time.
+    s.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
     if (!extraRoot.empty()) s.contentRoots.push_back(extraRoot);
     s.dataDirectory = dataDir;
     return s;

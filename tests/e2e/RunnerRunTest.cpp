@@ -1,0 +1,88 @@
+// A whole run of the first level in process, steered by dragging on the input surface: the
+// runner cuts the level's targets, each cut plays one vibration waveform, and the runner stops on
+// the finish, which ends the run with a win.
+#include <gtest/gtest.h>
+
+#include "Game/GameManager.h"
+#include "Game/LevelController.h"
+#include "Game/Window_Result.h"
+#include "GameTestEngine.h"
+#include "Runtime/CharacterSystem/Character.h"
+#include "Runtime/CutableSystem/StaticCutable.h"
+#include "Tarn/InputSystem/InputManager.h"
+#include "engine/animation/AnimationModules.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/VibrateControllerStandIn.h"
+
+using Bladeway::Runtime::CharacterSystem::Character;
+using Bladeway::Runtime::CutableSystem::StaticCutable;
+
+TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
+    engine::LogCapture log;
+    engine::Engine e(GameTestSettings());
+    e.AddSystem<engine::PhysicsWorld>();
+    engine::AddAnimationSystems(e);
+    ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
+    e.RunFrames(5);
+    auto* input = Tarn::InputSystem::InputManager::Instance();
+    ASSERT_TRUE(input && input->eventTrigger);
+    auto& trigger = *input->eventTrigger;
+    const engine::Vec2 press(540, 960);
+    auto send = [&trigger](void (Tarn::InputSystem::PointerEventTrigger::*handler)(Tarn::InputSystem::PointerEventRecord&),
+                           engine::Vec2 at) {
+        Tarn::InputSystem::PointerEventRecord record{0, at};
+        (trigger.*handler)(record);
+    };
+    using Trigger = Tarn::InputSystem::PointerEventTrigger;
+    send(&Trigger::OnPointerDown, press); // the start window's tap
+    send(&Trigger::OnPointerUp, press);
+    e.RunFrames(2);
+
+    Character* runner = e.FindObjectOfType<Character>();
+    ASSERT_TRUE(runner);
+    ASSERT_TRUE(runner->LevelStarted());
+    auto targets = e.FindObjectsOfType<StaticCutable>();
+    ASSERT_GE(targets.size(), 5u);
+    auto& plugin = engine::VibrateControllerStandIn::Current();
+    plugin.ClearCalls();
+
+    int finishes = 0;
+    runner->onFinishReached.Add(&finishes, [&finishes](Character&) { ++finishes; });
+    send(&Trigger::OnPointerDown, press);
+    bool pressed = true;
+    for (int frame = 0; frame < 60 * 30 && finishes == 0; ++frame) {
+        const engine::Vec3 at = runner->Owner().Position();
+        // The nearest target still standing ahead; steer so its lane meets the runner's.
+        const StaticCutable* next = nullptr;
+        for (const StaticCutable* t : targets) {
+            const float ahead = t->Owner().Position().z - at.z;
+            if (!t->IsCut() && ahead > 0.3f && (!next || ahead < next->Owner().Position().z - at.z)) next = t;
+        }
+        if (next) {
+            const float steer = std::clamp((next->Owner().Position().x - at.x) * 0.5f, -0.5f, 0.5f);
+            send(&Trigger::OnDrag, engine::Vec2(press.x + steer * 540.0f / 3.0f, press.y));
+        } else if (pressed) {
+            send(&Trigger::OnPointerUp, press);
+            pressed = false;
+        }
+        e.RunFrames(1);
+    }
+    ASSERT_EQ(finishes, 1) << "the runner reached the finish";
+
+    size_t cut = 0;
+    for (const StaticCutable* t : targets) cut += t->IsCut();
+    size_t waveforms = 0;
+    for (const auto& line : plugin.CallLines()) waveforms += line.rfind("VibrateWaveform(", 0) == 0;
+    EXPECT_EQ(cut, targets.size()) << "every target was cut";
+    EXPECT_EQ(waveforms, cut) << "one waveform per cut";
+
+    auto* level = LevelController::Instance()->Level();
+    ASSERT_TRUE(level);
+    EXPECT_NEAR(runner->Owner().Position().z, level->FinishPosition().z, 1e-3f);
+    EXPECT_NEAR(runner->Owner().Position().x, level->FinishPosition().x, 1e-3f);
+    EXPECT_FALSE(runner->IsEnabled());
+    e.RunFrames(30);
+    EXPECT_NEAR(runner->Owner().Position().z, level->FinishPosition().z, 1e-3f) << "it stays on the finish";
+    EXPECT_TRUE(GameManager::Instance()->Won()) << "the finish ends the run with a win";
+}
