@@ -25,12 +25,14 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     // The start window applies its designer state (hidden) before the save is first read; the
     // result window's non-additive show hides it once more, since the tap left its record shown.
     std::vector<std::string> expected = {"[WindowSystem] Hide", "NEW GAME STARTED"};
+    // The runs end when the runner reaches the finish: seconds of play for courses of 60, 75 and 90 m.
+    const char* seconds[] = {"7", "8", "10"};
     for (int level = 0; level < 3; ++level) {
         const std::string n = std::to_string(level);
         const std::string params = " level_number" + n + " level_nameLevel_" + n + " level_count" + n +
                                    " level_diffstandart level_loop1 level_randomFalse";
         expected.insert(expected.end(), {"[WindowSystem] Show", "[WindowSystem] Hide", "SendEvent: " + params,
-                                         "Lvl started " + n, "SendEvent: " + params + " resultWon time2 progress1",
+                                         "Lvl started " + n, "SendEvent: " + params + " resultWon time" + seconds[level] + " progress1",
                                          "[WindowSystem] Hide", "Lvl up to " + std::to_string(level + 1)});
     }
     EXPECT_EQ(Only(run.OutLines(), {"NEW GAME", "[WindowSystem] ", "SendEvent: ", "Lvl "}), expected);
@@ -38,7 +40,7 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     const auto analytics = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
     ASSERT_EQ(analytics.size(), 6u);
     EXPECT_EQ(analytics[0], R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
-    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 2, "progress": 1}})");
+    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 10, "progress": 1}})");
 
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
     EXPECT_EQ(dump.out, "PlayerData={\"level\":3,\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}\n");
