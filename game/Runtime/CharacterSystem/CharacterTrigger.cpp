@@ -5,6 +5,10 @@
 
 namespace Bladeway::Runtime::CharacterSystem {
 
+engine::Collider* CharacterTrigger::Collider() const {
+    return collider ? collider.Get() : GetComponent<engine::Collider>();
+}
+
 void CharacterTrigger::Created() {
     if (!collider) collider = engine::Ref<engine::Collider>(GetComponent<engine::Collider>());
 }

@@ -3,8 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/io/FieldVisitor.h"
-
-namespace engine { class Collider; }
+#include "engine/physics/Collider.h"
 
 namespace Bladeway::Runtime::CharacterSystem {
 
@@ -18,7 +17,7 @@ public:
     engine::Ref<engine::Collider> collider;
 
     // The collider field, or the object's own collider while the field is still empty.
-    engine::Collider* Collider() const { return collider ? collider.Get() : GetComponent<engine::Collider>(); }
+    engine::Collider* Collider() const;
 
     void Created() override;
     void TriggerEntered(engine::Collider& other) override;

@@ -8,12 +8,16 @@
 #include <set>
 
 #include "RegisterComponents.h"
+#include "Runtime/CharacterSystem/CharacterTrigger.h"
+#include "TestSupport.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationModules.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 
 namespace {
@@ -114,6 +118,44 @@ TEST_F(RunnerContent, TheControllerHasEveryStateTheTemplateNamesAndStartsStandin
     for (const char* single : {"furyStateName", "idleStateName", "cutSceneIdleName"}) named.push_back((*driver)[single]);
     for (const auto& n : named) EXPECT_TRUE(states.count(n)) << "the controller lacks state " << n;
     EXPECT_EQ((*driver)["triggers"].size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+struct RunnerTemplate : RunnerContent {
+    test::TempDir dir;
+    RunnerTemplate() {
+        engine.AddSystem<engine::PhysicsWorld>();
+        engine::AddAnimationSystems(engine);
+        engine.Assets().AddRoot(dir.Path());
+    }
+};
+
+TEST_F(RunnerTemplate, InstantiatesWithoutAReport) {
+    engine::SceneObject* runner = engine.InstantiateTemplate("Runner");
+    ASSERT_TRUE(runner) << testing::PrintToString(log.Lines());
+    engine.RunFrames(3);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{}) << "the template's designer data is sound";
+    EXPECT_EQ(runner->GetComponentsInChildren<Bladeway::Runtime::CharacterSystem::CharacterTrigger>().size(), 4u);
+}
+
+TEST_F(RunnerTemplate, BrokenDesignerDataInALevelIsReportedByFileObjectAndField) {
+    test::WriteFile(dir.File("BrokenRunner.scene.json"), R"({"objects": [
+        {"template": "Runner", "id": 1, "name": "Runner", "overrides": [
+            {"type": "Character", "fields": {"accelerationDuration": 0, "furyModeThreshold": -1, "bladeSubmeshIndex": 5}}]}]})");
+    engine.Assets().Rescan();
+    ASSERT_NE(engine.Scenes().LoadScene("BrokenRunner"), nullptr);
+    const std::vector<std::string> fields = {"Character.accelerationDuration", "Character.furyModeThreshold",
+                                             "Character.bladeSubmeshIndex"};
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), fields.size()) << testing::PrintToString(lines);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& line = lines[i];
+        EXPECT_NE(line.find(".json: object 'Runner': "), std::string::npos) << "names the file and the object: " << line;
+        EXPECT_NE(line.find(fields[i]), std::string::npos) << line;
+    }
 }
 
 } // namespace
