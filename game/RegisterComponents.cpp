@@ -1,8 +1,16 @@
 #include "RegisterComponents.h"
 
+#include "MeshAnimator/MeshAnimation.h"
+#include "MeshAnimator/MeshAnimationFile.h"
+#include "MeshAnimator/MeshAnimator.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/io/AssetCatalogue.h"
 
 void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
+
+    engine::AssetCatalogue::RegisterType<MeshAnimator::MeshAnimation>("MeshAnimation");
+    MeshAnimator::RegisterMeshAnimationLoader();
+    engine::ComponentRegistry::Register<MeshAnimator::MeshAnimator>("MeshAnimator");
 }
