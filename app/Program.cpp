@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "BenchSim.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/JavaBridge.h"
 
@@ -75,6 +78,7 @@ int RunGame(const Options& o) {
     engine.SetPreferences(std::move(prefs.Value()));
     engine::Input& input = engine.AddSystem<engine::Input>();
     (void)input;
+    engine.AddSystem<engine::PhysicsWorld>();
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);
     auto display = OpenDisplay(engine, o);
@@ -119,6 +123,7 @@ int RunProgram(const Options& o) {
         return 0;
     }
     if (o.command == "prefs") return DumpPreferences(o);
+    if (o.command == "bench" && o.commandArgs[0] == "sim") return RunBenchSim(o);
     if (o.command == "bench") {
         std::fprintf(stderr, "bladeway: benchmark '%s' is not built yet\n", o.commandArgs[0].c_str());
         return 1;

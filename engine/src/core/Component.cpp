@@ -29,6 +29,16 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::PhysicsTick(float) {
+    if (owner_) owner_->engine_->SkipTick(*this, 1);
+}
+void Component::Tick(float) {
+    if (owner_) owner_->engine_->SkipTick(*this, 2);
+}
+void Component::LateTick(float) {
+    if (owner_) owner_->engine_->SkipTick(*this, 3);
+}
+
 std::string Component::TypeName() const {
     const std::string* name = ComponentRegistry::NameOf(typeid(*this));
     return name ? *name : typeid(*this).name();

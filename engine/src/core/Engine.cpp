@@ -84,7 +84,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     std::vector<Ref<Component>> live;
-    for (Component* c : live_)
+    for (Component* c : lists_[0])
         if (c) live.emplace_back(c);
     for (auto& ref : live)
         if (Component* c = ref.Get()) c->ApplicationQuit();
@@ -120,7 +120,7 @@ void Engine::Frame(float dt, double monotonic) {
         t.inFixedStep = true;
         const float frameDelta = t.deltaTime;
         t.deltaTime = t.fixedDeltaTime;
-        ForEachLive([&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
+        ForEachLive(1, [&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
         routines_->StepFixed();
         RunPhase(FramePhase::FixedStep, t.fixedDeltaTime);
         t.fixedTime += step;
@@ -131,11 +131,11 @@ void Engine::Frame(float dt, double monotonic) {
     if (steps == settings_.maxFixedStepsPerFrame && t.accumulator > step) t.accumulator = std::fmod(t.accumulator, step);
     t.fixedInterpolation = static_cast<float>(t.accumulator / step);
 
-    ForEachLive([&](Component& c) { c.Tick(t.deltaTime); });
+    ForEachLive(2, [&](Component& c) { c.Tick(t.deltaTime); });
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
     scenes_->Progress();
     RunStartPoint();
-    ForEachLive([&](Component& c) { c.LateTick(t.deltaTime); });
+    ForEachLive(3, [&](Component& c) { c.LateTick(t.deltaTime); });
     RunPhase(FramePhase::Late, t.deltaTime);
     RunPhase(FramePhase::Render, t.deltaTime);
     routines_->StepEndOfFrame();
@@ -168,45 +168,61 @@ void Engine::QueueStart(Component& c) {
     startQueue_.emplace_back(&c);
 }
 
-template <class F> void Engine::ForEachLive(F&& f) {
+template <class F> void Engine::ForEachLive(int list, F&& f) {
     ++iterating_;
     // Components that become live during the pass are appended and wait for their Started().
-    const size_t n = live_.size();
+    const std::vector<Component*>& components = lists_[list];
+    const size_t n = components.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
-        if (!c || !c->started_ || c->IsDestroyed()) continue;
+        Component* c = components[i];
+        if (!c || !c->started_) continue;
         f(*c);
     }
     --iterating_;
-    if (iterating_ == 0 && liveHoles_ > live_.size() / 4 + 16) CompactLive();
+    if (iterating_ == 0 && holes_[list] > components.size() / 4 + 16) CompactLive();
 }
 
 void Engine::OnComponentLive(Component& c, bool live) {
     if (live) {
-        if (c.listIndex_ >= 0) return;
-        c.listIndex_ = static_cast<int32_t>(live_.size());
-        live_.push_back(&c);
+        for (int list = 0; list < 4; ++list) {
+            if (c.listIndex_[list] >= 0 || (list > 0 && (c.skippedTicks_ & (1u << list)))) continue;
+            c.listIndex_[list] = static_cast<int32_t>(lists_[list].size());
+            lists_[list].push_back(&c);
+        }
     } else {
-        if (c.listIndex_ < 0) return;
-        live_[static_cast<size_t>(c.listIndex_)] = nullptr;
-        c.listIndex_ = -1;
-        ++liveHoles_;
+        for (int list = 0; list < 4; ++list) Unlist(c, list);
     }
+}
+
+void Engine::Unlist(Component& c, int list) {
+    if (c.listIndex_[list] < 0) return;
+    lists_[list][static_cast<size_t>(c.listIndex_[list])] = nullptr;
+    c.listIndex_[list] = -1;
+    ++holes_[list];
+}
+
+void Engine::SkipTick(Component& c, int list) {
+    c.skippedTicks_ |= static_cast<uint8_t>(1u << list);
+    Unlist(c, list);
 }
 
 void Engine::CompactLive() {
-    size_t w = 0;
-    for (size_t r = 0; r < live_.size(); ++r) {
-        if (!live_[r]) continue;
-        live_[w] = live_[r];
-        live_[w]->listIndex_ = static_cast<int32_t>(w);
-        ++w;
+    for (int list = 0; list < 4; ++list) {
+        if (holes_[list] == 0) continue;
+        auto& components = lists_[list];
+        size_t w = 0;
+        for (size_t r = 0; r < components.size(); ++r) {
+            if (!components[r]) continue;
+            components[w] = components[r];
+            components[w]->listIndex_[list] = static_cast<int32_t>(w);
+            ++w;
+        }
+        components.resize(w);
+        holes_[list] = 0;
     }
-    live_.resize(w);
-    liveHoles_ = 0;
 }
 
-size_t Engine::LiveComponentCount() const { return live_.size() - liveHoles_; }
+size_t Engine::LiveComponentCount() const { return lists_[0].size() - holes_[0]; }
 
 void Engine::AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system) {
     systemsByType_[type] = system.get();
@@ -284,11 +300,7 @@ void Engine::MarkDestroyedTree(SceneObject& object) {
     for (auto& c : object.components_) {
         if (c->IsDestroyed()) continue;
         c->MarkDestroyed();
-        if (c->listIndex_ >= 0) {
-            live_[static_cast<size_t>(c->listIndex_)] = nullptr;
-            c->listIndex_ = -1;
-            ++liveHoles_;
-        }
+        OnComponentLive(*c, false);
     }
     for (SceneObject* child : object.children_) MarkDestroyedTree(*child);
 }
@@ -304,11 +316,7 @@ void Engine::Destroy(Object& target) {
         c->destroyQueued_ = true;
         c->MarkDestroyed();
         routines_->StopAllOf(c->Id());
-        if (c->listIndex_ >= 0) {
-            live_[static_cast<size_t>(c->listIndex_)] = nullptr;
-            c->listIndex_ = -1;
-            ++liveHoles_;
-        }
+        OnComponentLive(*c, false);
         componentDestroyQueue_.push_back(c);
     }
 }
@@ -358,7 +366,7 @@ void Engine::FlushDestroys() {
         for (SceneObject* o : objs) RunDestroyHooks(*o);
         for (SceneObject* o : objs) Free(*o);
     }
-    if (iterating_ == 0 && liveHoles_ > 0) CompactLive();
+    if (iterating_ == 0) CompactLive();
 }
 
 void Engine::FreeComponent(Component& c) {

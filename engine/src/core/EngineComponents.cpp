@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/PhysicsComponents.h"
 
 #include "engine/animation/AnimationModules.h"
 
@@ -10,6 +11,7 @@ void RegisterRenderComponents();
 void RegisterEngineComponents() {
     RegisterAnimationTypes();
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
 }
 
 } // namespace engine

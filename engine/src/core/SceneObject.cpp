@@ -84,6 +84,7 @@ void SceneObject::DontDestroyOnLoad() {
 void SceneObject::MarkTransformDirty() {
     worldDirty_ = true;
     ++transformVersion_;
+    if (transformObserver_) transformObserver_->TransformChanged(*this);
     for (SceneObject* child : children_) child->MarkTransformDirty();
 }
 

@@ -201,3 +201,26 @@ TEST_F(LifecycleTest, DestroyingParentAndQueuedChildInOneFrameFreesBothOnce) {
 }
 
 } // namespace
+
+namespace {
+
+struct OnlyLate final : engine::Component {
+    int late = 0;
+    void LateTick(float) override { ++late; }
+};
+
+TEST(TickListsTest, AComponentGetsEveryTickItOverridesAndNoneBreaksWhenSkipped) {
+    engine::Engine engine;
+    auto& a = engine.CreateObject("A").AddComponent<OnlyLate>();
+    auto& b = engine.CreateObject("B").AddComponent<OnlyLate>();
+    engine.RunFrames(3);
+    b.SetEnabled(false);
+    engine.RunFrames(2);
+    b.SetEnabled(true);
+    engine.RunFrames(2);
+    EXPECT_EQ(a.late, 7);
+    EXPECT_EQ(b.late, 5);
+    EXPECT_EQ(engine.LiveComponentCount(), 2u);
+}
+
+} // namespace

@@ -66,9 +66,12 @@ public:
     virtual void Enabled() {}
     virtual void Disabled() {}
     virtual void Started() {}
-    virtual void Tick(float /*dt*/) {}
-    virtual void PhysicsTick(float /*dt*/) {}
-    virtual void LateTick(float /*dt*/) {}
+    // The base versions of the three ticks take the component off that tick's list the first time
+    // they run, so components that do not override a tick cost nothing per frame. An override never
+    // needs to call the base.
+    virtual void Tick(float dt);
+    virtual void PhysicsTick(float dt);
+    virtual void LateTick(float dt);
     virtual void TriggerEntered(Collider& /*other*/) {}
     virtual void TriggerStayed(Collider& /*other*/) {}
     virtual void TriggerExited(Collider& /*other*/) {}
@@ -92,7 +95,8 @@ private:
     bool live_ = false;          // Enabled() ran and Disabled() did not follow yet
     bool startQueued_ = false;
     bool destroyQueued_ = false;
-    int32_t listIndex_ = -1;     // slot in the engine's list of live components
+    int32_t listIndex_[4] = {-1, -1, -1, -1}; // slots in the engine's live and per-tick lists
+    uint8_t skippedTicks_ = 0;   // ticks whose base version ran: not overridden
     std::vector<RoutineHandle> invokes_;
 };
 

@@ -125,6 +125,8 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     // Called by components and objects as their state changes.
     void OnComponentLive(Component& c, bool live);
+    // Takes a component off one tick list (1 physics, 2 tick, 3 late) for good.
+    void SkipTick(Component& c, int list);
     void QueueStart(Component& c);
     uint64_t FrameIndex() const { return time_.frameCount; }
 
@@ -135,8 +137,9 @@ private:
     void AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RunPhase(FramePhase phase, float dt);
     void RunStartPoint();
-    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForEachLive(int list, F&& f);
     void CompactLive();
+    void Unlist(Component& c, int list);
     void FlushDestroys();
     void MarkDestroyedTree(SceneObject& object);
     void RunDestroyHooks(SceneObject& object);
@@ -155,8 +158,10 @@ private:
     std::unique_ptr<Preferences> prefs_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // owner of every object; index in slot_
     std::unordered_map<SceneObject*, size_t> objectIndex_;
-    std::vector<Component*> live_;      // live components in the order they became live
-    size_t liveHoles_ = 0;
+    // [0] every live component, [1..3] those whose PhysicsTick, Tick, LateTick may be overridden;
+    // each in the order they became live, with holes until compacted.
+    std::vector<Component*> lists_[4];
+    size_t holes_[4] = {0, 0, 0, 0};
     int iterating_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<SceneObject*> destroyQueue_;

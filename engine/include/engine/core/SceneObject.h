@@ -13,6 +13,16 @@ namespace engine {
 class Component;
 class Scene;
 class Engine;
+class SceneObject;
+
+// Told whenever an object's world pose may have changed (its own or an ancestor's transform was
+// set). Lets an engine module follow the few objects that move instead of polling every object it
+// knows; the physics world watches the objects of static colliders this way.
+class TransformObserver {
+public:
+    virtual ~TransformObserver() = default;
+    virtual void TransformChanged(SceneObject& object) = 0;
+};
 
 // A node of the scene graph: name, active flag, layer, transform, parent, children and components.
 // Objects are made through Engine::CreateObject (or by loading scenes and templates) and owned by
@@ -67,6 +77,9 @@ public:
     Vec3 Up() const { return TransformDirection(Vec3(0, 1, 0)); }
     // Grows whenever this object's world pose may have changed (its own or an ancestor's move).
     uint64_t TransformVersion() const { return transformVersion_; }
+    // One observer per object (null: none); it must clear itself before it goes away.
+    void SetTransformObserver(TransformObserver* observer) { transformObserver_ = observer; }
+    TransformObserver* GetTransformObserver() const { return transformObserver_; }
 
     // ---- hierarchy ----
     SceneObject* Parent() const { return parent_; }
@@ -167,6 +180,7 @@ private:
     mutable Mat4 localToWorld_{1.0f};
     mutable bool worldDirty_ = true;
     uint64_t transformVersion_ = 1;
+    TransformObserver* transformObserver_ = nullptr;
 };
 
 } // namespace engine

@@ -1,0 +1,68 @@
+#include "BenchSim.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/physics/SimScene.h"
+
+namespace bladeway_app {
+namespace {
+
+int Usage(const std::string& reason) {
+    std::fprintf(stderr, "bladeway: %s\nusage: bladeway bench sim --enemies N [--frames 600] [--runs 3] [--compare]\n",
+                 reason.c_str());
+    return 2;
+}
+
+bool Whole(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char ch : text)
+        if (ch < '0' || ch > '9') return false;
+    out = std::stoi(text);
+    return true;
+}
+
+} // namespace
+
+int RunBenchSim(const Options& o) {
+    engine::SimSceneOptions sim;
+    bool compare = false;
+    const auto& args = o.commandArgs;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--compare") {
+            compare = true;
+        } else if (a == "--enemies" || a == "--runs") {
+            int n = 0;
+            if (i + 1 >= args.size() || !Whole(args[i + 1], n)) return Usage(a + " takes a whole number");
+            (a == "--enemies" ? sim.enemies : sim.runs) = n;
+            ++i;
+        } else {
+            return Usage("bench sim does not take '" + a + "'");
+        }
+    }
+    if (o.frames == 0) return Usage("--frames must be at least 1");
+    if (o.frames > 0) sim.frames = o.frames;
+    if (sim.runs < 1) return Usage("--runs must be at least 1");
+    engine::RegisterEngineComponents();
+    const engine::SimSceneResult result = engine::RunSimSceneEngine(sim);
+    std::printf("%s\n", engine::FormatSimResult("sim", result).c_str());
+    if (compare) {
+        engine::SimSceneOptions direct = sim;
+        direct.physicsOnly = true;
+        const engine::SimSceneResult physics = engine::RunSimSceneEngine(direct);
+        const engine::SimSceneResult plain = engine::RunSimScenePlainBullet(sim);
+        std::printf("%s\n", engine::FormatSimResult("physics", physics).c_str());
+        std::printf("%s\n", engine::FormatSimResult("bullet", plain).c_str());
+        auto ratio = [&](const engine::SimSceneResult& r) {
+            return plain.perFrameUs > 0 ? r.perFrameUs / plain.perFrameUs : 0.0;
+        };
+        std::printf("ratio N=%d engine/bullet=%.2f physics/bullet=%.2f\n", sim.enemies, ratio(result), ratio(physics));
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace bladeway_app

@@ -1,0 +1,39 @@
+// The "sim" scene: the runner through a field of N static trigger enemies, 600 fixed steps.
+// Three variants in one binary: full engine frames, the physics calls made directly, and a plain
+// Bullet loop doing the same work. Manual time covers the 600 steps only (no scene construction).
+#include <benchmark/benchmark.h>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/physics/SimScene.h"
+
+namespace {
+
+enum Variant { kEngine, kPhysicsOnly, kPlainBullet };
+
+void Sim(benchmark::State& state, Variant variant) {
+    engine::RegisterEngineComponents();
+    engine::SimSceneOptions options;
+    options.enemies = static_cast<int>(state.range(0));
+    options.frames = 600;
+    options.runs = 1;
+    options.physicsOnly = variant == kPhysicsOnly;
+    engine::SimSceneResult last;
+    for (auto _ : state) {
+        last = variant == kPlainBullet ? engine::RunSimScenePlainBullet(options) : engine::RunSimSceneEngine(options);
+        state.SetIterationTime(last.perFrameUs * last.frames / 1e6);
+    }
+    state.counters["per_frame_us"] = last.perFrameUs;
+    state.counters["p50_us"] = last.p50Us;
+    state.counters["p99_us"] = last.p99Us;
+    state.counters["hits"] = last.hits;
+}
+
+void SimEngine(benchmark::State& s) { Sim(s, kEngine); }
+void SimPhysicsOnly(benchmark::State& s) { Sim(s, kPhysicsOnly); }
+void SimPlainBullet(benchmark::State& s) { Sim(s, kPlainBullet); }
+
+BENCHMARK(SimEngine)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(SimPhysicsOnly)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(SimPlainBullet)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+} // namespace

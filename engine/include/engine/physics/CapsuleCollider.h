@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A capsule around `center` along local axis `direction` (0 X, 1 Y, 2 Z). `height` is the whole
+// length including both caps; a height below 2 × radius is a sphere.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    int32_t direction = 1;
+    void Fields(FieldVisitor& f) override;
+};
+
+} // namespace engine

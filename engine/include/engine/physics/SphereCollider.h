@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A sphere of `radius` around `center`; the radius scales with the object's largest scale axis.
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    void Fields(FieldVisitor& f) override;
+};
+
+} // namespace engine

@@ -1,0 +1,239 @@
+// The physics components: fields, lifecycle and the calls that reach the world.
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/FieldVisitor.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "physics/BulletMath.h"
+#include "physics/World.h"
+
+namespace engine {
+namespace {
+
+PhysicsWorld* WorldFor(Component& c, bool& reported) {
+    Engine* e = Engine::TryCurrent();
+    PhysicsWorld* w = e ? e->GetSystem<PhysicsWorld>() : nullptr;
+    if (!w && !reported) {
+        reported = true;
+        Log::Error(c.TypeName() + " on '" + c.Owner().Path() +
+                   "': there is no PhysicsWorld system; add engine.AddSystem<engine::PhysicsWorld>() before loading "
+                   "scenes with colliders (this one takes no part in physics)");
+    }
+    return w;
+}
+
+PhysicsWorld* ExistingWorld() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string Fmt(const Vec3& v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return buf;
+}
+
+} // namespace
+
+// ---- colliders ----
+
+void Collider::Fields(FieldVisitor& f) {
+    f("isTrigger", isTrigger);
+    f("center", center);
+}
+
+void Collider::Enabled() {
+    if (PhysicsWorld* w = WorldFor(*this, missingWorldReported_)) w->Internal().AddCollider(*this);
+}
+
+void Collider::Disabled() {
+    if (!record_) return;
+    if (PhysicsWorld* w = ExistingWorld()) w->Internal().RemoveCollider(*this);
+    record_ = nullptr;
+}
+
+int Collider::Layer() const { return Owner().Layer(); }
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    if (dynamic_cast<const CharacterController*>(this)) return nullptr;
+    for (SceneObject* o = &Owner(); o; o = o->Parent()) {
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return rb;
+        if (auto* cc = o->GetComponent<CharacterController>(); cc && cc->IsActiveAndEnabled()) return nullptr;
+    }
+    return nullptr;
+}
+
+CharacterController* Collider::AttachedMover() const {
+    if (auto* self = dynamic_cast<const CharacterController*>(this)) return const_cast<CharacterController*>(self);
+    for (SceneObject* o = &Owner(); o; o = o->Parent()) {
+        if (auto* rb = o->GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled()) return nullptr;
+        if (auto* cc = o->GetComponent<CharacterController>(); cc && cc->IsActiveAndEnabled()) return cc;
+    }
+    return nullptr;
+}
+
+void BoxCollider::Fields(FieldVisitor& f) {
+    Collider::Fields(f);
+    f("size", size);
+}
+
+void SphereCollider::Fields(FieldVisitor& f) {
+    Collider::Fields(f);
+    f("radius", radius);
+}
+
+void CapsuleCollider::Fields(FieldVisitor& f) {
+    Collider::Fields(f);
+    f("radius", radius);
+    f("height", height);
+    f("direction", direction);
+}
+
+void MeshCollider::Fields(FieldVisitor& f) {
+    Collider::Fields(f);
+    f("mesh", mesh);
+}
+
+void BoxCollider2D::Fields(FieldVisitor& f) {
+    f("isTrigger", isTrigger);
+    f("size", size);
+    f("offset", offset);
+}
+
+// ---- the mover ----
+
+void CharacterController::Fields(FieldVisitor& f) {
+    f("radius", radius);
+    f("height", height);
+    f("center", center);
+    f("slopeLimit", slopeLimit);
+    f("stepOffset", stepOffset);
+    f("skinWidth", skinWidth);
+}
+
+uint32_t CharacterController::Move(const Vec3& displacement) {
+    PhysicsWorld* w = ExistingWorld();
+    if (!w || !Record()) return CollisionFlags::None;
+    return w->Internal().MoveMover(*this, displacement);
+}
+
+// ---- bodies ----
+
+void Rigidbody::Fields(FieldVisitor& f) {
+    f("mass", mass);
+    f("drag", drag);
+    f("angularDrag", angularDrag);
+    f("useGravity", useGravity);
+    f("isKinematic", isKinematic);
+    f("constraints", constraints);
+}
+
+void Rigidbody::Enabled() {
+    bool reported = false;
+    if (PhysicsWorld* w = WorldFor(*this, reported)) w->Internal().AddBody(*this);
+}
+
+void Rigidbody::Disabled() {
+    if (!record_) return;
+    if (PhysicsWorld* w = ExistingWorld()) w->Internal().RemoveBody(*this);
+    record_ = nullptr;
+}
+
+namespace {
+bool CheckVector(const Rigidbody& b, const char* what, const Vec3& v) {
+    if (Finite(v)) return true;
+    Log::Warning("Rigidbody on '" + b.Owner().Path() + "': " + what + " " + Fmt(v) + " is not a number; ignored");
+    return false;
+}
+} // namespace
+
+Vec3 Rigidbody::Velocity() const {
+    return record_ ? physics_detail::ToGlm(record_->rb->getLinearVelocity()) : pendingVelocity_;
+}
+
+void Rigidbody::SetVelocity(const Vec3& v) {
+    if (!CheckVector(*this, "velocity", v)) return;
+    if (!record_) {
+        pendingVelocity_ = v;
+        return;
+    }
+    if (record_->kinematic) return;
+    btRigidBody& rb = *record_->rb;
+    rb.setLinearVelocity(physics_detail::ToBt(v) * rb.getLinearFactor());
+    rb.activate(true);
+}
+
+Vec3 Rigidbody::AngularVelocity() const {
+    return record_ ? physics_detail::ToGlm(record_->rb->getAngularVelocity()) : pendingAngularVelocity_;
+}
+
+void Rigidbody::SetAngularVelocity(const Vec3& w) {
+    if (!CheckVector(*this, "angular velocity", w)) return;
+    if (!record_) {
+        pendingAngularVelocity_ = w;
+        return;
+    }
+    if (record_->kinematic) return;
+    btRigidBody& rb = *record_->rb;
+    rb.setAngularVelocity(physics_detail::ToBt(w) * rb.getAngularFactor());
+    rb.activate(true);
+}
+
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+    if (!CheckVector(*this, "force", force) || !record_ || record_->kinematic) return;
+    btRigidBody& rb = *record_->rb;
+    const btVector3 f = physics_detail::ToBt(force);
+    switch (mode) {
+    case ForceMode::Force: rb.applyCentralForce(f); break;
+    case ForceMode::Acceleration: record_->pendingAcceleration += force; break;
+    case ForceMode::Impulse: rb.applyCentralImpulse(f); break;
+    case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + f * rb.getLinearFactor()); break;
+    }
+    rb.activate(true);
+}
+
+void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+    if (!CheckVector(*this, "torque", torque) || !record_ || record_->kinematic) return;
+    btRigidBody& rb = *record_->rb;
+    const btVector3 t = physics_detail::ToBt(torque);
+    switch (mode) {
+    case ForceMode::Force: rb.applyTorque(t); break;
+    case ForceMode::Acceleration: record_->pendingAngularAcceleration += torque; break;
+    case ForceMode::Impulse: rb.applyTorqueImpulse(t); break;
+    case ForceMode::VelocityChange: rb.setAngularVelocity(rb.getAngularVelocity() + t * rb.getAngularFactor()); break;
+    }
+    rb.activate(true);
+}
+
+Vec3 Rigidbody::Position() const { return Owner().Position(); }
+bool Rigidbody::IsSleeping() const { return record_ && !record_->rb->isActive(); }
+void Rigidbody::WakeUp() {
+    if (record_) record_->rb->activate(true);
+}
+
+// ---- registration ----
+
+void RegisterPhysicsComponents() {
+    ComponentRegistry::Register<BoxCollider>("BoxCollider");
+    ComponentRegistry::Register<SphereCollider>("SphereCollider");
+    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
+    ComponentRegistry::Register<MeshCollider>("MeshCollider");
+    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<Rigidbody>("Rigidbody");
+    ComponentRegistry::Register<CharacterController>("CharacterController");
+}
+
+} // namespace engine

@@ -1,0 +1,145 @@
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using engine::CollisionFlags;
+
+class MoverTest : public PhysicsTest {
+protected:
+    engine::SceneObject* runner = nullptr;
+    engine::CharacterController* mover = nullptr;
+    void SetUp() override {
+        Box(Object("Floor", Vec3(0, -0.5f, 0)), Vec3(40, 1, 40));
+        runner = &Object("Runner", Vec3(0, 0.95f, 0));
+        mover = &Mover(*runner, 0.4f, 1.8f);
+    }
+    // Moves like the runner: a velocity plus gravity as a constant fall speed, n steps of 1/60 s.
+    uint32_t Walk(const Vec3& velocity, int steps) {
+        uint32_t all = 0;
+        for (int i = 0; i < steps; ++i) all |= mover->Move((velocity + Vec3(0, -9.81f, 0)) / 60.0f);
+        return all;
+    }
+};
+
+TEST_F(MoverTest, StandsOnTheFloorAndIsGrounded) {
+    Walk(Vec3(0), 30);
+    EXPECT_TRUE(mover->IsGrounded());
+    EXPECT_EQ(mover->LastCollisionFlags(), CollisionFlags::Below);
+    // Capsule bottom on the floor top (y = 0), kept off it by the skin width.
+    EXPECT_NEAR(runner->Position().y, 0.9f + mover->skinWidth, 0.01f);
+}
+
+TEST_F(MoverTest, FallsWhenNothingIsBelow) {
+    runner->SetPosition(Vec3(0, 5, 0));
+    EXPECT_EQ(mover->Move(Vec3(0, -0.1f, 0)), CollisionFlags::None);
+    EXPECT_FALSE(mover->IsGrounded());
+    EXPECT_NEAR(runner->Position().y, 4.9f, 1e-4f);
+}
+
+TEST_F(MoverTest, SlidesAlongAWall) {
+    Box(Object("Wall", Vec3(1.5f, 1, 0)), Vec3(1, 2, 40));
+    // Diagonally into the wall: stopped on X, the Z part carries on.
+    const uint32_t flags = Walk(Vec3(3, 0, 3), 60);
+    EXPECT_TRUE(flags & CollisionFlags::Sides);
+    EXPECT_NEAR(runner->Position().x, 1.0f - 0.4f - mover->skinWidth, 0.03f);
+    EXPECT_GT(runner->Position().z, 2.5f);
+    EXPECT_TRUE(mover->IsGrounded());
+}
+
+TEST_F(MoverTest, HitsTheCeilingAbove) {
+    Box(Object("Ceiling", Vec3(0, 2.5f, 0)), Vec3(4, 1, 4));
+    EXPECT_TRUE(mover->Move(Vec3(0, 1.5f, 0)) & CollisionFlags::Above);
+    EXPECT_LT(runner->Position().y + 0.9f, 2.0f + 1e-3f);
+}
+
+struct StepCase {
+    const char* name;
+    float stepHeight;
+    bool climbs;
+};
+
+class MoverSteps : public MoverTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(MoverSteps, ClimbsStepsUpToTheStepOffset) {
+    const StepCase& c = GetParam();
+    Box(Object("Step", Vec3(0, c.stepHeight / 2, 7)), Vec3(4, c.stepHeight, 10));
+    Walk(Vec3(0, 0, 3), 90);
+    if (c.climbs) {
+        EXPECT_GT(runner->Position().z, 3.0f);
+        EXPECT_NEAR(runner->Position().y, c.stepHeight + 0.9f + mover->skinWidth, 0.02f);
+    } else {
+        EXPECT_LT(runner->Position().z, 2.0f - 0.4f + 1e-3f);
+        EXPECT_NEAR(runner->Position().y, 0.9f + mover->skinWidth, 0.02f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoverSteps,
+                         ::testing::Values(StepCase{"Low", 0.2f, true}, StepCase{"High", 0.6f, false}),
+                         [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
+
+struct SlopeCase {
+    const char* name;
+    float degrees;
+    bool climbs;
+};
+
+class MoverSlopes : public MoverTest, public ::testing::WithParamInterface<SlopeCase> {};
+
+TEST_P(MoverSlopes, WalksUpGentleSlopesAndRefusesSteepOnes) {
+    const SlopeCase& c = GetParam();
+    mover->stepOffset = 0.1f;
+    // A ramp rising along +Z from z = 2.
+    engine::SceneObject& ramp = Object("Ramp", Vec3(0));
+    const float a = glm::radians(c.degrees);
+    ramp.SetRotation(engine::QuatFromEuler(Vec3(-c.degrees, 0, 0)));
+    ramp.SetPosition(Vec3(0, std::sin(a) * 5.0f - std::cos(a) * 0.5f, 2 + std::cos(a) * 5.0f + std::sin(a) * 0.5f));
+    Box(ramp, Vec3(4, 1, 10));
+    Walk(Vec3(0, 0, 3), 120);
+    if (c.climbs) EXPECT_GT(runner->Position().y, 1.5f);
+    else EXPECT_LT(runner->Position().y, 1.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoverSlopes,
+                         ::testing::Values(SlopeCase{"Gentle", 20.0f, true}, SlopeCase{"Steep", 60.0f, false}),
+                         [](const ::testing::TestParamInfo<SlopeCase>& p) { return std::string(p.param.name); });
+
+TEST_F(MoverTest, TriggersDoNotStopIt) {
+    Box(Object("Zone", Vec3(0, 1, 2)), Vec3(4, 2, 1), true);
+    Walk(Vec3(0, 0, 6), 60);
+    EXPECT_GT(runner->Position().z, 5.5f);
+}
+
+TEST_F(MoverTest, PlacingItWhileDisabledSkipsTheSweep) {
+    Box(Object("Wall", Vec3(0, 1, 2)), Vec3(4, 2, 0.5f));
+    mover->SetEnabled(false);
+    runner->SetPosition(Vec3(0, 0.95f, 4));
+    mover->SetEnabled(true);
+    Walk(Vec3(0), 5);
+    EXPECT_NEAR(runner->Position().z, 4.0f, 1e-4f);
+    // And it is blocked by the wall when walking back.
+    Walk(Vec3(0, 0, -6), 60);
+    EXPECT_NEAR(runner->Position().z, 2.25f + 0.4f + mover->skinWidth, 0.03f);
+}
+
+TEST_F(MoverTest, ItsChildCollidersStayInTheWorldWhileItIsDisabled) {
+    engine::SceneObject& blade = Object("Blade", Vec3(0, 0, 1), runner);
+    Box(blade, Vec3(0.5f, 0.5f, 0.5f), true);
+    EXPECT_EQ(blade.GetComponent<engine::BoxCollider>()->AttachedMover(), mover);
+    mover->SetEnabled(false);
+    EXPECT_EQ(blade.GetComponent<engine::BoxCollider>()->AttachedMover(), nullptr);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(Vec3(0, 5, 1), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Blade");
+}
+
+TEST_F(MoverTest, ADisplacementThatIsNotANumberIsIgnoredWithAWarning) {
+    engine::LogCapture capture;
+    const Vec3 before = runner->Position();
+    EXPECT_EQ(mover->Move(Vec3(std::nanf(""), 0, 0)), CollisionFlags::None);
+    EXPECT_EQ(runner->Position(), before);
+    EXPECT_TRUE(capture.Contains("CharacterController on 'Runner'"));
+}
+
+} // namespace
+} // namespace physics_test

@@ -1,0 +1,163 @@
+#include "PhysicsFixture.h"
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+
+namespace physics_test {
+namespace {
+
+using engine::Physics;
+using engine::QueryTriggers;
+using engine::RaycastHit;
+
+// Along +Z from the origin: a trigger at z 2, a box on layer 3 at z 4, a sphere on layer 5 at z 6.
+class Queries : public PhysicsTest {
+protected:
+    void SetUp() override {
+        Box(Object("Zone", Vec3(0, 0, 2)), Vec3(1, 1, 1), true);
+        Box(Object("Crate", Vec3(0, 0, 4), nullptr, 3), Vec3(1, 1, 1));
+        Sphere(Object("Ball", Vec3(0, 0, 6), nullptr, 5), 0.5f);
+    }
+    static std::vector<std::string> Names(const std::vector<RaycastHit>& hits) {
+        std::vector<std::string> out;
+        for (auto& h : hits) out.push_back(h.collider->Owner().Name());
+        return out;
+    }
+};
+
+TEST_F(Queries, RaycastReportsTheClosestHitItsMaskAndTriggerChoiceAllow) {
+    struct Case {
+        int32_t mask;
+        QueryTriggers triggers;
+        const char* expected; // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {Physics::AllLayers, QueryTriggers::Collide, "Zone", 1.5f},
+        {Physics::AllLayers, QueryTriggers::Ignore, "Crate", 3.5f},
+        {~(1 << 3), QueryTriggers::Ignore, "Ball", 5.5f},
+        {1 << 5, QueryTriggers::Collide, "Ball", 5.5f},
+        {1 << 7, QueryTriggers::Collide, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool any = Physics::Raycast(Vec3(0), Vec3(0, 0, 1), 100, hit, c.mask, c.triggers);
+        ASSERT_EQ(any, c.expected != nullptr) << c.mask;
+        if (!any) continue;
+        EXPECT_EQ(hit.collider->Owner().Name(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    }
+    EXPECT_FALSE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), 1.0f));
+    Physics::SetQueriesHitTriggers(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Crate");
+}
+
+TEST_F(Queries, RaycastAllReportsEveryColliderNearestFirst) {
+    EXPECT_EQ(Names(Physics::RaycastAll(Vec3(0), Vec3(0, 0, 2))), (std::vector<std::string>{"Zone", "Crate", "Ball"}));
+    EXPECT_EQ(Names(Physics::RaycastAll(Vec3(0, 0, 10), Vec3(0, 0, -1), 100, Physics::AllLayers, QueryTriggers::Ignore)),
+              (std::vector<std::string>{"Ball", "Crate"}));
+}
+
+TEST_F(Queries, SphereCastAndOverlaps) {
+    RaycastHit hit;
+    // Beside the crate and the ball by more than the radius; the zone and the crate's edge when wider.
+    EXPECT_FALSE(Physics::SphereCast(Vec3(0.75f, 0, 0), 0.2f, Vec3(0, 0, 1), hit, 10));
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.75f, 0, 0), 0.3f, Vec3(0, 0, 1), hit, 10));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Zone");
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.75f, 0, 0), 0.3f, Vec3(0, 0, 1), hit, 10, Physics::AllLayers,
+                                    QueryTriggers::Ignore));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Crate");
+    EXPECT_NEAR(hit.distance, 3.35f, 0.04f);
+    // A sphere that starts inside a collider does not report it.
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0, 0, 4), 0.3f, Vec3(0, 0, 1), hit, 10));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Ball");
+
+    auto names = [](const std::vector<engine::Collider*>& cs) {
+        std::vector<std::string> out;
+        for (auto* c : cs) out.push_back(c->Owner().Name());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 5), 1.2f)), (std::vector<std::string>{"Crate", "Ball"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 5), 1.2f, 1 << 5)), (std::vector<std::string>{"Ball"}));
+    EXPECT_EQ(names(Physics::OverlapBox(Vec3(0, 0, 3), Vec3(0.2f, 0.2f, 1.2f))), (std::vector<std::string>{"Zone", "Crate"}));
+    EXPECT_EQ(names(Physics::OverlapBox(Vec3(0, 0, 3), Vec3(0.2f, 0.2f, 1.2f), engine::Quat(1, 0, 0, 0),
+                                        Physics::AllLayers, QueryTriggers::Ignore)),
+              (std::vector<std::string>{"Crate"}));
+}
+
+TEST_F(Queries, ShapesFollowTheirTransformAndParents) {
+    engine::SceneObject& parent = Object("Parent", Vec3(10, 0, 0));
+    engine::SceneObject& child = Object("Child", Vec3(0, 0, 2), &parent);
+    auto& capsule = child.AddComponent<engine::CapsuleCollider>();
+    capsule.radius = 0.25f;
+    capsule.height = 2.0f;
+    capsule.direction = 0; // along X
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(10.9f, 5, 2), Vec3(0, -1, 0), 10, hit));
+    EXPECT_NEAR(hit.point.y, 0.2f, 3e-3f); // on the rounded end
+    parent.SetPosition(Vec3(20, 0, 0));
+    EXPECT_FALSE(Physics::Raycast(Vec3(10.9f, 5, 2), Vec3(0, -1, 0), 10));
+    ASSERT_TRUE(Physics::Raycast(Vec3(20, 5, 2), Vec3(0, -1, 0), 10, hit));
+    EXPECT_NEAR(hit.point.y, 0.25f, 3e-3f);
+    EXPECT_EQ(hit.collider, &capsule);
+}
+
+TEST_F(Queries, TwoDimensionalBoxesAndMeshesAreHitByRays) {
+    engine::SceneObject& panel = Object("Panel", Vec3(0, 10, 0));
+    auto& box2d = panel.AddComponent<engine::BoxCollider2D>();
+    box2d.size = engine::Vec2(2, 1);
+    box2d.offset = engine::Vec2(1, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(1.9f, 10, -5), Vec3(0, 0, 1), 10, hit));
+    EXPECT_EQ(hit.collider, &box2d);
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(Vec3(-0.1f, 10, -5), Vec3(0, 0, 1), 10));
+
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->positions = {Vec3(-5, 0, -5), Vec3(5, 0, -5), Vec3(5, 0, 5), Vec3(-5, 0, 5)};
+    mesh->submeshes = {engine::SubMesh{{0, 2, 1, 0, 3, 2}}};
+    engine::SceneObject& ground = Object("Ground", Vec3(0, -3, 0));
+    ground.AddComponent<engine::MeshCollider>().mesh = engine::AssetRef<engine::Mesh>(mesh);
+    ASSERT_TRUE(Physics::Raycast(Vec3(2, 0, 2), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Ground");
+    EXPECT_NEAR(hit.point.y, -3.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(hit.normal.y), 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, BadShapesAreClampedWithOneWarningNamingTheObject) {
+    engine::LogCapture capture;
+    Box(Object("Flat", Vec3(0)), Vec3(2, 0, 2));
+    Sphere(Object("Dot", Vec3(5, 0, 0)), -1.0f);
+    Object("Empty", Vec3(9, 0, 0)).AddComponent<engine::MeshCollider>();
+    Steps(3);
+    EXPECT_TRUE(capture.Contains("BoxCollider on 'Flat': size (2, 0, 2) must be > 0 on every axis"));
+    EXPECT_TRUE(capture.Contains("SphereCollider on 'Dot': radius -1 must be > 0; clamped to 0.001"));
+    EXPECT_TRUE(capture.Contains("MeshCollider on 'Empty': no mesh"));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 3u);
+    // The clamped box is still there to hit.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.5f, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Flat");
+}
+
+TEST(PhysicsWithoutWorld, ACollierLogsOneErrorAndQueriesFindNothing) {
+    engine::RegisterEngineComponents();
+    engine::Engine engine;
+    engine::LogCapture capture;
+    engine::SceneObject& o = engine.CreateObject("Lonely");
+    auto& box = o.AddComponent<engine::BoxCollider>();
+    box.SetEnabled(false);
+    box.SetEnabled(true);
+    engine.RunFrames(2);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains("BoxCollider on 'Lonely': there is no PhysicsWorld system"));
+    EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
+}
+
+} // namespace
+} // namespace physics_test
