@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 // The build bakes the enemies into the generated content folder; these check what it made.
 namespace {
@@ -22,6 +24,7 @@ struct BakedEnemiesTest : ::testing::Test {
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
         engine = std::make_unique<engine::Engine>(settings);
+        engine->AddSystem<engine::PhysicsWorld>();
     }
     std::shared_ptr<MeshAnimation> Load(const std::string& name) { return engine->Assets().Get<MeshAnimation>(name); }
     static engine::Vec3 Centre(const engine::Mesh& mesh) {
@@ -87,6 +90,7 @@ TEST_F(BakedEnemiesTest, TheTemplateHasTheWholeBodyPlayingAndTwoInactiveHalvesWi
         ASSERT_NE(p, nullptr);
         EXPECT_NE(p->MeshFilter(), nullptr);
         EXPECT_NE(p->Renderer(), nullptr);
+        EXPECT_NE(half->GetComponent<engine::Rigidbody>(), nullptr) << half->Name();
     }
     EXPECT_NE(hit->GetComponent<engine::Component>(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.Lines());
