@@ -3,6 +3,7 @@
 #include "MeshAnimator/MeshAnimation.h"
 #include "MeshAnimator/MeshAnimationFile.h"
 #include "MeshAnimator/MeshAnimator.h"
+#include "Runtime/PlayableSystem/CartControlTrack.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
@@ -13,4 +14,6 @@ void RegisterGameTypes() {
     engine::AssetCatalogue::RegisterType<MeshAnimator::MeshAnimation>("MeshAnimation");
     MeshAnimator::RegisterMeshAnimationLoader();
     engine::ComponentRegistry::Register<MeshAnimator::MeshAnimator>("MeshAnimator");
+
+    Bladeway::Runtime::PlayableSystem::CartControlTrack::Register();
 }
