@@ -1,0 +1,16 @@
+#include "Runtime/CutableSystem/CutableBase.h"
+#if BW_HAS_CUTABLE_DEPENDENCIES
+#include "Game/LevelController.h"
+#include "engine/core/Engine.h"
+
+namespace Bladeway::Runtime::CutableSystem {
+
+void CutableBase::Cut(bool /*forceParts*/) {
+    if (cut_) return;
+    cut_ = true;
+    if (auto* controller = LevelController::Instance()) controller->SetMoney(controller->Money() + 1);
+    engine::Destroy(Owner());
+}
+
+} // namespace Bladeway::Runtime::CutableSystem
+#endif
