@@ -183,6 +183,11 @@ std::string EnemyTemplate(const Variant& variant) {
         t << "\n        ] }";
     };
     t << "{ \"root\": {\n  \"name\": \"" << enemy << "\", \"id\": 1,\n  \"components\": [";
+    // The contact sits on the root beside the cut component: the runner's volumes look for the
+    // cuttable on the object of the collider that enters them.
+    if (physics)
+        t << "\n    { \"type\": \"SphereCollider\", \"id\": 51, \"fields\": { \"isTrigger\": true, \"radius\": " << kContactRadius
+          << ", \"center\": [0, 1, 0] } }" << (cutable ? "," : "\n  ");
     if (cutable) {
         t << "\n    { \"type\": \"CutableCharacter\", \"id\": 2, \"fields\": {\n"
           << "        \"collider\": {\"ref\": 51}, \"hitParticles\": {\"ref\": 41}, \"destroyDelay\": " << kDestroyDelay << ",\n"
@@ -208,10 +213,6 @@ std::string EnemyTemplate(const Variant& variant) {
       << spark.g << ", " << spark.b << "]}, \"gravityModifier\": 0.6, \"maxParticles\": 64,\n"
       << "            \"simulationSpace\": 1, \"rateOverTime\": 0, \"bursts\": [{\"time\": 0, \"count\": 28}], \"shape\": 1, "
       << "\"shapeRadius\": 0.2 } }\n        ] }";
-    if (physics)
-        t << ",\n      { \"name\": \"Contact\", \"id\": 50, \"components\": [\n"
-          << "          { \"type\": \"SphereCollider\", \"id\": 51, \"fields\": { \"isTrigger\": true, \"radius\": " << kContactRadius
-          << ", \"center\": [0, 1, 0] } }\n        ] }";
     t << "\n  ] } }\n";
     return t.str();
 }

@@ -115,8 +115,8 @@ TEST_F(CutableCharacterTest, WithAHitEffectBothHalvesGoTogetherOnceTheFrameTimes
     for (Case c : {Case{2.0f, 7}, Case{0.0f, 0}}) {
         CutableCharacter& enemy = Enemy();
         enemy.destroyDelay = c.delay;
-        enemy.Cut(true);
         engine::Ref<engine::SceneObject> upper(&enemy.upper->Owner()), lower(&enemy.lower->Owner());
+        enemy.Cut(true);
         if (c.delay <= 0) {
             EXPECT_FALSE(upper) << "removed at once, within the cut";
             EXPECT_FALSE(lower);
