@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/slicing/SlicingComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 
 #include "engine/animation/AnimationModules.h"
@@ -9,6 +10,7 @@ void RegisterRenderComponents();
 
 // Each engine module adds its registration call here.
 void RegisterEngineComponents() {
+    RegisterSlicingComponents();
     RegisterAnimationTypes();
     RegisterRenderComponents();
     RegisterPhysicsComponents();
