@@ -98,6 +98,11 @@ void CutableCharacter::Cut(const engine::AssetRef<MeshAnimation>& upperAnimation
     }
 }
 
+void CutableCharacter::Cut(const engine::SceneObject& /*knife*/, bool /*forceParts*/) {
+    if (auto* contact = collider.Get()) contact->SetEnabled(false);
+    if (auto* effect = hitParticles.Get()) effect->Play(true);
+}
+
 void CutableCharacter::Launch(engine::Rigidbody& body, bool negateSideways, float runnerSpeed) {
     auto& random = engine::Random::Stream("cutables");
     engine::Vec3 velocity = RandomBetween(random, minVelocity, maxVelocity);

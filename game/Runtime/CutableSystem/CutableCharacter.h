@@ -53,6 +53,9 @@ public:
     void Cut(AttackSide attackSide, bool forceParts);
     // Cuts with the given pair of half animations.
     void Cut(const engine::AssetRef<MeshAnimation>& upperAnimation, const engine::AssetRef<MeshAnimation>& lowerAnimation);
+    // A cut by a knife of scene content (its position and directions are not used): switches the
+    // contact off and plays the hit effect; it shows no halves and pays nothing.
+    void Cut(const engine::SceneObject& knife, bool forceParts);
     // Removes pos and neg once the summed frame durations reach delay (at once when delay <= 0).
     engine::Routine DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg, float delay);
 

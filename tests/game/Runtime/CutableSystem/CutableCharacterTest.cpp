@@ -165,6 +165,17 @@ TEST_F(CutableCharacterTest, ShortArraysAndMissingHalvesAreReportedAndTheCutStil
     EXPECT_TRUE(log.Contains("CutableCharacter 'Enemy': no cut animation for side index 2"));
 }
 
+TEST_F(CutableCharacterTest, AKnifeOfSceneContentSwitchesTheContactOffAndPlaysTheHitOnly) {
+    CutableCharacter& enemy = Enemy();
+    auto& knife = engine->CreateObject("Knife");
+    enemy.Cut(knife, true);
+    EXPECT_FALSE(enemy.collider->IsEnabled());
+    EXPECT_TRUE(enemy.hitParticles->IsPlaying());
+    EXPECT_TRUE(enemy.full->Renderer()->IsEnabled());
+    EXPECT_FALSE(enemy.upper->Owner().ActiveSelf());
+    EXPECT_EQ(controller->Money(), 0);
+}
+
 TEST_F(CutableCharacterTest, APlainCuttablePaysOnceAndRemovesItself) {
     auto& object = engine->CreateObject("Crate");
     auto& crate = object.AddComponent<CutableBase>();
