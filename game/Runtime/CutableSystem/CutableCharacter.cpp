@@ -38,6 +38,7 @@ int CutableCharacter::SideIndex(AttackSide side) {
 }
 
 void CutableCharacter::Started() {
+    if (cut_) return; // cut before its first frame: the halves are already flying
     if (auto* p = upper.Get()) p->Owner().SetActive(false);
     if (auto* p = lower.Get()) p->Owner().SetActive(false);
 }

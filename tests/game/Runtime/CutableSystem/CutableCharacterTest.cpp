@@ -73,6 +73,17 @@ TEST_F(CutableCharacterTest, ACutPaysOnceHidesTheBodyShowsBothHalvesAndSwitchesT
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.Lines());
 }
 
+TEST_F(CutableCharacterTest, ACutBeforeTheFirstFrameKeepsItsHalvesShown) {
+    engine::SceneObject* object = engine->InstantiateTemplate("EnemyRed");
+    ASSERT_NE(object, nullptr);
+    auto* enemy = object->GetComponent<CutableCharacter>();
+    enemy->hitParticles.Reset();
+    enemy->Cut(true);
+    engine->RunFrames(2);
+    EXPECT_TRUE(enemy->upper->Owner().ActiveSelf());
+    EXPECT_TRUE(enemy->lower->Owner().ActiveSelf());
+}
+
 TEST_F(CutableCharacterTest, EachAttackSidePlaysItsEntryOfBothArrays) {
     struct Case { AttackSide side; size_t index; };
     for (Case c : {Case{AttackSide::Left, 0}, Case{AttackSide::Center, 1}, Case{AttackSide::Right, 2}}) {
