@@ -1,5 +1,8 @@
 #include "Runtime/CutableSystem/CutableBase.h"
 #if BW_HAS_CUTABLE_DEPENDENCIES
+#include <cstdint>
+#include <limits>
+
 #include "Game/LevelController.h"
 #include "engine/core/Engine.h"
 
@@ -8,7 +11,8 @@ namespace Bladeway::Runtime::CutableSystem {
 void CutableBase::Cut(bool /*forceParts*/) {
     if (cut_) return;
     cut_ = true;
-    if (auto* controller = LevelController::Instance()) controller->SetMoney(controller->Money() + 1);
+    if (auto* controller = LevelController::Instance())
+        controller->SetMoney(controller->Money() < std::numeric_limits<int32_t>::max() ? controller->Money() + 1 : controller->Money());
     engine::Destroy(Owner());
 }
 

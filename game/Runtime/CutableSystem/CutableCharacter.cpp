@@ -1,5 +1,8 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #if BW_HAS_CUTABLE_DEPENDENCIES
+#include <cstdint>
+#include <limits>
+
 #include "Game/LevelController.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/LevelSystem/Level.h"
@@ -45,7 +48,8 @@ void CutableCharacter::Started() {
 
 void CutableCharacter::Cut(bool /*forceParts*/) {
     if (cut_) return;
-    if (auto* controller = LevelController::Instance()) controller->SetMoney(controller->Money() + 1);
+    if (auto* controller = LevelController::Instance())
+        controller->SetMoney(controller->Money() < std::numeric_limits<int32_t>::max() ? controller->Money() + 1 : controller->Money());
     AttackSide side = AttackSide::Center;
     if (auto* character = CurrentCharacter())
         if (auto* driver = character->AnimatorController()) side = driver->Side();
