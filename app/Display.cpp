@@ -1,5 +1,7 @@
 #include "Display.h"
 
+#include "InputSession.h"
+
 #include <chrono>
 #include <thread>
 
@@ -66,21 +68,25 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
     return d;
 }
 
-int RunFrames(engine::Engine& engine, const Display& display, const Options& o, const std::function<bool()>& interrupted) {
+int RunFrames(engine::Engine& engine, const Display& display, const Options& o, InputSession& session,
+              const std::function<bool()>& interrupted) {
     using Clock = std::chrono::steady_clock;
     engine::Renderer* renderer = engine.GetSystem<engine::Renderer>();
     const auto start = Clock::now();
     auto last = start;
-    for (int frame = 0; (o.frames < 0 || frame < o.frames) && !engine.QuitRequested() && !interrupted(); ++frame) {
+    const int64_t limit = session.FrameLimit(o.frames);
+    for (int64_t frame = 0; (limit < 0 || frame < limit) && !engine.QuitRequested() && !interrupted(); ++frame) {
         const auto frameStart = Clock::now();
+        float dt = engine.TargetFrameTime();
+        double clock = -1;
         if (display.windowed) {
-            const float dt = std::chrono::duration<float>(frameStart - last).count();
+            if (frame > 0) dt = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
-            engine.Frame(frame == 0 ? engine.TargetFrameTime() : dt,
-                         std::chrono::duration<double>(frameStart - start).count());
-        } else {
-            engine.Frame(engine.TargetFrameTime());
+            clock = std::chrono::duration<double>(frameStart - start).count();
         }
+        const auto timing = session.BeginFrame(engine, dt, clock);
+        engine.Frame(timing.dt, timing.clock);
+        session.EndFrame(engine);
         if (renderer) renderer->ReportFrameTime(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         if (display.windowed) {
             display.backend->Present();

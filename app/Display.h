@@ -26,7 +26,8 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& optio
 // Runs frames until --frames N, a quit request, a closed window, Cancel (Escape) in a window, or
 // interrupted(). Windowed runs take real time and pace to the target frame rate; headless runs
 // advance simulated time. Writes --screenshot at the end. Returns the exit code.
-int RunFrames(engine::Engine& engine, const Display& display, const Options& options,
+class InputSession;
+int RunFrames(engine::Engine& engine, const Display& display, const Options& options, InputSession& session,
               const std::function<bool()>& interrupted);
 
 } // namespace bladeway_app

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Display.h"
+#include "InputSession.h"
 #include "RegisterComponents.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
@@ -54,6 +55,11 @@ uint64_t ClockSeed() {
 }
 
 int RunGame(const Options& o) {
+    auto session = InputSession::Open(o);
+    if (!session) {
+        engine::Log::Error(session.ErrorMessage());
+        return 2;
+    }
     auto dir = engine::DataDirectory::Ensure(o.dataDir);
     if (!dir) return Fail(dir.ErrorMessage());
 
@@ -61,12 +67,7 @@ int RunGame(const Options& o) {
     settings.headless = o.headless;
     settings.contentRoots = ContentRoots();
     settings.dataDirectory = dir.Value();
-    if (o.seed) {
-        settings.seed = *o.seed;
-    } else {
-        settings.seed = ClockSeed();
-        engine::Log::Info("seed " + std::to_string(settings.seed));
-    }
+    settings.seed = session.Value()->ChooseSeed(o.seed, ClockSeed);
 
     engine::RegisterEngineComponents();
     RegisterGameTypes();
@@ -76,12 +77,11 @@ int RunGame(const Options& o) {
     auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()));
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
-    engine::Input& input = engine.AddSystem<engine::Input>();
-    (void)input;
+    session.Value()->Attach(engine);
     engine.AddSystem<engine::PhysicsWorld>();
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);
-    auto display = OpenDisplay(engine, o);
+    auto display = OpenDisplay(engine, session.Value()->WithScriptScreen(o));
     if (!display) return Fail(display.ErrorMessage());
 
     std::string sceneName = o.scene;
@@ -93,8 +93,9 @@ int RunGame(const Options& o) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    const int code = RunFrames(engine, display.Value(), o, [] { return g_interrupted != 0; });
+    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [] { return g_interrupted != 0; });
     engine.Shutdown();
+    if (auto saved = session.Value()->Finish(); !saved) return Fail(saved.ErrorMessage());
     return code;
 }
 

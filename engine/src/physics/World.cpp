@@ -1039,6 +1039,8 @@ void World::FlushDeferredExits() {
 // Bullet's libLinearMath carries a thread-local segment. With it loaded beside Mesa's GL driver,
 // LeakSanitizer (GCC 12, glibc 2.36) crashes at exit while walking the dynamic thread-local blocks
 // ("Tracer caught signal 11 ... DTLS"). Leak checking stays on; only thread-local storage is not
-// scanned for pointers. LSAN_OPTIONS given at run time still override this.
-extern "C" const char* __lsan_default_options() { return "use_tls=0"; }
+// scanned for pointers. LSAN_OPTIONS given at run time still override this. The suppressions that
+// allocations reachable only from thread-local storage need (see the audio module) are applied
+// without a report, so a sanitizer run's stderr shows only real findings.
+extern "C" const char* __lsan_default_options() { return "use_tls=0:print_suppressions=0"; }
 #endif

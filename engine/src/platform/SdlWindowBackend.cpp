@@ -25,6 +25,9 @@ Key MapKey(SDL_Keycode k) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_DELETE: return Key::Delete;
     default: return Key::Unknown;
     }
 }
@@ -124,6 +127,9 @@ public:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
                 if (Key k = MapKey(e.key.keysym.sym); k != Key::Unknown && input) input->KeyEvent(k, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_TEXTINPUT:
+                if (input) input->TextEvent(e.text.text); // typed text for the focused input field
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {

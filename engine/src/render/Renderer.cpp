@@ -24,16 +24,16 @@
 
 namespace engine {
 
-// ---- Image ----
+// ---- FrameImage ----
 
-uint32_t Image::Pixel(int x, int y) const {
+uint32_t FrameImage::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return static_cast<uint32_t>(rgba[i]) << 24 | static_cast<uint32_t>(rgba[i + 1]) << 16 |
            static_cast<uint32_t>(rgba[i + 2]) << 8 | rgba[i + 3];
 }
 
-Status Image::SavePng(const std::string& path) const {
+Status FrameImage::SavePng(const std::string& path) const {
     if (width <= 0 || height <= 0) return Error{"screenshot " + path + ": no frame was rendered (no graphics context)"};
     // Our rows run bottom to top; PNG's top to bottom.
     std::vector<uint8_t> flipped(rgba.size());
@@ -110,9 +110,9 @@ void Renderer::Finish() {
     if (HasGraphics()) glFinish();
 }
 
-Image Renderer::CaptureFrame() const {
+FrameImage Renderer::CaptureFrame() const {
     DriverAllocations driver;
-    return HasGraphics() ? device_->Capture() : Image{};
+    return HasGraphics() ? device_->Capture() : FrameImage{};
 }
 
 Status Renderer::SaveScreenshot(const std::string& path) const { return CaptureFrame().SavePng(path); }

@@ -28,7 +28,7 @@ constexpr int W = 90, H = 160;
 struct Rgb {
     int r, g, b;
 };
-Rgb At(const Image& img, Vec3 screen) {
+Rgb At(const FrameImage& img, Vec3 screen) {
     const uint32_t p = img.Pixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
     return {static_cast<int>(p >> 24), static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255)};
 }
@@ -105,7 +105,7 @@ TEST_F(ScreenshotTest, DrawsLitFacesStreamsOverlaysAndLayers) {
     MeshObject("Far overlay", render_test::Quad(1.0f), MakeMaterial("Unlit", Color(1, 1, 0)), {0, -2.4f, 6}, 6);
 
     engine->RunFrames(2);
-    const Image img = renderer->CaptureFrame();
+    const FrameImage img = renderer->CaptureFrame();
     ASSERT_EQ(img.width, W);
     ASSERT_EQ(img.height, H);
 
@@ -175,7 +175,7 @@ TEST_F(ScreenshotTest, BadMeshesAreRejectedNamingTheAssetAndNotDrawn) {
 
     LogCapture log;
     engine->RunFrames(3);
-    const Image img = renderer->CaptureFrame();
+    const FrameImage img = renderer->CaptureFrame();
     EXPECT_EQ(At(img, camObj.GetComponent<Camera>()->WorldToScreenPoint(o.Position())).r, 0);
     const Rgb streamed = At(img, camObj.GetComponent<Camera>()->WorldToScreenPoint(s.Position()));
     EXPECT_EQ(streamed.g, 255) << "the short stream is ignored, the shared colours draw";
@@ -204,7 +204,7 @@ TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {
     renderer->SetOverlayVisible(true);
     for (int i = 0; i < 5; ++i) renderer->ReportFrameTime(10.0 + i);
     engine->RunFrames(1);
-    const Image img = renderer->CaptureFrame();
+    const FrameImage img = renderer->CaptureFrame();
     EXPECT_LT(img.Pixel(6, H - 10) >> 24, 0xc0u) << "the overlay's dark panel";
     EXPECT_EQ(img.Pixel(W - 2, 2), 0xffffffffu) << "the rest of the frame is untouched";
 }
@@ -222,7 +222,7 @@ TEST_F(ScreenshotTest, ScreenDrawListLiesOverTheCamerasForOneFrame) {
     list.AddQuad({50, 0}, {90, 40}, Color(1, 1, 1, 1), checker.get());
     list.AddQuad({0, 100}, {40, 140}, Color(1, 1, 1, 0.5f)); // half white over blue
     engine->RunFrames(1);
-    const Image img = renderer->CaptureFrame();
+    const FrameImage img = renderer->CaptureFrame();
     EXPECT_EQ(img.Pixel(20, 20), 0xff0000ffu) << "over the camera's blue quad";
     EXPECT_EQ(img.Pixel(60, 20), 0xffffffffu);
     EXPECT_EQ(img.Pixel(80, 20), 0x00ffffffu);

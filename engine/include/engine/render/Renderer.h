@@ -37,7 +37,7 @@ struct RenderStats {
 };
 
 // A frame read back from the GPU: RGBA8, rows bottom to top, sRGB values as shown.
-struct Image {
+struct FrameImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -65,7 +65,7 @@ public:
     // Waits until the GPU has finished the frame (benchmarks, tests).
     void Finish();
     // Reads the last rendered frame back (null image without graphics).
-    Image CaptureFrame() const;
+    FrameImage CaptureFrame() const;
     // Writes the last rendered frame as PNG.
     Status SaveScreenshot(const std::string& path) const;
 

@@ -658,8 +658,8 @@ void RenderDevice::Present(int dw, int dh) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
-Image RenderDevice::Capture() const {
-    Image img;
+FrameImage RenderDevice::Capture() const {
+    FrameImage img;
     if (!fbo_) return img;
     img.width = width_;
     img.height = height_;

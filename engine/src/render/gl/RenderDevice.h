@@ -111,7 +111,7 @@ public:
     void DrawOverlay(const std::vector<double>& frameTimes, double submissionMs);
     // Copies the frame to the window.
     void Present(int drawableWidth, int drawableHeight);
-    Image Capture() const;
+    FrameImage Capture() const;
     void CollectGarbage();
 
 private:

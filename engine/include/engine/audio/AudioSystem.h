@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class AudioSource;
+class AudioClip;
+
+// The audio module: one OpenAL device and context for the engine, and the play state of every
+// source. Device kinds: the system's default output (a window run), the same through OpenAL
+// Soft's null driver (headless runs set ALSOFT_DRIVERS=null), a loopback device that renders into
+// memory (tests), or none: when no device opens the game runs silently after one info line.
+class AudioSystem final : public EngineSystem {
+public:
+    enum class Device { Default, Loopback, None };
+
+    explicit AudioSystem(Device device = Device::Default, int loopbackRate = 44100);
+    ~AudioSystem() override;
+
+    bool HasDevice() const;
+    // Loopback only: renders that many frames of stereo float samples (interleaved).
+    std::vector<float> RenderSamples(int frames);
+    int SampleRate() const { return rate_; }
+    // The device's reading of a source's position in seconds (loopback tests); -1 without one.
+    float DeviceTime(AudioSource& source);
+
+    // Called by sources.
+    void StartSource(AudioSource& s, float offset);
+    void StopSource(AudioSource& s);
+    void PauseSource(AudioSource& s, bool pause);
+    void ReleaseSource(AudioSource& s);
+
+    bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }
+    int Order() const override { return 900; }
+    void Run(FramePhase phase, float dt) override;
+    void Shutdown() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int rate_ = 44100;
+};
+
+} // namespace engine

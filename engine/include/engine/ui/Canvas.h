@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+// A surface of user-interface elements, laid out from a reference resolution and drawn over the
+// screen or on a plane in front of a camera. Disabling the component hides the whole canvas (and
+// takes it out of ray casting). A canvas inside another is laid out as an element of the outer
+// one and shares its scale and sort order; it can still be switched off on its own.
+class Canvas final : public Component {
+public:
+    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // Camera object for ScreenSpaceCamera; the canvas lies planeDistance in front of it.
+    Ref<SceneObject> worldCamera;
+    float planeDistance = 100;
+    // Higher draws on top and takes pointer events first.
+    int32_t sortingOrder = 0;
+    Vec2 referenceResolution{1080, 1920};
+    // 0 scales with the width, 1 with the height, between them a blend (log average).
+    float matchWidthOrHeight = 0.5f;
+
+    bool IsRootCanvas() const;
+    Canvas& RootCanvas();
+    const Canvas& RootCanvas() const;
+    // Screen pixels per canvas unit for a screen of this size (the root's settings).
+    float ScaleFactor(Vec2 screen) const;
+    float ScaleFactor() const;
+    // The canvas's own rectangle in canvas units (the screen divided by the scale factor).
+    Vec2 CanvasSize() const;
+    // True while this canvas and every canvas above it is enabled and its object active.
+    bool IsShown() const;
+    // The sort order that decides which canvas is on top (the root's).
+    int32_t EffectiveSortingOrder() const;
+
+    void Fields(FieldVisitor& f) override;
+};
+
+} // namespace engine

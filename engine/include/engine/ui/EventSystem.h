@@ -1,0 +1,76 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/platform/RawPointerEvent.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+class Raycaster;
+}
+
+namespace engine {
+
+// The pointer event system: turns raw pointer events into receiver calls.
+//
+// For every event the pointer's position is ray cast: user interface first (topmost canvas, last
+// sibling first, raycast targets only), then the ray casters on cameras (nearest collider first).
+// The first hit is the object under the pointer. Per pointer id:
+//
+//   raw event         receiver calls (in this order)
+//   Down              [exit old, enter new], down, initialize potential drag
+//   Move, pressed     [exit, enter]; once past the drag threshold: begin drag; then drag
+//   Move, not pressed [exit, enter]                    (mouse hover)
+//   Up                up, then click (no drag happened, released over the pressed object)
+//                     or drop (a drag happened, on the object under the pointer), then end drag;
+//                     a touch then exits what it was over
+//   Scroll            scroll
+//
+// Whoever takes a press keeps the pointer until its release: up, click and the drag events go to
+// the pressed and dragged objects wherever the pointer is. No click follows a drag. Fingers are
+// tracked one by one through their ids. The drag threshold is pixelDragThreshold at the reference
+// resolution (1080x1920), scaled with the screen.
+class EventSystem final : public Component {
+public:
+    int32_t pixelDragThreshold = 10;
+
+    // The event system the UI system feeds (the first enabled one); null when there is none.
+    static EventSystem* Current();
+
+    void Process(const std::vector<RawPointerEvent>& events, Vec2 screen);
+    // Every hit at the position, sorted: UI (by canvas order, then draw order), then colliders.
+    std::vector<RaycastResult> RaycastAll(const PointerEventData& eventData) const;
+    // The record of a pointer id while it is known, else null.
+    const PointerEventData* PointerData(int32_t pointerId) const;
+    // Whether a pointer (by id) is over a user-interface graphic.
+    bool IsPointerOverUi(int32_t pointerId) const;
+    // The drag threshold in pixels for a screen of that size.
+    float DragThresholdPixels(Vec2 screen) const;
+
+    // The element with keyboard focus (an input field being edited).
+    SceneObject* CurrentSelectedGameObject() const { return selected_.Get(); }
+    void SetSelectedGameObject(SceneObject* object);
+
+    void Disabled() override;
+    void Fields(FieldVisitor& f) override;
+
+private:
+    struct Pointer {
+        PointerEventData data;
+        bool pressed = false;
+    };
+    void ProcessOne(const RawPointerEvent& event, Vec2 screen);
+    void Press(Pointer& p);
+    void Move(Pointer& p, Vec2 screen);
+    void Release(Pointer& p);
+    void UpdateHover(PointerEventData& data, SceneObject* over);
+    void Raycast(PointerEventData& data);
+
+    std::map<int32_t, Pointer> pointers_;
+    std::vector<Ref<Raycaster>> raycasters_; // the ray casters of the events being processed
+    bool processing_ = false;
+    Ref<SceneObject> selected_;
+};
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/ui/Raycaster.h"
+
+namespace engine {
+
+// Hits the graphics of the canvas on its object: raycast targets only, on shown canvases, outside
+// canvas groups that let rays through; the last drawn (last sibling) first.
+class GraphicRaycaster final : public Raycaster {
+public:
+    void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) override;
+};
+
+} // namespace engine

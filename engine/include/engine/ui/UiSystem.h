@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/core/EngineSystem.h"
+#include "engine/ui/PhysicsRaycaster.h"
+
+namespace engine {
+
+class EventSystem;
+class Raycaster;
+class CanvasPresenter;
+
+// The user-interface module: in the input phase it hands the raw pointer events that Input
+// gathered to the current EventSystem and delivers typed text and editing keys to the focused
+// input field. It also holds the seams through which camera rays and collider hits are made for
+// PhysicsRaycaster. The program (and each test) adds it to the engine.
+class UiSystem final : public EngineSystem {
+public:
+    // Installs the camera and physics seams (tests may replace them).
+    UiSystem();
+    ~UiSystem() override;
+
+    // Input phase: pointer dispatch, after the platform pumped its events. Late phase (after
+    // tweens, animation and the camera rig): the canvases go to the renderer's screen overlay.
+    bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input || phase == FramePhase::Late; }
+    int Order() const override { return 1000; }
+    void Run(FramePhase phase, float dt) override;
+
+    // The enabled ray casters of all loaded scenes (looked up per pointer event: few per frame).
+    static std::vector<Raycaster*> Raycasters();
+    // The first enabled EventSystem of the loaded scenes.
+    static EventSystem* CurrentEventSystem();
+
+    void SetPointerRayProvider(PhysicsRaycaster::RayProvider p) { rayProvider_ = std::move(p); }
+    void SetColliderCaster(PhysicsRaycaster::ColliderCaster c) { colliderCaster_ = std::move(c); }
+    const PhysicsRaycaster::RayProvider& PointerRayProvider() const { return rayProvider_; }
+    const PhysicsRaycaster::ColliderCaster& ColliderCaster() const { return colliderCaster_; }
+
+    // The glyphs of every label, and this frame's quads of every shown canvas (for the renderer).
+    GlyphAtlas& Atlas() { return atlas_; }
+    std::vector<UiQuad> DrawList() { return UiDrawList::Build(atlas_); }
+
+private:
+    void Dispatch();
+    GlyphAtlas atlas_;
+    std::unique_ptr<CanvasPresenter> presenter_;
+    PhysicsRaycaster::RayProvider rayProvider_;
+    PhysicsRaycaster::ColliderCaster colliderCaster_;
+};
+
+} // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/io/FieldVisitor.h"
+
+namespace engine {
+namespace {
+AudioSystem* System() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSystem<AudioSystem>() : nullptr;
+}
+} // namespace
+
+AudioClip* AudioSource::Clip() const { return clip.Get(); }
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> c) {
+    Stop();
+    clip = AssetRef<AudioClip>(std::move(c));
+}
+
+float AudioSource::ClipLength() const {
+    AudioClip* c = Clip();
+    return c ? c->Length() : 0.0f;
+}
+
+void AudioSource::Play() {
+    AudioClip* c = Clip();
+    if (!c) {
+        // A source without a clip is silent by design; a clip named but missing is content error.
+        if (!clip.Name().empty() && warnedFor_ != clip.Name()) {
+            warnedFor_ = clip.Name();
+            Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() + "' not found; it plays nothing");
+        }
+        return;
+    }
+    playing_ = true;
+    paused_ = false;
+    time_ = 0;
+    if (auto* s = System()) s->StartSource(*this, 0);
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    paused_ = false;
+    time_ = 0;
+    if (auto* s = System(); s && deviceSource_) s->StopSource(*this);
+}
+
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    if (auto* s = System(); s && deviceSource_) s->PauseSource(*this, true);
+}
+
+void AudioSource::UnPause() {
+    if (!playing_ || !paused_) return;
+    paused_ = false;
+    if (auto* s = System(); s && deviceSource_) s->PauseSource(*this, false);
+}
+
+void AudioSource::SetTime(float seconds) {
+    const float len = ClipLength();
+    time_ = std::clamp(seconds, 0.0f, len);
+    if (auto* s = System(); s && playing_ && !paused_) s->StartSource(*this, time_);
+}
+
+void AudioSource::Advance(float dt) {
+    if (!playing_ || paused_) return;
+    const float len = ClipLength();
+    time_ += dt * std::max(0.0f, pitch);
+    if (len <= 0) {
+        Stop();
+    } else if (time_ >= len) {
+        if (loop) time_ = std::fmod(time_, len);
+        else Stop();
+    }
+}
+
+void AudioSource::Tick(float) { Advance(engine::Time::UnscaledDeltaTime()); }
+
+void AudioSource::Enabled() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::Disabled() { Stop(); }
+
+void AudioSource::Destroyed() {
+    if (auto* s = System(); s && deviceSource_) s->ReleaseSource(*this);
+}
+
+void AudioSource::Fields(FieldVisitor& f) {
+    f("clip", clip);
+    f("volume", volume);
+    f("pitch", pitch);
+    f("loop", loop);
+    f("playOnAwake", playOnAwake);
+    f("mute", mute);
+    f("spatialBlend", spatialBlend);
+}
+
+} // namespace engine

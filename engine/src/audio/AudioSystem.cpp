@@ -1,0 +1,225 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// Probing the sound hardware makes the system's sound libraries print their own complaints to
+// stderr when there is none (a desktop without sound, a container); the engine reports the
+// outcome itself in one line, so stderr is closed to them for the duration of the open.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+} // namespace
+
+struct AudioSystem::Impl {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    bool loopback = false;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
+    std::vector<Ref<AudioSource>> sources; // sources with a device source
+    Ref<AudioListener> listener;           // looked up again only when it is gone or off
+    int listenerSearchWait = 0;            // frames until a missing listener is searched again
+
+    ALuint BufferOf(AudioSource& s) {
+        std::shared_ptr<AudioClip> clip = s.clip.Shared();
+        if (!clip) return 0;
+        auto it = buffers.find(clip.get());
+        if (it != buffers.end()) return it->second.second;
+        ALuint b = 0;
+        alGenBuffers(1, &b);
+        const ALenum format = clip->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(b, format, clip->Samples().data(), static_cast<ALsizei>(clip->Samples().size() * sizeof(int16_t)),
+                     clip->Frequency());
+        buffers[clip.get()] = {clip, b};
+        return b;
+    }
+
+    void Sync(AudioSource& s) {
+        const ALuint id = s.DeviceSource();
+        alSourcef(id, AL_GAIN, s.mute ? 0.0f : std::max(0.0f, s.volume));
+        alSourcef(id, AL_PITCH, std::clamp(s.pitch, 0.01f, 8.0f));
+        alSourcei(id, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+        if (s.spatialBlend < 0.5f) {
+            alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(id, AL_POSITION, 0, 0, 0);
+        } else {
+            alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
+            const Vec3 p = s.Owner().Position();
+            alSource3f(id, AL_POSITION, p.x, p.y, -p.z); // OpenAL is right-handed: see Run
+        }
+    }
+
+    void Close() {
+        for (auto& r : sources)
+            if (auto* s = r.Get(); s && s->DeviceSource()) {
+                alDeleteSources(1, &s->DeviceSource());
+                s->DeviceSource() = 0;
+            }
+        sources.clear();
+        for (auto& [clip, entry] : buffers) alDeleteBuffers(1, &entry.second);
+        buffers.clear();
+        if (context) {
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+            context = nullptr;
+        }
+        if (device) {
+            alcCloseDevice(device);
+            device = nullptr;
+        }
+    }
+};
+
+AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_unique<Impl>()), rate_(loopbackRate) {
+    if (device == Device::None) return;
+    if (device == Device::Loopback) {
+        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        impl_->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (open && impl_->renderSamples) {
+            impl_->device = open(nullptr);
+            impl_->loopback = true;
+        }
+        if (impl_->device) {
+            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY, loopbackRate, 0};
+            impl_->context = alcCreateContext(impl_->device, attrs);
+        }
+    } else {
+        QuietStderr quiet;
+        impl_->device = alcOpenDevice(nullptr);
+        if (impl_->device) impl_->context = alcCreateContext(impl_->device, nullptr);
+    }
+    if (impl_->context) {
+        alcMakeContextCurrent(impl_->context);
+    } else {
+        impl_->Close();
+        Log::Info("audio: no sound device could be opened; running silent");
+    }
+}
+
+AudioSystem::~AudioSystem() { impl_->Close(); }
+
+bool AudioSystem::HasDevice() const { return impl_->context != nullptr; }
+
+std::vector<float> AudioSystem::RenderSamples(int frames) {
+    std::vector<float> out(static_cast<size_t>(std::max(0, frames)) * 2, 0.0f);
+    if (!impl_->loopback || !impl_->context || frames <= 0) return out;
+    impl_->renderSamples(impl_->device, out.data(), frames);
+    return out;
+}
+
+float AudioSystem::DeviceTime(AudioSource& s) {
+    if (!HasDevice() || !s.DeviceSource()) return -1;
+    ALfloat t = 0;
+    alGetSourcef(s.DeviceSource(), AL_SEC_OFFSET, &t);
+    return t;
+}
+
+void AudioSystem::StartSource(AudioSource& s, float offset) {
+    if (!HasDevice()) return;
+    const ALuint buffer = impl_->BufferOf(s);
+    if (!buffer) return;
+    if (!s.DeviceSource()) {
+        alGenSources(1, &s.DeviceSource());
+        impl_->sources.emplace_back(&s);
+    }
+    const ALuint id = s.DeviceSource();
+    alSourceStop(id);
+    alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
+    impl_->Sync(s);
+    alSourcef(id, AL_SEC_OFFSET, offset);
+    alSourcePlay(id);
+}
+
+void AudioSystem::StopSource(AudioSource& s) {
+    if (HasDevice() && s.DeviceSource()) alSourceStop(s.DeviceSource());
+}
+
+void AudioSystem::PauseSource(AudioSource& s, bool pause) {
+    if (!HasDevice() || !s.DeviceSource()) return;
+    if (pause) alSourcePause(s.DeviceSource());
+    else alSourcePlay(s.DeviceSource());
+}
+
+void AudioSystem::ReleaseSource(AudioSource& s) {
+    if (!HasDevice() || !s.DeviceSource()) return;
+    alSourceStop(s.DeviceSource());
+    alDeleteSources(1, &s.DeviceSource());
+    s.DeviceSource() = 0;
+    std::erase_if(impl_->sources, [&](const Ref<AudioSource>& r) { return !r || r.Get() == &s; });
+}
+
+void AudioSystem::Run(FramePhase, float) {
+    if (!HasDevice()) return;
+    // The listener follows the first enabled AudioListener.
+    AudioListener* l = impl_->listener.Get();
+    if ((!l || !l->IsActiveAndEnabled()) && impl_->listenerSearchWait-- <= 0) {
+        impl_->listenerSearchWait = 30; // a scene without a listener is not searched every frame
+        l = nullptr;
+        for (auto* candidate : Engine::Current().FindObjectsOfType<AudioListener>())
+            if (candidate->IsActiveAndEnabled()) { l = candidate; break; }
+        impl_->listener = Ref<AudioListener>(l);
+    }
+    if (l && l->IsActiveAndEnabled()) {
+        const SceneObject& o = l->Owner();
+        // The engine looks along +Z with +X on the right; OpenAL's space is right-handed, so z is
+        // mirrored on the way in and a sound on the listener's right is heard on the right.
+        const Vec3 p = o.Position(), f = o.Forward(), u = o.Up();
+        alListener3f(AL_POSITION, p.x, p.y, -p.z);
+        const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
+        alListenerfv(AL_ORIENTATION, orientation);
+    }
+    std::erase_if(impl_->sources, [](const Ref<AudioSource>& r) { return !r; });
+    for (auto& r : impl_->sources)
+        if (auto* s = r.Get(); s && s->DeviceSource()) impl_->Sync(*s);
+}
+
+void AudioSystem::Shutdown() { impl_->Close(); }
+
+} // namespace engine
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sound libraries OpenAL Soft loads at run time (PulseAudio's client, and the loader's own
+// bookkeeping for them) keep small allocations for the life of the process, reachable only from
+// their thread-local storage, which LeakSanitizer is told not to scan (see the physics module).
+// They are not ours to free; our own allocations stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\n"
+           "leak:libpulsecommon\n"
+           "leak:_dl_map_object_deps\n";
+}
+#endif

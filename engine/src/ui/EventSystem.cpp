@@ -1,0 +1,257 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/io/FieldVisitor.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+constexpr double kDoubleClickSeconds = 0.3;
+
+template <class H> bool HasHandler(const SceneObject& o) {
+    for (auto& c : o.Components())
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    return false;
+}
+
+// The object itself or its nearest parent with an enabled receiver of that kind.
+template <class H> SceneObject* GetEventHandler(SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (HasHandler<H>(*o)) return o;
+    return nullptr;
+}
+
+// Calls every enabled receiver of that kind on the object; true when there was one. Receivers
+// may destroy things: each is looked up again through a Ref before it is called.
+template <class H, class F> bool Execute(const Ref<SceneObject>& target, F call) {
+    SceneObject* o = target.Get();
+    if (!o) return false;
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : o->Components())
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) receivers.emplace_back(c.get());
+    for (auto& r : receivers)
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    return !receivers.empty();
+}
+
+template <class H, class F> SceneObject* ExecuteHierarchy(SceneObject* o, F call) {
+    SceneObject* target = GetEventHandler<H>(o);
+    if (!target) return nullptr;
+    Ref<SceneObject> ref(target);
+    Execute<H>(ref, call);
+    return ref.Get();
+}
+
+PointerEventData::InputButton ButtonOf(int32_t id) {
+    if (id == -2) return PointerEventData::InputButton::Right;
+    if (id == -3) return PointerEventData::InputButton::Middle;
+    return PointerEventData::InputButton::Left;
+}
+
+} // namespace
+
+EventSystem* EventSystem::Current() { return UiSystem::CurrentEventSystem(); }
+
+float EventSystem::DragThresholdPixels(Vec2 screen) const {
+    const float scale = std::sqrt(std::max(0.0f, screen.x * screen.y) / (1080.0f * 1920.0f));
+    return static_cast<float>(pixelDragThreshold) * (scale > 0 ? scale : 1.0f);
+}
+
+void EventSystem::Process(const std::vector<RawPointerEvent>& events, Vec2 screen) {
+    // The ray casters are looked up once for the frame's events; a receiver that adds or removes
+    // one affects the next frame. Each is checked again before it is asked.
+    raycasters_.clear();
+    for (Raycaster* r : UiSystem::Raycasters()) raycasters_.emplace_back(r);
+    processing_ = true;
+    for (const auto& e : events) ProcessOne(e, screen);
+    processing_ = false;
+    raycasters_.clear();
+}
+
+void EventSystem::ProcessOne(const RawPointerEvent& e, Vec2 screen) {
+    const bool known = pointers_.count(e.pointerId) != 0;
+    Pointer& p = pointers_[e.pointerId];
+    PointerEventData& d = p.data;
+    if (!known) {
+        d.pointerId = e.pointerId;
+        d.button = ButtonOf(e.pointerId);
+        d.position = e.position;
+    }
+    d.delta = e.position - d.position;
+    d.position = e.position;
+    d.scrollDelta = {0, 0};
+    d.used = false;
+    // Hover belongs to the left-button pointer of the mouse and to touches.
+    const bool hovers = e.pointerId >= -1;
+
+    Raycast(d);
+    SceneObject* over = d.pointerCurrentRaycast.gameObject.Get();
+    switch (e.type) {
+    case RawPointerEvent::Type::Down:
+        if (p.pressed) Release(p); // a second down without an up: finish the first press
+        if (hovers) UpdateHover(d, over);
+        Press(p);
+        break;
+    case RawPointerEvent::Type::Move:
+        if (hovers) UpdateHover(d, over);
+        Move(p, screen);
+        break;
+    case RawPointerEvent::Type::Up:
+        if (p.pressed) Release(p);
+        if (d.IsTouch()) {
+            UpdateHover(d, nullptr);
+            pointers_.erase(e.pointerId);
+        }
+        break;
+    case RawPointerEvent::Type::Scroll:
+        if (hovers) UpdateHover(d, over);
+        d.scrollDelta = e.scroll;
+        ExecuteHierarchy<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(d); });
+        break;
+    }
+}
+
+void EventSystem::Press(Pointer& p) {
+    PointerEventData& d = p.data;
+    p.pressed = true;
+    d.eligibleForClick = true;
+    d.dragging = false;
+    d.useDragThreshold = true;
+    d.delta = {0, 0};
+    d.pressPosition = d.position;
+    d.pointerPressRaycast = d.pointerCurrentRaycast;
+    SceneObject* hit = d.pointerCurrentRaycast.gameObject.Get();
+
+    // A press elsewhere takes the keyboard focus away from a field being edited.
+    if (SceneObject* sel = selected_.Get(); sel && (!hit || (hit != sel && !hit->IsChildOf(*sel))))
+        SetSelectedGameObject(nullptr);
+
+    SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
+    const double now = Time::UnscaledTimeSinceStart();
+    if (pressed && pressed == d.pointerPress.Get() && now - d.clickTime < kDoubleClickSeconds) ++d.clickCount;
+    else d.clickCount = 1;
+    d.clickTime = now;
+    d.pointerPress = Ref<SceneObject>(pressed);
+    d.rawPointerPress = Ref<SceneObject>(hit);
+    d.pointerDrag = Ref<SceneObject>(GetEventHandler<IDragHandler>(hit));
+    Execute<IInitializePotentialDragHandler>(d.pointerDrag, [&](IInitializePotentialDragHandler& h) {
+        h.OnInitializePotentialDrag(d);
+    });
+}
+
+void EventSystem::Move(Pointer& p, Vec2 screen) {
+    PointerEventData& d = p.data;
+    if (!p.pressed || !d.pointerDrag) return;
+    if (!d.dragging) {
+        const float moved = glm::length(d.position - d.pressPosition);
+        if (d.useDragThreshold && moved < DragThresholdPixels(screen)) return;
+        d.dragging = true;
+        d.eligibleForClick = false;
+        Execute<IBeginDragHandler>(d.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
+        // The pressed object, when it is not the one dragged, is released as the drag takes over.
+        if (d.pointerPress && d.pointerPress != d.pointerDrag) {
+            Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            d.pointerPress.Reset();
+            d.rawPointerPress.Reset();
+        }
+    }
+    Execute<IDragHandler>(d.pointerDrag, [&](IDragHandler& h) { h.OnDrag(d); });
+}
+
+void EventSystem::Release(Pointer& p) {
+    PointerEventData& d = p.data;
+    SceneObject* over = d.pointerCurrentRaycast.gameObject.Get();
+    Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+    SceneObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
+    if (d.pointerPress && d.pointerPress.Get() == clickHandler && d.eligibleForClick) {
+        Execute<IPointerClickHandler>(d.pointerPress, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    } else if (d.pointerDrag && d.dragging) {
+        ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(d); });
+    }
+    if (d.pointerDrag && d.dragging)
+        Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    d.eligibleForClick = false;
+    d.dragging = false;
+    d.pointerPress.Reset();
+    d.rawPointerPress.Reset();
+    d.pointerDrag.Reset();
+    p.pressed = false;
+}
+
+void EventSystem::UpdateHover(PointerEventData& d, SceneObject* over) {
+    SceneObject* old = d.pointerEnter.Get();
+    if (old == over) return;
+    // The nearest object both chains share keeps the pointer: it gets neither exit nor enter.
+    SceneObject* common = nullptr;
+    for (SceneObject* a = old; a && !common; a = a->Parent())
+        for (SceneObject* b = over; b; b = b->Parent())
+            if (a == b) { common = a; break; }
+    std::vector<Ref<SceneObject>> exits, enters;
+    for (SceneObject* a = old; a && a != common; a = a->Parent()) exits.emplace_back(a);
+    for (SceneObject* b = over; b && b != common; b = b->Parent()) enters.emplace_back(b);
+    d.pointerEnter = Ref<SceneObject>(over);
+    for (auto& o : exits) Execute<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+    for (auto& o : enters) Execute<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+}
+
+void EventSystem::Raycast(PointerEventData& d) {
+    auto hits = RaycastAll(d);
+    d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) const {
+    std::vector<RaycastResult> hits;
+    std::vector<Ref<Raycaster>> casters = raycasters_;
+    if (!processing_)
+        for (Raycaster* r : UiSystem::Raycasters()) casters.emplace_back(r);
+    for (auto& ref : casters)
+        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) r->Raycast(d, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.isUi != b.isUi) return a.isUi;
+        if (a.isUi) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+            return a.depth > b.depth;
+        }
+        return a.distance < b.distance;
+    });
+    std::vector<RaycastResult> unique;
+    for (auto& h : hits) {
+        const bool seen = std::any_of(unique.begin(), unique.end(),
+                                      [&](const RaycastResult& u) { return u.gameObject == h.gameObject; });
+        if (!seen) unique.push_back(h);
+    }
+    return unique;
+}
+
+const PointerEventData* EventSystem::PointerData(int32_t id) const {
+    auto it = pointers_.find(id);
+    return it == pointers_.end() ? nullptr : &it->second.data;
+}
+
+bool EventSystem::IsPointerOverUi(int32_t id) const {
+    const PointerEventData* d = PointerData(id);
+    return d && d->pointerCurrentRaycast.IsValid() && d->pointerCurrentRaycast.isUi;
+}
+
+void EventSystem::SetSelectedGameObject(SceneObject* object) {
+    SceneObject* old = selected_.Get();
+    if (old == object) return;
+    selected_ = Ref<SceneObject>(object);
+    if (old)
+        if (auto* field = old->GetComponent<InputField>(); field && field->IsFocused()) field->DeactivateInputField();
+}
+
+void EventSystem::Disabled() { pointers_.clear(); }
+
+void EventSystem::Fields(FieldVisitor& f) { f("pixelDragThreshold", pixelDragThreshold); }
+
+} // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/ui/Font.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include <stb_truetype.h>
+
+#include "engine/core/Engine.h"
+#include "engine/io/AssetCatalogue.h"
+
+namespace engine {
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    // Glyph lookups and kerning are asked for every character of every label each frame.
+    struct GlyphInfo {
+        int index = 0;
+        int advance = 0;
+    };
+    mutable std::unordered_map<uint32_t, GlyphInfo> glyphs;
+    mutable std::unordered_map<uint64_t, int> kerning;
+    int unitsPerPixelHeight = 0; // ascent - descent, font units
+    float Scale(float px) const { return unitsPerPixelHeight > 0 ? px / static_cast<float>(unitsPerPixelHeight) : 0.0f; }
+    const GlyphInfo& Glyph(uint32_t cp) const {
+        auto it = glyphs.find(cp);
+        if (it != glyphs.end()) return it->second;
+        GlyphInfo g;
+        g.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
+        return glyphs[cp] = g;
+    }
+    int Kern(uint32_t l, uint32_t r) const {
+        const uint64_t key = (static_cast<uint64_t>(l) << 32) | r;
+        auto it = kerning.find(key);
+        if (it != kerning.end()) return it->second;
+        return kerning[key] = stbtt_GetGlyphKernAdvance(&info, Glyph(l).index, Glyph(r).index);
+    }
+};
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Error{path + ": cannot open the font file"};
+    auto font = std::make_shared<Font>();
+    font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const unsigned char* bytes = font->impl_->data.data();
+    const int offset = font->impl_->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, bytes, offset))
+        return Error{path + ": not a TrueType font"};
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font->impl_->info, &ascent, &descent, &gap);
+    font->impl_->unitsPerPixelHeight = ascent - descent; // what stbtt_ScaleForPixelHeight divides by
+    return font;
+}
+
+namespace {
+std::string Normalized(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+} // namespace
+
+std::shared_ptr<Font> Font::Find(const std::string& name) {
+    if (name.empty()) return nullptr;
+    const std::string wanted = Normalized(name);
+    Engine* engine = Engine::TryCurrent();
+    // Every label asks by name: the engine's catalogue keeps each font found once, under a key
+    // no content file can have.
+    const std::string key = "font:" + wanted;
+    auto remember = [&](const std::shared_ptr<Font>& f) {
+        if (!engine || !f) return;
+        const std::string realName = f->Name(), file = f->SourceFile();
+        engine->Assets().Add(key, f);
+        AssetCatalogue::Stamp(*f, realName, file);
+    };
+    if (engine) {
+        AssetCatalogue& assets = engine->Assets();
+        if (auto cached = assets.Get<Font>(key)) return cached;
+        for (const std::string& n : assets.Names("ttf")) {
+            if (Normalized(n) != wanted) continue;
+            if (auto f = assets.Get<Font>(n)) {
+                remember(f);
+                return f;
+            }
+        }
+    }
+    std::error_code ec;
+    for (const char* dir : {"/usr/share/fonts/truetype", "/usr/share/fonts", "/usr/local/share/fonts"}) {
+        if (!std::filesystem::is_directory(dir, ec)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const auto& p = it->path();
+            if (p.extension() != ".ttf" || Normalized(p.stem().string()) != wanted) continue;
+            auto r = LoadFile(p.string());
+            if (!r) continue;
+            AssetCatalogue::Stamp(*r.Value(), p.stem().string(), p.string());
+            remember(r.Value());
+            return r.Value();
+        }
+    }
+    return nullptr;
+}
+
+float Font::Ascent(float px) const {
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+    return static_cast<float>(a) * impl_->Scale(px);
+}
+
+float Font::Descent(float px) const {
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+    return static_cast<float>(d) * impl_->Scale(px);
+}
+
+float Font::LineHeight(float px) const {
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&impl_->info, &a, &d, &g);
+    return static_cast<float>(a - d + g) * impl_->Scale(px);
+}
+
+float Font::Advance(uint32_t cp, float px) const { return static_cast<float>(impl_->Glyph(cp).advance) * impl_->Scale(px); }
+
+float Font::Kerning(uint32_t l, uint32_t r, float px) const { return static_cast<float>(impl_->Kern(l, r)) * impl_->Scale(px); }
+
+bool Font::HasGlyph(uint32_t cp) const { return impl_->Glyph(cp).index != 0; }
+
+Font::Bitmap Font::Rasterize(uint32_t cp, float px) const {
+    Bitmap b;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const float s = impl_->Scale(px);
+    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), s, s, &x0, &y0, &x1, &y1);
+    b.width = std::max(0, x1 - x0);
+    b.height = std::max(0, y1 - y0);
+    b.left = x0;
+    b.top = -y0;
+    b.pixels.assign(static_cast<size_t>(b.width) * static_cast<size_t>(b.height), 0);
+    if (b.width > 0 && b.height > 0)
+        stbtt_MakeCodepointBitmap(&impl_->info, b.pixels.data(), b.width, b.height, b.width, s, s, static_cast<int>(cp));
+    return b;
+}
+
+std::vector<uint32_t> DecodeUtf8(const std::string& text) {
+    std::vector<uint32_t> out;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (len == 0 || i + static_cast<size_t>(len) > n) { out.push_back(0xfffd); ++i; continue; }
+        uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            const unsigned char cc = s[i + static_cast<size_t>(k)];
+            if ((cc & 0xc0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) { out.push_back(0xfffd); ++i; continue; }
+        out.push_back(cp);
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+std::string EncodeUtf8(uint32_t cp) {
+    std::string out;
+    if (cp < 0x80) out += static_cast<char>(cp);
+    else if (cp < 0x800) { out += static_cast<char>(0xc0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3f)); }
+    else if (cp < 0x10000) {
+        out += static_cast<char>(0xe0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <typeinfo>
+#include "engine/ui/Font.h"
+#include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+void AddText(const Text& text, const Rect& canvasRect, float alpha, const Canvas& root, float scale, GlyphAtlas& atlas,
+             std::vector<UiQuad>& out) {
+    const Font* font = text.LoadedFont();
+    if (!font) return;
+    const Color color = text.DrawColor(alpha);
+    if (color.a <= 0) return;
+    const float px = static_cast<float>(text.fontSize) * scale;
+    std::vector<Vec2> offsets;
+    Color effect = text.effectColor;
+    effect.a *= color.a;
+    const Vec2 d = text.effectDistance * scale;
+    if (text.effect == Text::Effect::Outline) offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    else if (text.effect == Text::Effect::Shadow) offsets = {d};
+    const auto glyphs = text.Layout(canvasRect);
+    auto emit = [&](Vec2 offset, const Color& c) {
+        for (const auto& g : glyphs) {
+            const GlyphAtlas::Glyph& a = atlas.Get(*font, g.codepoint, px);
+            if (a.width == 0 || a.height == 0) continue;
+            UiQuad q;
+            const Vec2 pen = g.baseline * scale + offset;
+            q.rect = {pen.x + static_cast<float>(a.left), pen.y + static_cast<float>(a.top - a.height),
+                      static_cast<float>(a.width), static_cast<float>(a.height)};
+            q.uv = a.uv;
+            q.color = c;
+            q.texture = UiQuad::Texture::Glyphs;
+            q.overlay = root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+            q.sortingOrder = root.sortingOrder;
+            out.push_back(q);
+        }
+    };
+    for (Vec2 o : offsets) emit(o, effect);
+    emit({0, 0}, color);
+}
+
+void AddTree(const SceneObject& o, const RectTransform::Placement& place, float alpha, const Canvas& root, float scale,
+             GlyphAtlas& atlas, std::vector<UiQuad>& out) {
+    if (!o.ActiveInHierarchy()) return;
+    bool hasRect = false;
+    for (auto& comp : o.Components()) {
+        if (comp->IsDestroyed()) continue;
+        const Component* p = comp.get();
+        if (typeid(*p) == typeid(RectTransform)) hasRect = true;
+        else if (typeid(*p) == typeid(Canvas) && !p->IsEnabled()) return;
+        else if (typeid(*p) == typeid(CanvasGroup) && p->IsEnabled()) alpha *= static_cast<const CanvasGroup*>(p)->alpha;
+    }
+    if (alpha <= 0) return;
+    const Rect canvasRect = hasRect ? place.CanvasRect() : Rect{};
+    const Rect full{canvasRect.x * scale, canvasRect.y * scale, canvasRect.width * scale, canvasRect.height * scale};
+    for (auto& comp : o.Components()) {
+        if (comp->IsDestroyed() || !comp->IsActiveAndEnabled()) continue;
+        if (typeid(*comp) == typeid(Image)) {
+            const auto* image = static_cast<const Image*>(comp.get());
+            const Color color = image->DrawColor(alpha);
+            if (color.a <= 0) continue;
+            UiQuad q;
+            q.rect = image->FilledRect(full);
+            if (full.width > 0 && full.height > 0)
+                q.uv = {(q.rect.x - full.x) / full.width, (q.rect.y - full.y) / full.height, q.rect.width / full.width,
+                        q.rect.height / full.height};
+            q.color = color;
+            q.texture = image->sprite.empty() ? UiQuad::Texture::None : UiQuad::Texture::Sprite;
+            q.sprite = image->sprite;
+            q.overlay = root.renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+            q.sortingOrder = root.sortingOrder;
+            if (q.rect.width > 0 && q.rect.height > 0) out.push_back(q);
+        } else if (typeid(*comp) == typeid(Text)) {
+            if (hasRect) AddText(*static_cast<const Text*>(comp.get()), canvasRect, alpha, root, scale, atlas, out);
+        }
+    }
+    for (auto* child : o.Children())
+        AddTree(*child, RectTransform::PlaceChild(place, *child, child->GetComponent<RectTransform>()), alpha, root, scale,
+                atlas, out);
+}
+
+} // namespace
+
+std::vector<UiQuad> UiDrawList::Build(GlyphAtlas& atlas) {
+    std::vector<Canvas*> roots;
+    for (auto* c : Engine::Current().FindObjectsOfType<Canvas>())
+        if (c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<UiQuad> out;
+    for (Canvas* c : roots) {
+        // Groups above the canvas object fade it too.
+        const float alpha = c->Owner().Parent() ? CanvasGroup::AlphaOf(*c->Owner().Parent()) : 1.0f;
+        AddTree(c->Owner(), RectTransform::PlaceRoot(*c), alpha, *c, c->ScaleFactor(), atlas, out);
+    }
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Raycaster.h"
+#include "ui/SceneRays.h"
+
+#include "engine/platform/PlatformBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "ui/CanvasPresenter.h"
+
+namespace engine {
+
+UiSystem::UiSystem() {
+    InstallSceneRays(*this);
+    presenter_ = std::make_unique<CanvasPresenter>();
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Run(FramePhase phase, float) {
+    if (phase == FramePhase::Late) {
+        if (Renderer::Current()) presenter_->Present(DrawList(), atlas_);
+        return;
+    }
+    Dispatch();
+}
+
+void UiSystem::Dispatch() {
+    Engine& engine = Engine::Current();
+    Input* input = engine.GetSystem<Input>();
+    if (!input) return;
+    // The window backend queued the pointer events it pumped at the start of this input phase;
+    // they go through Input so polling and recording see them too.
+    if (PlatformBackend* backend = Platform::Current())
+        for (const RawPointerEvent& e : backend->TakePointerEvents()) input->PointerEvent(e);
+    if (engine.GetSystem<Screen>())
+        input->SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    auto events = input->TakePointerEvents();
+    std::string typed = input->TakeText();
+    // Most frames have no input at all: then nothing is looked up.
+    if (events.empty() && typed.empty() && !input->WentDown(Key::Backspace) && !input->WentDown(Key::Return)) return;
+    EventSystem* es = CurrentEventSystem();
+    if (!es) return;
+    if (!events.empty()) es->Process(events, input->Screen());
+    // Keys and typed text go to the focused input field.
+    if (SceneObject* selected = es->CurrentSelectedGameObject()) {
+        if (auto* field = selected->GetComponent<InputField>(); field && field->IsFocused()) {
+            if (!typed.empty()) field->AppendTyped(typed);
+            for (Key k : {Key::Backspace, Key::Return})
+                if (input->WentDown(k)) field->KeyPressed(k);
+        }
+    }
+}
+
+std::vector<Raycaster*> UiSystem::Raycasters() {
+    std::vector<Raycaster*> out;
+    for (auto* r : Engine::Current().FindObjectsOfType<Raycaster>())
+        if (r->IsActiveAndEnabled()) out.push_back(r);
+    return out;
+}
+
+EventSystem* UiSystem::CurrentEventSystem() {
+    for (auto* e : Engine::Current().FindObjectsOfType<EventSystem>())
+        if (e->IsActiveAndEnabled()) return e;
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/AssetCatalogue.h"
+#include "TestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+std::vector<int16_t> Sine(float hz, float seconds, int rate = kRate) {
+    std::vector<int16_t> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<int16_t>(12000 * std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+    return s;
+}
+
+// Strength of one frequency in the left channel of interleaved stereo samples (Goertzel).
+double Power(const std::vector<float>& stereo, double hz, int rate) {
+    const double w = 2 * std::numbers::pi * hz / rate, c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (size_t i = 0; i < stereo.size(); i += 2) {
+        const double s = stereo[i] + c * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return s1 * s1 + s2 * s2 - c * s1 * s2;
+}
+
+AudioSource& MakeSource(Engine& e, const char* name, std::shared_ptr<AudioClip> clip, float pitch) {
+    SceneObject& o = e.CreateObject(name);
+    auto& s = o.AddComponent<AudioSource>();
+    s.playOnAwake = false;
+    s.SetClip(std::move(clip));
+    s.pitch = pitch;
+    return s;
+}
+
+TEST(AudioSourceTest, TwoSourcesOverlapAndKeepTheirOwnPitch) {
+    Engine engine;
+    auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Loopback, kRate);
+    ASSERT_TRUE(audio.HasDevice()) << "the loopback device should always open";
+    auto tone = AudioClip::FromSamples("tone", Sine(440, 2), 1, kRate);
+    auto& a = MakeSource(engine, "A", tone, 1.0f);
+    auto& b = MakeSource(engine, "B", tone, 2.0f);
+    a.Play();
+    b.Play();
+    engine.Frame(0.5f);
+    const auto samples = audio.RenderSamples(kRate / 2);
+    EXPECT_TRUE(a.IsPlaying());
+    EXPECT_TRUE(b.IsPlaying());
+    EXPECT_NEAR(a.Time(), 0.5f, 1e-4);
+    EXPECT_NEAR(b.Time(), 1.0f, 1e-4);
+    EXPECT_NEAR(audio.DeviceTime(a), 0.5f, 0.02f);
+    EXPECT_NEAR(audio.DeviceTime(b), 1.0f, 0.02f);
+    // Both tones are in the mix: 440 Hz from A, 880 Hz from B; nothing in between.
+    const double p440 = Power(samples, 440, kRate), p880 = Power(samples, 880, kRate), p660 = Power(samples, 660, kRate);
+    EXPECT_GT(p440, 100 * p660);
+    EXPECT_GT(p880, 100 * p660);
+    EXPECT_NEAR(p440 / p880, 1.0, 0.5);
+}
+
+TEST(AudioSourceTest, PlayStateFollowsTimeAndPitchWithoutADevice) {
+    Engine engine;
+    engine.AddSystem<AudioSystem>(AudioSystem::Device::None);
+    auto clip = AudioClip::FromSamples("beep", Sine(1000, 1), 1, kRate);
+    auto& s = MakeSource(engine, "S", clip, 2.0f);
+    EXPECT_FLOAT_EQ(s.ClipLength(), 1.0f);
+    s.Play();
+    engine.Frame(0.25f);
+    EXPECT_NEAR(s.Time(), 0.5f, 1e-5);
+    s.Pause();
+    engine.Frame(0.25f);
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_NEAR(s.Time(), 0.5f, 1e-5);
+    s.UnPause();
+    engine.Frame(0.3f); // 0.5 + 0.6 passes the end: a one-shot stops
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(s.Time(), 0.0f);
+    s.loop = true;
+    s.Play();
+    engine.Frame(0.3f); // 0.6 s into the clip
+    engine.Frame(0.3f); // 1.2 s: wrapped to 0.2 s
+    EXPECT_TRUE(s.IsPlaying());
+    EXPECT_NEAR(s.Time(), 0.2f, 1e-4);
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+}
+
+TEST(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectBecomesActive) {
+    Engine engine;
+    engine.AddSystem<AudioSystem>(AudioSystem::Device::None);
+    engine.Assets().Add("chime", AudioClip::FromSamples("chime", Sine(500, 1), 1, kRate));
+    SceneObject& o = engine.CreateObject("Sound");
+    o.SetActive(false);
+    auto& s = o.AddComponent<AudioSource>();
+    s.clip = AssetRef<AudioClip>("chime");
+    EXPECT_FALSE(s.IsPlaying());
+    o.SetActive(true);
+    EXPECT_TRUE(s.IsPlaying());
+    o.SetActive(false);
+    EXPECT_FALSE(s.IsPlaying());
+}
+
+TEST(AudioSourceTest, MissingClipWarnsOnceAndPlaysNothing) {
+    Engine engine;
+    SceneObject& o = engine.CreateObject("Speaker");
+    auto& s = o.AddComponent<AudioSource>();
+    s.playOnAwake = false;
+    s.clip = AssetRef<AudioClip>("nope");
+    LogCapture capture;
+    s.Play();
+    s.Play();
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(capture.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"AudioSource 'Speaker': clip 'nope' not found; it plays nothing"}));
+}
+
+TEST(AudioClipTest, WavAndOggLoadByAssetName) {
+    test::TempDir tmp;
+    const std::filesystem::path dir = tmp.Path();
+    const auto tone = Sine(440, 0.5f, 22050);
+    for (auto [file, format] : {std::pair{"hit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+                                std::pair{"music.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}}) {
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = 1;
+        info.format = format;
+        SNDFILE* f = sf_open((dir / file).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        sf_write_short(f, tone.data(), static_cast<sf_count_t>(tone.size()));
+        sf_close(f);
+    }
+    test::WriteFile((dir / "broken.wav").string(), "not a sound");
+
+    RegisterEngineComponents();
+    EngineSettings settings;
+    settings.contentRoots = {dir.string()};
+    Engine engine(settings);
+    for (const char* name : {"hit", "music"}) {
+        auto clip = engine.Assets().Get<AudioClip>(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->Frequency(), 22050);
+        EXPECT_NEAR(clip->Length(), 0.5f, 0.01f) << name;
+    }
+    LogCapture capture;
+    auto broken = engine.Assets().Load("broken");
+    EXPECT_FALSE(broken.Ok());
+    EXPECT_NE(broken.ErrorMessage().find("broken.wav"), std::string::npos) << broken.ErrorMessage();
+}
+
+TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // An unknown output driver, and the ALSA driver on a machine without a sound card (where one
+    // opens, there is nothing to check): each run starts a fresh process, so OpenAL starts afresh.
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        EXPECT_EXIT(
+            {
+                ::setenv("ALSOFT_DRIVERS", driver, 1);
+                LogCapture capture;
+                {
+                    Engine engine;
+                    auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Default);
+                    if (audio.HasDevice()) std::_Exit(0);
+                    auto& s = MakeSource(engine, "S", AudioClip::FromSamples("t", Sine(440, 1), 1, kRate), 1);
+                    s.Play();
+                    engine.Frame(0.1f);
+                    if (!s.IsPlaying()) std::_Exit(3);
+                }
+                const auto lines = capture.Lines(LogLevel::Info);
+                std::_Exit(lines == std::vector<std::string>{"audio: no sound device could be opened; running silent"} ? 0 : 4);
+            },
+            ::testing::ExitedWithCode(0), "^$") // and nothing of the sound libraries on stderr
+            << driver;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioSourceTest, A3DSourceOnTheListenersRightIsHeardOnTheRight) {
+    Engine engine;
+    auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Loopback, kRate);
+    ASSERT_TRUE(audio.HasDevice());
+    SceneObject& camera = engine.CreateObject("Camera");
+    camera.AddComponent<AudioListener>();
+    auto tone = AudioClip::FromSamples("tone", Sine(440, 1), 1, kRate);
+    struct Case {
+        Vec3 listenerEuler;
+        Vec3 sourcePosition;
+        bool rightLouder;
+    };
+    // Looking along +Z, +X is on the right; turned around (yaw 180), it is on the left.
+    const Case cases[] = {{{0, 0, 0}, {5, 0, 0}, true}, {{0, 0, 0}, {-5, 0, 0}, false}, {{0, 180, 0}, {5, 0, 0}, false}};
+    for (const auto& c : cases) {
+        camera.SetEulerAngles(c.listenerEuler);
+        SceneObject& o = engine.CreateObject("Source");
+        o.SetPosition(c.sourcePosition);
+        auto& s = o.AddComponent<AudioSource>();
+        s.playOnAwake = false;
+        s.spatialBlend = 1;
+        s.SetClip(tone);
+        s.Play();
+        engine.Frame(0.01f); // the listener and the source positions reach the device
+        const auto samples = audio.RenderSamples(4410);
+        double left = 0, right = 0;
+        for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+            left += samples[i] * samples[i];
+            right += samples[i + 1] * samples[i + 1];
+        }
+        EXPECT_EQ(right > 2 * left, c.rightLouder) << "left " << left << " right " << right;
+        EXPECT_EQ(left > 2 * right, !c.rightLouder) << "left " << left << " right " << right;
+        engine.DestroyImmediate(o);
+    }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "UiFixture.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+
+namespace uitest {
+namespace {
+
+class UiDrawListTest : public UiFixture {};
+
+TEST_F(UiDrawListTest, CanvasesDrawBySortOrderAndHierarchy) {
+    SceneObject& back = Panel("Back", {0, 0, 1080, 1920});
+    back.GetComponent<Image>()->color = {0, 0, 1, 1};
+    SceneObject& bar = Panel("Bar", {100, 100, 800, 40});
+    auto& fill = *bar.GetComponent<Image>();
+    fill.type = Image::Type::Filled;
+    fill.fillAmount = 0.5f;
+    fill.sprite = "bar";
+    SceneObject& topObject = engine.CreateObject("Top");
+    auto& top = topObject.AddComponent<Canvas>();
+    top.sortingOrder = -1; // drawn first although created last
+    Panel("Under", {0, 0, 10, 10}, &topObject);
+
+    auto quads = ui.DrawList();
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(quads[0].sortingOrder, -1);
+    EXPECT_EQ(quads[1].color, Color(0, 0, 1, 1));
+    EXPECT_EQ(quads[2].rect, (Rect{100, 100, 400, 40}));
+    EXPECT_EQ(quads[2].uv, (Rect{0, 0, 0.5f, 1}));
+    EXPECT_EQ(quads[2].texture, UiQuad::Texture::Sprite);
+    EXPECT_EQ(quads[2].sprite, "bar");
+
+    top.SetEnabled(false);
+    back.AddComponent<CanvasGroup>().alpha = 0;
+    quads = ui.DrawList();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].sprite, "bar");
+}
+
+TEST_F(UiDrawListTest, TextBecomesGlyphQuadsFromTheAtlasWithItsOutline) {
+    input.SetScreenSize({540, 960}); // half the reference: glyphs are rasterised at half size
+    SceneObject& o = Panel("Label", {0, 1700, 1080, 200});
+    o.GetComponent<Image>()->SetEnabled(false);
+    auto& text = o.AddComponent<Text>();
+    text.text = "A A";
+    text.fontSize = 100;
+    text.color = Color::White();
+    const uint64_t before = ui.Atlas().Version();
+    auto quads = ui.DrawList();
+    ASSERT_EQ(quads.size(), 2u); // the space has no glyph box
+    EXPECT_GT(ui.Atlas().Version(), before);
+    EXPECT_EQ(ui.Atlas().GlyphCount(), 2u); // 'A' and ' ', each once
+    const Rect& a = quads[0].rect;
+    EXPECT_NEAR(a.height, 36, 4); // a capital of a 50 px font
+    EXPECT_GT(a.y, 850);          // near the top of the 960 px screen
+    // The texels under the quad hold the glyph's coverage.
+    const auto& atlas = ui.Atlas();
+    int covered = 0;
+    const int x0 = static_cast<int>(quads[0].uv.x * static_cast<float>(atlas.Size()));
+    const int y0 = static_cast<int>(quads[0].uv.y * static_cast<float>(atlas.Size()));
+    for (int y = 0; y < static_cast<int>(a.height); ++y)
+        for (int x = 0; x < static_cast<int>(a.width); ++x)
+            covered += atlas.Pixels()[static_cast<size_t>((y0 + y) * atlas.Size() + x0 + x)] > 128;
+    EXPECT_GT(covered, 100);
+
+    text.effect = Text::Effect::Outline;
+    text.effectColor = {0, 0, 0, 1};
+    quads = ui.DrawList();
+    ASSERT_EQ(quads.size(), 10u);
+    EXPECT_EQ(quads[0].color, Color(0, 0, 0, 1)); // outline first, under the glyphs
+    EXPECT_EQ(quads[9].color, Color::White());
+    EXPECT_EQ(ui.Atlas().GlyphCount(), 2u);
+}
+
+} // namespace
+} // namespace uitest
