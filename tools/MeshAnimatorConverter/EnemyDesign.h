@@ -153,5 +153,8 @@ inline constexpr int kFrameCount = 30;
 inline constexpr float kDestroyDelay = 1.0f; // under the cut animations' length, so no loop shows
 inline constexpr float kContactRadius = 0.45f;
 inline constexpr float kPieceMass = 1.0f;
+// Scale of the halves' launch: about 3.5 m/s sideways, 5 up and 7 forward before the runner's
+// speed, so the pieces stay in view behind the runner for the second they live.
+inline constexpr float kPulseSpeed = 7.0f;
 
 } // namespace enemy_design

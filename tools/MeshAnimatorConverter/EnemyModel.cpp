@@ -165,7 +165,8 @@ std::string EnemyTemplate(const Variant& variant) {
     const bool physics = engine::ComponentRegistry::Has("Rigidbody") && engine::ComponentRegistry::Has("BoxCollider") &&
                          engine::ComponentRegistry::Has("SphereCollider");
     const bool cutable = physics && engine::ComponentRegistry::Has("CutableCharacter");
-    const engine::Color spark = variant.body;
+    // Sparks halfway between the enemy's colour and white: additive, they read bright on the pale course.
+    const engine::Color spark(0.5f * (variant.body.r + 1.0f), 0.5f * (variant.body.g + 1.0f), 0.5f * (variant.body.b + 1.0f));
     std::ostringstream t;
     // One half: its renderer, its player (given its cut animation by the cut) and, with physics,
     // a body that takes the launch and a solid box so it lands on the course.
@@ -190,7 +191,8 @@ std::string EnemyTemplate(const Variant& variant) {
           << ", \"center\": [0, 1, 0] } }" << (cutable ? "," : "\n  ");
     if (cutable) {
         t << "\n    { \"type\": \"CutableCharacter\", \"id\": 2, \"fields\": {\n"
-          << "        \"collider\": {\"ref\": 51}, \"hitParticles\": {\"ref\": 41}, \"destroyDelay\": " << kDestroyDelay << ",\n"
+          << "        \"collider\": {\"ref\": 51}, \"hitParticles\": {\"ref\": 41}, \"pulseSpeed\": " << kPulseSpeed
+          << ", \"destroyDelay\": " << kDestroyDelay << ",\n"
           << "        \"upperAnimations\": " << Names(enemy, kUpperCuts) << ",\n"
           << "        \"lowerAnimations\": " << Names(enemy, kLowerCuts) << ",\n"
           << "        \"full\": {\"ref\": 13}, \"upper\": {\"ref\": 23}, \"lower\": {\"ref\": 33},\n"

@@ -152,6 +152,10 @@ void CutableCharacter::Fields(engine::FieldVisitor& f) {
     f("lowerBody", lowerBody);
 }
 
+void CutableCharacter::Methods(engine::MethodList& methods) {
+    methods.Add("Cut", [this] { Cut(true); });
+}
+
 void CutableCharacter::Validate(engine::ValidationContext& context) {
     auto sides = [&](const char* field, const std::vector<engine::AssetRef<MeshAnimation>>& animations) {
         if (animations.size() < 3) {

@@ -66,6 +66,8 @@ public:
     void Started() override;
     void Fields(engine::FieldVisitor& f) override;
     void Validate(engine::ValidationContext& context) override;
+    // "Cut": the runner's cut, for scene content (timeline signals, animation events).
+    void Methods(engine::MethodList& methods) override;
 
 private:
     void Launch(engine::Rigidbody& body, bool negateSideways, float runnerSpeed);
