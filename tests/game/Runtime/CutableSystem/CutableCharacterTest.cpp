@@ -104,6 +104,7 @@ TEST_F(CutableCharacterTest, TheHalvesAreThrownToOppositeSidesWithinTheScaledBou
     int upperLeft = 0, upperRight = 0;
     for (int i = 0; i < 40; ++i) {
         CutableCharacter& enemy = Enemy(static_cast<float>(i) * 3.0f);
+        enemy.pulseSpeed = CutableCharacter().pulseSpeed; // the component's defaults, not the template's tuning
         enemy.Cut(AttackSide::Center, false);
         const engine::Vec3 u = Velocity(enemy.upperBody), l = Velocity(enemy.lowerBody);
         ASSERT_LT(u.x * l.x, 0.0f) << "upper " << u.x << " lower " << l.x;
