@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Autoplay.h"
 #include "Display.h"
 #include "InputSession.h"
 #include "RegisterComponents.h"
@@ -93,7 +94,12 @@ int RunGame(const Options& o) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [] { return g_interrupted != 0; });
+    Autoplay autoplay(o.autoplay, o.levels);
+    // Checked before every frame: the bot plays between frames as a player would.
+    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&autoplay] {
+        autoplay.AfterFrame();
+        return g_interrupted != 0 || autoplay.Done();
+    });
     engine.Shutdown();
     if (auto saved = session.Value()->Finish(); !saved) return Fail(saved.ErrorMessage());
     return code;

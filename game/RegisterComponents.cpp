@@ -1,18 +1,51 @@
 #include "RegisterComponents.h"
 
+#include "Game/GameManager.h"
+#include "Game/LevelController.h"
+#include "Game/Window_Gameplay.h"
+#include "Game/Window_Menu.h"
+#include "Game/Window_Result.h"
 #include "MeshAnimator/MeshAnimation.h"
 #include "MeshAnimator/MeshAnimationFile.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Runtime/CutableSystem/CutableDependencies.h"
+#include "Runtime/LevelSystem/Level.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
+#include "Tarn/Analytics/LvlEvents.h"
+#include "Tarn/CameraSystem/CameraManager.h"
+#include "Tarn/Core/Levels/LevelsData.h"
+#include "Tarn/InputSystem/BackgroundController.h"
+#include "Tarn/InputSystem/InputManager.h"
+#include "Tarn/InputSystem/PointerEventTrigger.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "Tarn/Visual/Cameras/CameraUnit.h"
+#include "Tarn/Visual/Cameras/CamerasManager.h"
+#include "Tarn/WindowsManager/WindowManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
 
 void RegisterGameTypes() {
-    engine::ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<GameManager>("GameManager");
+    ComponentRegistry::Register<LevelController>("LevelController");
+    ComponentRegistry::Register<Window_Menu>("Window_Menu");
+    ComponentRegistry::Register<Window_Gameplay>("Window_Gameplay");
+    ComponentRegistry::Register<Window_Result>("Window_Result");
+    ComponentRegistry::Register<Bladeway::Runtime::LevelSystem::Level>("Level");
+    ComponentRegistry::Register<Tarn::Analytics::LvlEvents>("LvlEvents");
+    ComponentRegistry::Register<Tarn::CameraSystem::CameraManager>("CameraManager");
+    ComponentRegistry::Register<Tarn::InputSystem::InputManager>("InputManager");
+    ComponentRegistry::Register<Tarn::InputSystem::PointerEventTrigger>("PointerEventTrigger");
+    ComponentRegistry::Register<Tarn::InputSystem::BackgroundController>("BackgroundController");
+    ComponentRegistry::Register<Tarn::Visual::Cameras::CameraUnit>("CameraUnit");
+    ComponentRegistry::Register<Tarn::Visual::Cameras::CamerasManager>("CamerasManager");
+    ComponentRegistry::Register<Tarn::WindowsManager::WindowManager>("WindowManager");
+    ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
+
+    engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
+    engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsSetting>("LevelsSetting");
 
     engine::AssetCatalogue::RegisterType<MeshAnimator::MeshAnimation>("MeshAnimation");
     MeshAnimator::RegisterMeshAnimationLoader();

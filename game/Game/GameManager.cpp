@@ -1,0 +1,141 @@
+#include "Game/GameManager.h"
+
+#include "Game/LevelController.h"
+#include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "Tarn/WindowsManager/WindowManager.h"
+#include "engine/core/Log.h"
+#include "engine/io/ValidationContext.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+
+using Tarn::PlayerStats::PlayerStatistics;
+using Tarn::WindowsManager::WindowManager;
+using Tarn::WindowsManager::Windows;
+
+namespace {
+struct GameManagerEvents {
+    GameManagerEvents() {
+        levelStarted.Add([](int32_t) {});
+        levelFinished.Add([](bool, int32_t, int32_t) {});
+        winEvent.Add([](bool) {});
+    }
+    engine::Event<int32_t> levelStarted;
+    engine::Event<bool, int32_t, int32_t> levelFinished;
+    engine::Event<bool> winEvent;
+    engine::Event<GameManager::TargetFrameRate> frameRateChanged;
+};
+GameManagerEvents& Events() { return GameServices::Current().Get<GameManagerEvents>(); }
+} // namespace
+
+engine::Event<int32_t>& GameManager::LevelStarted() { return Events().levelStarted; }
+engine::Event<bool, int32_t, int32_t>& GameManager::LevelFinished() { return Events().levelFinished; }
+engine::Event<bool>& GameManager::WinEvent() { return Events().winEvent; }
+engine::Event<GameManager::TargetFrameRate>& GameManager::onFrameRateChanged() { return Events().frameRateChanged; }
+
+void GameManager::Fields(engine::FieldVisitor& f) {
+    f("targetFrameRate", targetFrameRate);
+    f("_apearsUntil", _apearsUntil);
+    f("_apearsOnlyFirstLvlAfterRestart", _apearsOnlyFirstLvlAfterRestart);
+    f("_showResultOverGamePlay", _showResultOverGamePlay);
+    f("_restartOnLose", _restartOnLose);
+    f("_levelsData", _levelsData);
+}
+
+void GameManager::Validate(engine::ValidationContext& context) {
+    if (targetFrameRate != TargetFrameRate::FPS_30 && targetFrameRate != TargetFrameRate::FPS_60)
+        context.Error("targetFrameRate", "must be 30 or 60");
+    if (_levelsData.Name().empty()) context.Error("_levelsData", "names no level catalogue");
+    else if (!_levelsData.Get()) context.Error("_levelsData", "'" + _levelsData.Name() + "' is not a LevelsData asset");
+}
+
+void GameManager::Created() {
+    if (!RegisterInstance()) return;
+    engine::Application::SetTargetFrameRate(static_cast<int>(targetFrameRate));
+    if (onFrameRateChanged().HasListeners()) onFrameRateChanged().Raise(targetFrameRate);
+}
+
+void GameManager::Started() { SetUp(); }
+
+void GameManager::Tick(float) {
+    if (engine::Input::GetButton("Cancel")) engine::Application::Quit();
+}
+
+void GameManager::Destroyed() {
+    if (!IsInstance()) return;
+    if (auto* lc = LevelController::Instance()) lc->onLevelReady.Remove(this, &GameManager::HeldStartHandler);
+}
+
+void GameManager::SetFrameRate(TargetFrameRate value) {
+    if (value == targetFrameRate) return;
+    targetFrameRate = value;
+    engine::Application::SetTargetFrameRate(static_cast<int>(targetFrameRate));
+    if (onFrameRateChanged().HasListeners()) onFrameRateChanged().Raise(targetFrameRate);
+}
+
+void GameManager::SetUp() {
+    LevelController* controller = LevelController::Instance();
+    const Tarn::Core::Levels::LevelsData* catalogue = _levelsData.Get();
+    if (!controller) {
+        engine::Log::Error("GameManager '" + Owner().Path() + "': no LevelController in the scene");
+    } else if (!catalogue) {
+        engine::Log::Error("GameManager '" + Owner().Path() + "': _levelsData: no level catalogue '" +
+                           _levelsData.Name() + "'");
+    } else if (const auto* setting = catalogue->GetLevel(PlayerStatistics::Level())) {
+        controller->SetCatalogue(_levelsData.Shared());
+        controller->SetUpLevel(*setting);
+    }
+
+    if (_apearsOnlyFirstLvlAfterRestart) {
+        if (!_firstGame) {
+            Play();
+            return;
+        }
+        _firstGame = false;
+    } else if (_apearsUntil != -1 && PlayerStatistics::Level() >= _apearsUntil) {
+        Play();
+        return;
+    }
+    if (auto* windows = WindowManager::Instance()) windows->Show(Windows::Menu, true);
+    else engine::Log::Error("GameManager '" + Owner().Path() + "': no WindowManager in the scene");
+}
+
+void GameManager::Play() {
+    LevelController* controller = LevelController::Instance();
+    if (controller && controller->IsLevelLoading()) {
+        if (!startHeld_) {
+            startHeld_ = true;
+            controller->onLevelReady.Add(this, &GameManager::HeldStartHandler);
+        }
+        return;
+    }
+    const int32_t level = PlayerStatistics::Level();
+    LevelStarted().Raise(level);
+    engine::Log::Info("Lvl started " + std::to_string(level));
+}
+
+void GameManager::HeldStartHandler(Bladeway::Runtime::LevelSystem::Level&) {
+    if (auto* controller = LevelController::Instance()) controller->onLevelReady.Remove(this, &GameManager::HeldStartHandler);
+    startHeld_ = false;
+    Play();
+}
+
+void GameManager::MenuHided() { Play(); }
+
+void GameManager::GoToResult(bool won, int32_t place) {
+    LevelFinished().Raise(won, place, PlayerStatistics::Level());
+    won_ = won;
+    WinEvent().Raise(won);
+    place_ = place;
+    if (auto* windows = WindowManager::Instance()) windows->Show(Windows::Result, _showResultOverGamePlay);
+    if (won || !_restartOnLose) NextLevel();
+}
+
+void GameManager::NextLevel() {
+    PlayerStatistics::UpLevel();
+    engine::Log::Info("Lvl up to " + std::to_string(PlayerStatistics::Level()));
+}
+
+void GameManager::GoToGamePlay() {
+    if (auto* windows = WindowManager::Instance()) windows->Show(Windows::Gameplay, false);
+    SetUp();
+}

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "Game/SceneSingleton.h"
+#include "Runtime/LevelSystem/Level.h"
+#include "Tarn/Core/Levels/LevelsSetting.h"
+#include "Tarn/Vibrator/Vibrator.h"
+#include "engine/core/Event.h"
+
+namespace engine { class Scene; class AsyncOperation; }
+namespace Tarn::Core::Levels { class LevelsData; }
+
+// Loads each level's scene beside the gameplay scene and unloads the previous one, keeps the
+// registered Level, and counts the money of the current run.
+//
+// A level is "loading" from BuildLevel until the load of its scene has completed with a Level
+// registered from it; onLevelReady is raised then (GameManager holds a start that comes earlier).
+// The loaded scene is told apart by the load's own scene (its instance id), never by its name,
+// so a copy of the same scene that is still unloading is never taken for the new one.
+// A scene that cannot be loaded, or that holds no Level, is reported once and the set-up falls
+// back to another entry of the catalogue whose scene loads; the level number is unchanged.
+class LevelController final : public SceneSingleton<LevelController> {
+public:
+    using LevelType = Bladeway::Runtime::LevelSystem::Level;
+    using LevelsSetting = Tarn::Core::Levels::LevelsSetting;
+
+    engine::Event<const LevelsSetting&> onSetupLevel;
+    engine::Event<LevelType&> onSpawnLevel;
+    engine::Event<LevelType&> onDestroyLevel;
+    engine::Event<int32_t> onMoneyChanged;
+    engine::Event<LevelType&> onLevelReady;
+    // The haptics component the level and the runner vibrate through.
+    engine::Ref<Tarn::Vibrator::Vibrator> vibrator;
+
+    Tarn::Vibrator::Vibrator* Vibrator() const { return vibrator.Get(); }
+
+    // The registered level, or null once its object is gone.
+    Bladeway::Runtime::LevelSystem::Level* Level() const { return level_.Get(); }
+    engine::Scene* LevelScene() const;
+    engine::Scene* GameplayScene() const;
+    const std::string& LevelSceneName() const { return levelSceneName; }
+    bool IsLevelLoading() const { return loading_; }
+
+    int32_t Money() const { return money; }
+    void SetMoney(int32_t value);
+    // Money + amount, saturating at the 32-bit limits (each cut adds 1).
+    void AddMoney(int32_t amount);
+
+    // The catalogue used to fall back when a level scene cannot be loaded.
+    void SetCatalogue(std::shared_ptr<const Tarn::Core::Levels::LevelsData> catalogue) { catalogue_ = std::move(catalogue); }
+
+    void SetUpLevel(const LevelsSetting& levelSettings);
+    void BuildLevel(const LevelsSetting& levelSettings);
+    void RegisterLevel(Bladeway::Runtime::LevelSystem::Level& level);
+    void ClearLvl();
+    void ResetObjects();
+
+    void Created() override;
+    void Destroyed() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void BuildScene(const std::string& sceneName);
+    void LoadCompleted(engine::AsyncOperation& op, uint64_t request);
+    bool FallBack(const std::string& failedScene);
+    void LevelStartedHandler(int32_t level);
+    void LevelFinishedHandler(bool won, int32_t place, int32_t level);
+
+    int32_t money = 0;
+    std::string levelSceneName;
+    engine::Ref<Bladeway::Runtime::LevelSystem::Level> level_;
+    int levelSceneId_ = 0;
+    int gameplaySceneId_ = 0;
+    bool loading_ = false;
+    bool registeredDuringLoad_ = false;
+    uint64_t request_ = 0;
+    std::set<std::string> failedScenes_;
+    std::shared_ptr<const Tarn::Core::Levels::LevelsData> catalogue_;
+};

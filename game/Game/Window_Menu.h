@@ -1,0 +1,26 @@
+#pragma once
+#include "Runtime/LevelSystem/Level.h"
+#include "Tarn/InputSystem/PointerEventRecord.h"
+#include "engine/ui/Text.h"
+#include "Tarn/WindowsManager/WindowBase.h"
+
+// The start window: waits for the level to be spawned, then for a tap anywhere on the input
+// surface, hides itself and starts the run.
+class Window_Menu final : public Tarn::WindowsManager::WindowBase {
+public:
+    bool _hideByTap = true;
+    engine::Ref<engine::Text> _levelText;
+
+    void Show() override;
+    void Hide() override;
+    void SpawnLevelHandler(Bladeway::Runtime::LevelSystem::Level& level);
+    void OnPointerDown(const Tarn::InputSystem::PointerEventRecord& record);
+    // True while a tap would start the run.
+    bool IsWaitingForTap() const { return armed_; }
+
+    void Destroyed() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    bool armed_ = false;
+};

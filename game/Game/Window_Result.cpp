@@ -1,0 +1,74 @@
+#include "Game/Window_Result.h"
+
+#include "Game/GameManager.h"
+#include "Game/LevelController.h"
+#include "Tarn/CameraSystem/CameraManager.h"
+#include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "engine/io/ValidationContext.h"
+
+using Tarn::CameraSystem::CameraManager;
+
+void Window_Result::Fields(engine::FieldVisitor& f) {
+    WindowBase::Fields(f);
+    f("hideGameplay", hideGameplay);
+    f("_winHolder", _winHolder);
+    f("_winButton", _winButton);
+    f("_loseHolder", _loseHolder);
+    f("_loseButton", _loseButton);
+    f("_scoreTextHolder", _scoreTextHolder);
+    f("totalScoreLabel", totalScoreLabel);
+}
+
+void Window_Result::Validate(engine::ValidationContext& context) {
+    WindowBase::Validate(context);
+    if (!_winButton) context.Error("_winButton", "no button set; a won run could not continue");
+    if (!_loseButton) context.Error("_loseButton", "no button set; a lost run could not continue");
+}
+
+void Window_Result::StartUp() {
+    if (hideGameplay) {
+        // The result camera then draws on its own instead of as an overlay on the gameplay camera.
+        if (auto* cameras = CameraManager::Instance()) {
+            if (auto* data = cameras->GameplayCameraData()) data->cameraStack.clear();
+            if (auto* data = cameras->ResultCameraData()) data->renderType = engine::CameraRenderType::Base;
+        }
+    }
+    WindowBase::StartUp();
+}
+
+void Window_Result::Show() {
+    if (auto* cameras = CameraManager::Instance()) {
+        if (auto* rc = cameras->ResultCamera()) rc->SetEnabled(true);
+        if (hideGameplay)
+            if (auto* gc = cameras->GameplayCamera()) gc->SetEnabled(false);
+    }
+    WindowBase::Show();
+    const bool won = GameManager::Instance() && GameManager::Instance()->Won();
+    if (auto* h = _winHolder.Get()) h->SetActive(won);
+    if (auto* h = _loseHolder.Get()) h->SetActive(!won);
+    if (auto* button = (won ? _winButton : _loseButton).Get()) button->onClick.Add(this, &Window_Result::GoToGamePlay);
+    if (auto* label = _scoreTextHolder.Get())
+        label->SetText("+" + std::to_string(LevelController::Instance() ? LevelController::Instance()->Money() : 0));
+    if (auto* label = totalScoreLabel.Get())
+        label->SetText(std::to_string(Tarn::PlayerStats::PlayerStatistics::Money()));
+}
+
+void Window_Result::Hide() {
+    if (auto* cameras = CameraManager::Instance()) {
+        if (auto* rc = cameras->ResultCamera()) rc->SetEnabled(false);
+        if (hideGameplay)
+            if (auto* gc = cameras->GameplayCamera()) gc->SetEnabled(true);
+    }
+    WindowBase::Hide();
+    const bool won = GameManager::Instance() && GameManager::Instance()->Won();
+    if (auto* button = (won ? _winButton : _loseButton).Get()) button->onClick.Remove(this, &Window_Result::GoToGamePlay);
+}
+
+engine::Button* Window_Result::ContinueButton() const {
+    const bool won = GameManager::Instance() && GameManager::Instance()->Won();
+    return (won ? _winButton : _loseButton).Get();
+}
+
+void Window_Result::GoToGamePlay() {
+    if (auto* game = GameManager::Instance()) game->GoToGamePlay();
+}

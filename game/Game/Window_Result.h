@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "Tarn/WindowsManager/WindowBase.h"
+
+// The end-of-run window: the win or lose panel with its continue button, the run's money and the
+// total, and the switch between the gameplay and result cameras.
+class Window_Result final : public Tarn::WindowsManager::WindowBase {
+public:
+    // In case result fills screen completely you can disable gameplay camera for optimization reasons
+    bool hideGameplay = false;
+    engine::Ref<engine::SceneObject> _winHolder;
+    engine::Ref<engine::Button> _winButton;
+    engine::Ref<engine::SceneObject> _loseHolder;
+    engine::Ref<engine::Button> _loseButton;
+    engine::Ref<engine::Text> _scoreTextHolder;
+    engine::Ref<engine::Text> totalScoreLabel;
+
+    void Show() override;
+    void Hide() override;
+    void GoToGamePlay();
+    // The button that continues in the window's current state (the win or the lose button).
+    engine::Button* ContinueButton() const;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Validate(engine::ValidationContext& context) override;
+
+protected:
+    void StartUp() override;
+};

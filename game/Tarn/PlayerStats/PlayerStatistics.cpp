@@ -1,0 +1,143 @@
+#include "Tarn/PlayerStats/PlayerStatistics.h"
+
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+
+#include "Game/GameServices.h"
+#include "Tarn/PlayerStats/SaveUtil.h"
+#include "engine/core/Log.h"
+
+namespace Tarn::PlayerStats {
+namespace {
+
+struct State {
+    State() {
+        keyUpdated.Add([](int32_t) {});
+        moneyUpdated.Add([](int32_t, engine::Vec3) {});
+    }
+    engine::Event<int32_t> keyUpdated;
+    engine::Event<int32_t, engine::Vec3> moneyUpdated;
+    PlayerStatistics::Data data;
+    bool loaded = false;
+};
+
+// Appends the parts; keeps message building in one place (and clear of a GCC 12 false positive on
+// long chains of temporary strings).
+std::string Message(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (auto p : parts) out.append(p);
+    return out;
+}
+
+std::string FreeBackupKey(const std::string& dataKey) {
+    const std::string base = dataKey + ".backup";
+    if (!engine::PlayerPrefs::HasKey(base)) return base;
+    for (int i = 2;; ++i) {
+        std::string key = base + std::to_string(i);
+        if (!engine::PlayerPrefs::HasKey(key)) return key;
+    }
+}
+
+void Load(State& s) {
+    s.loaded = true;
+    const std::string dataKey = PlayerStatistics::DataKey;
+    auto stored = SaveUtil::GetObjectValue<PlayerStatistics::Data>(dataKey);
+    if (!stored) {
+        const std::string backup = FreeBackupKey(dataKey);
+        engine::PlayerPrefs::SetString(backup, engine::PlayerPrefs::GetString(dataKey));
+        engine::Log::Error(Message({"PlayerStatistics: the stored \"", dataKey, "\" cannot be read (",
+                                    stored.ErrorMessage(), "); it was copied to \"", backup,
+                                    "\" and a new game starts"}));
+        s.data = {};
+    } else if (!stored.Value()) {
+        engine::Log::Info("NEW GAME STARTED");
+        s.data = {};
+    } else {
+        s.data = *stored.Value();
+        if (s.data.level < 0) {
+            const std::string level = std::to_string(s.data.level);
+            engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" has the negative level ",
+                                          level, "; playing level 0"}));
+            s.data.level = 0;
+        }
+        if (s.data.keys < 0 || s.data.keys > PlayerStatistics::MaxKeys) {
+            const std::string keys = std::to_string(s.data.keys);
+            engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" holds ", keys,
+                                          " keys; kept within 0 to 3"}));
+            s.data.keys = s.data.keys < 0 ? 0 : PlayerStatistics::MaxKeys;
+        }
+    }
+    SaveUtil::SetObjectValue(dataKey, &s.data);
+}
+
+State& Loaded() {
+    State& s = GameServices::Current().Get<State>();
+    if (!s.loaded) Load(s);
+    return s;
+}
+
+void Store(State& s) { SaveUtil::SetObjectValue(PlayerStatistics::DataKey, &s.data); }
+
+} // namespace
+
+int32_t PlayerStatistics::SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(sum);
+}
+
+engine::Event<int32_t>& PlayerStatistics::KeyUpdated() { return Loaded().keyUpdated; }
+engine::Event<int32_t, engine::Vec3>& PlayerStatistics::MoneyUpdated() { return Loaded().moneyUpdated; }
+
+int32_t PlayerStatistics::Level() { return Loaded().data.level; }
+void PlayerStatistics::SetLevel(int32_t value) { auto& s = Loaded(); s.data.level = value; Store(s); }
+int32_t PlayerStatistics::TotalStars() { return Loaded().data.totalStars; }
+void PlayerStatistics::SetTotalStars(int32_t value) { auto& s = Loaded(); s.data.totalStars = value; Store(s); }
+int32_t PlayerStatistics::Money() { return Loaded().data.money; }
+void PlayerStatistics::SetMoney(int32_t value) { auto& s = Loaded(); s.data.money = value; Store(s); }
+int32_t PlayerStatistics::LastEarned() { return Loaded().data.lastEarned; }
+void PlayerStatistics::SetLastEarned(int32_t value) { auto& s = Loaded(); s.data.lastEarned = value; Store(s); }
+int32_t PlayerStatistics::Keys() { return Loaded().data.keys; }
+void PlayerStatistics::SetKeys(int32_t value) { auto& s = Loaded(); s.data.keys = value; Store(s); }
+
+void PlayerStatistics::SaveData() { Store(Loaded()); }
+
+void PlayerStatistics::UpLevel() { SetLevel(SaturatingAdd(Level(), 1)); }
+
+void PlayerStatistics::AddKey() {
+    const int32_t n = Keys() + 1;
+    if (n > MaxKeys) return;
+    SetKeys(n);
+    KeyUpdated().Raise(Keys());
+    engine::Log::Info("key++ = " + std::to_string(Keys()));
+}
+
+bool PlayerStatistics::RemoveKey() {
+    const int32_t n = Keys() - 1;
+    if (n < 0) return false;
+    SetKeys(n);
+    KeyUpdated().Raise(Keys());
+    return true;
+}
+
+void PlayerStatistics::AddMoney(int32_t collectedMoney, engine::Vec3 pos) {
+    SetMoney(SaturatingAdd(collectedMoney, Money()));
+    SetLastEarned(collectedMoney);
+    MoneyUpdated().Raise(collectedMoney, pos);
+}
+
+void PlayerStatistics::RemoveMoney(int32_t money) {
+    SetMoney(SaturatingAdd(Money(), money == std::numeric_limits<int32_t>::min()
+                                        ? std::numeric_limits<int32_t>::max()
+                                        : -money));
+    SetMoney(Money() < 0 ? 0 : Money());
+    MoneyUpdated().Raise(money == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -money,
+                         engine::Vec3(0, 0, 0));
+}
+
+void PlayerStatistics::AddStars(int32_t count) { SetTotalStars(SaturatingAdd(count, TotalStars())); }
+void PlayerStatistics::ResetStars() { SetTotalStars(0); }
+
+} // namespace Tarn::PlayerStats

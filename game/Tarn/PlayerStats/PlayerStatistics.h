@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/io/FieldVisitor.h"
+
+namespace Tarn::PlayerStats {
+
+// The player's progress for the whole run of the program: one record, loaded from the preference
+// entry "PlayerData" on first use and written back whole after every change. Class-wide (static)
+// members, kept per engine.
+//
+// Counters saturate at the 32-bit limits instead of wrapping. A stored entry that cannot be read
+// (not JSON, not an object, a member of the wrong type) is copied to a backup entry beside it
+// ("PlayerData.backup", or the first free "PlayerData.backupN") before a fresh record replaces
+// it, so a save is never lost to the failure; one error says so.
+class PlayerStatistics {
+public:
+    struct Data {
+        int32_t level = 0;
+        int32_t totalStars = 0;
+        int32_t money = 0;
+        int32_t lastEarned = 0;
+        int32_t keys = 0;
+        void Fields(engine::FieldVisitor& f) {
+            f("level", level);
+            f("totalStars", totalStars);
+            f("money", money);
+            f("lastEarned", lastEarned);
+            f("keys", keys);
+        }
+    };
+
+    static constexpr const char* DataKey = "PlayerData";
+    static constexpr int32_t MaxKeys = 3;
+
+    static engine::Event<int32_t>& KeyUpdated();
+    static engine::Event<int32_t, engine::Vec3>& MoneyUpdated();
+
+    static int32_t Level();
+    static void SetLevel(int32_t value);
+    static int32_t TotalStars();
+    static void SetTotalStars(int32_t value);
+    static int32_t Money();
+    static void SetMoney(int32_t value);
+    static int32_t LastEarned();
+    static void SetLastEarned(int32_t value);
+    static int32_t Keys();
+    static void SetKeys(int32_t value);
+
+    static void SaveData();
+    static void UpLevel();
+    static void AddKey();
+    static bool RemoveKey();
+    static void AddMoney(int32_t collectedMoney, engine::Vec3 pos);
+    static void RemoveMoney(int32_t money);
+    static void AddStars(int32_t count);
+    static void ResetStars();
+
+    // a + b clamped to the 32-bit range.
+    static int32_t SaturatingAdd(int32_t a, int32_t b);
+};
+
+} // namespace Tarn::PlayerStats

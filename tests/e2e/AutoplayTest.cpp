@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestSupport.h"
+#include "engine/io/Preferences.h"
+
+using test::RunBladeway;
+
+namespace {
+
+std::vector<std::string> Only(const std::vector<std::string>& lines, const std::vector<std::string>& prefixes) {
+    std::vector<std::string> out;
+    for (auto& l : lines)
+        for (auto& p : prefixes)
+            if (l.rfind(p, 0) == 0) { out.push_back(l); break; }
+    return out;
+}
+
+TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
+    test::TempDir dir;
+    auto run = RunBladeway({"--headless", "--autoplay", "--levels", "3", "--seed", "11", "--data-dir", dir.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    // The start window applies its designer state (hidden) before the save is first read; the
+    // result window's non-additive show hides it once more, since the tap left its record shown.
+    std::vector<std::string> expected = {"[WindowSystem] Hide", "NEW GAME STARTED"};
+    for (int level = 0; level < 3; ++level) {
+        const std::string n = std::to_string(level);
+        const std::string params = " level_number" + n + " level_nameLevel_" + n + " level_count" + n +
+                                   " level_diffstandart level_loop1 level_randomFalse";
+        expected.insert(expected.end(), {"[WindowSystem] Show", "[WindowSystem] Hide", "SendEvent: " + params,
+                                         "Lvl started " + n, "SendEvent: " + params + " resultWon time2 progress1",
+                                         "[WindowSystem] Hide", "Lvl up to " + std::to_string(level + 1)});
+    }
+    EXPECT_EQ(Only(run.OutLines(), {"NEW GAME", "[WindowSystem] ", "SendEvent: ", "Lvl "}), expected);
+
+    const auto analytics = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
+    ASSERT_EQ(analytics.size(), 6u);
+    EXPECT_EQ(analytics[0], R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
+    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 2, "progress": 1}})");
+
+    auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
+    EXPECT_EQ(dump.out, "PlayerData={\"level\":3,\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}\n");
+
+    // A second run carries on from the saved level, and the same seed gives the same log.
+    auto again = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "11", "--data-dir", dir.Path()});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const auto lines = again.OutLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "NEW GAME STARTED"), 0);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Lvl started 3"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Lvl up to 4"), lines.end());
+    EXPECT_EQ(test::SplitLines(test::ReadFile(dir.File("analytics.jsonl"))).size(), 8u);
+}
+
+TEST(AutoplayTest, PastTheAuthoredLevelsTheSeedChoosesAndTheLogRepeats) {
+    test::TempDir a, b;
+    const std::vector<std::string> args = {"--headless", "--autoplay", "--levels", "6", "--seed", "4", "--data-dir"};
+    auto argsFor = [&](const test::TempDir& d) {
+        auto v = args;
+        v.push_back(d.Path());
+        return v;
+    };
+    auto first = RunBladeway(argsFor(a));
+    auto second = RunBladeway(argsFor(b));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(test::ReadFile(a.File("analytics.jsonl")), test::ReadFile(b.File("analytics.jsonl")));
+    const auto lines = first.OutLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Lvl started 5"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Lvl up to 6"), lines.end());
+}
+
+TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
+    test::TempDir dir;
+    auto first = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "3", "--data-dir", dir.Path()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    {
+        // Damage the record through the store itself, as a foreign writer would.
+        auto prefs = engine::Preferences::Open(dir.File("prefs.db"));
+        ASSERT_TRUE(prefs.Ok());
+        prefs.Value()->SetString("PlayerData", "{\"level\": 1, broken");
+    }
+    auto run = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "3", "--data-dir", dir.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto errors = run.ErrLines();
+    ASSERT_EQ(errors.size(), 1u) << run.err;
+    EXPECT_NE(errors[0].find("PlayerData.backup"), std::string::npos);
+    auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
+    EXPECT_EQ(dump.out, "PlayerData={\"level\":1,\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}\n"
+                        "PlayerData.backup={\"level\": 1, broken\n");
+}
+
+} // namespace

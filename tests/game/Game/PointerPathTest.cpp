@@ -1,0 +1,72 @@
+#include "Game/GameManager.h"
+#include "Game/Window_Result.h"
+#include "GameTestEngine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+// The gameplay scene with the pointer event system fed by Input; the camera ray reaches the input
+// surface wherever the screen is tapped (the collider queries of the physics module stand in).
+struct Screen {
+    engine::Engine e{GameTestSettings()};
+    engine::Input& input = e.AddSystem<engine::Input>();
+    engine::UiSystem& ui = e.AddSystem<engine::UiSystem>();
+    engine::LogCapture log;
+    Screen() {
+        input.SetScreenSize(engine::Vec2(1080, 1920));
+        ui.SetPointerRayProvider([](const engine::SceneObject&, engine::Vec2, engine::Vec2) {
+            return std::optional<engine::PointerRay>(engine::PointerRay{});
+        });
+        ui.SetColliderCaster([this](const engine::PointerRay&, uint32_t) {
+            std::vector<engine::PointerRayHit> hits;
+            if (auto* surface = e.Scenes().SceneAt(0)->FindObject("GameplayCamera/InputSurface"))
+                hits.push_back({surface, 999, engine::Vec3(0, 0, 999)});
+            return hits;
+        });
+        e.AddSystem<engine::PhysicsWorld>();
+        (void)e.Scenes().LoadScene("Gameplay");
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        e.RunFrames(3);
+    }
+    void Tap(engine::Vec2 at) {
+        input.PointerEvent({0, engine::RawPointerEvent::Type::Down, at, {}});
+        e.RunFrames(1);
+        input.PointerEvent({0, engine::RawPointerEvent::Type::Up, at, {}});
+        e.RunFrames(1);
+    }
+    bool Logged(const std::string& line) const {
+        auto lines = log.Lines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+} // namespace
+
+TEST(PointerPath, ATapAnywhereOnTheStartWindowReachesTheInputSurface) {
+    for (engine::Vec2 at : {engine::Vec2(540, 1660), engine::Vec2(540, 520), engine::Vec2(20, 20)}) {
+        Screen s; // the level label, the tap hint and the screen's corner all let the tap through
+        s.Tap(at);
+        EXPECT_TRUE(s.Logged("Lvl started 0")) << at.x << "," << at.y;
+    }
+}
+
+TEST(PointerPath, TheContinueButtonTakesItsTapAndSetsUpTheNextLevel) {
+    Screen s;
+    s.Tap(engine::Vec2(540, 960));
+    auto* result = s.e.FindObjectOfType<Window_Result>();
+    auto* game = GameManager::Instance();
+    game->GoToResult(true, 1);
+    s.e.RunFrames(2);
+    const engine::Rect r = result->_winButton->GetComponent<engine::RectTransform>()->ScreenRect();
+    s.log.Clear();
+    s.Tap(engine::Vec2(r.x + r.width / 2, r.y + r.height / 2));
+    EXPECT_TRUE(s.Logged("[WindowSystem] Show"));
+    EXPECT_FALSE(result->IsShown());
+    s.e.RunFrames(3);
+    s.Tap(engine::Vec2(540, 960));
+    EXPECT_TRUE(s.Logged("Lvl started 1"));
+}

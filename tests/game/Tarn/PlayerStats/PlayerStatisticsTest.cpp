@@ -1,0 +1,140 @@
+#include <limits>
+
+#include "GameTestEngine.h"
+#include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "engine/core/Log.h"
+#include "engine/io/PlayerPrefs.h"
+
+using Tarn::PlayerStats::PlayerStatistics;
+
+namespace {
+std::string Stored() { return engine::PlayerPrefs::GetString("PlayerData"); }
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+} // namespace
+
+TEST(PlayerStatistics, FirstLaunchStartsANewGameAndStoresAllFiveMembers) {
+    engine::Engine e(GameTestSettings());
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerStatistics::Level(), 0);
+    EXPECT_TRUE(log.Contains("NEW GAME STARTED"));
+    EXPECT_EQ(Stored(), R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+}
+
+TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMembers) {
+    struct Case {
+        const char* stored;
+        const char* rewritten;
+    } cases[] = {
+        {R"({"level":4,"money":100})", R"({"level":4,"totalStars":0,"money":100,"lastEarned":0,"keys":0})"},
+        {R"({"level":2,"other":"x","keys":1})", R"({"level":2,"totalStars":0,"money":0,"lastEarned":0,"keys":1})"},
+        {"", R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})"},
+    };
+    for (auto& c : cases) {
+        engine::Engine e(GameTestSettings());
+        engine::PlayerPrefs::SetString("PlayerData", c.stored);
+        engine::LogCapture log;
+        (void)PlayerStatistics::Money();
+        EXPECT_EQ(Stored(), c.rewritten) << c.stored;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << c.stored;
+    }
+}
+
+TEST(PlayerStatistics, DamagedRecordIsBackedUpBeforeAFreshGameStarts) {
+    const char* damaged[] = {"{not json", "[1,2,3]", "42", R"({"level":"three"})", R"({"money":1.5})"};
+    for (const char* text : damaged) {
+        engine::Engine e(GameTestSettings());
+        engine::PlayerPrefs::SetString("PlayerData", text);
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerStatistics::Level(), 0) << text;
+        EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.backup"), text);
+        EXPECT_EQ(Stored(), R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u) << text;
+        EXPECT_TRUE(log.Contains("PlayerData.backup")) << text;
+    }
+}
+
+TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
+    engine::Engine e(GameTestSettings());
+    engine::PlayerPrefs::SetString("PlayerData.backup", "older damage");
+    engine::PlayerPrefs::SetString("PlayerData", "newer damage");
+    (void)PlayerStatistics::Level();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.backup"), "older damage");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.backup2"), "newer damage");
+}
+
+TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
+    engine::Engine e(GameTestSettings());
+    engine::PlayerPrefs::SetString("PlayerData", R"({"level":-5})");
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerStatistics::Level(), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+}
+
+TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
+    engine::Engine e(GameTestSettings());
+    std::vector<int32_t> keyEvents;
+    PlayerStatistics::KeyUpdated().Add(&keyEvents, [&](int32_t k) { keyEvents.push_back(k); });
+    std::vector<std::pair<int32_t, engine::Vec3>> money;
+    PlayerStatistics::MoneyUpdated().Add(&money, [&](int32_t m, engine::Vec3 p) { money.push_back({m, p}); });
+
+    PlayerStatistics::SetKeys(2);
+    engine::LogCapture log;
+    PlayerStatistics::AddKey();
+    EXPECT_EQ(PlayerStatistics::Keys(), 3);
+    EXPECT_TRUE(log.Contains("key++ = 3"));
+    PlayerStatistics::AddKey(); // full: nothing stored, raised or logged
+    EXPECT_EQ(keyEvents, (std::vector<int32_t>{3}));
+    EXPECT_EQ(log.Lines().size(), 1u);
+
+    PlayerStatistics::SetKeys(0);
+    EXPECT_FALSE(PlayerStatistics::RemoveKey());
+    PlayerStatistics::SetKeys(1);
+    EXPECT_TRUE(PlayerStatistics::RemoveKey());
+    EXPECT_EQ(keyEvents, (std::vector<int32_t>{3, 0}));
+
+    PlayerStatistics::SetMoney(100);
+    PlayerStatistics::AddMoney(15, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(PlayerStatistics::Money(), 115);
+    EXPECT_EQ(PlayerStatistics::LastEarned(), 15);
+    PlayerStatistics::SetMoney(20);
+    PlayerStatistics::RemoveMoney(30);
+    EXPECT_EQ(PlayerStatistics::Money(), 0);
+    ASSERT_EQ(money.size(), 2u);
+    EXPECT_EQ(money[0].first, 15);
+    EXPECT_EQ(money[0].second, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(money[1].first, -30);
+    EXPECT_EQ(money[1].second, engine::Vec3(0, 0, 0));
+
+    PlayerStatistics::SetLevel(4);
+    PlayerStatistics::UpLevel();
+    EXPECT_EQ(Stored(), R"({"level":5,"totalStars":0,"money":0,"lastEarned":15,"keys":0})");
+}
+
+TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
+    engine::Engine e(GameTestSettings());
+    PlayerStatistics::SetMoney(kMax - 5);
+    PlayerStatistics::AddMoney(100, {});
+    EXPECT_EQ(PlayerStatistics::Money(), kMax);
+    PlayerStatistics::SetTotalStars(kMax);
+    PlayerStatistics::AddStars(1);
+    EXPECT_EQ(PlayerStatistics::TotalStars(), kMax);
+    PlayerStatistics::SetLevel(kMax);
+    PlayerStatistics::UpLevel();
+    EXPECT_EQ(PlayerStatistics::Level(), kMax);
+}
+
+TEST(PlayerStatistics, TheRecordSurvivesARestartOfTheProgram) {
+    test::TempDir dir;
+    {
+        engine::Engine e(GameTestSettings("", dir.Path()));
+        UsePrefsIn(e, dir.Path());
+        PlayerStatistics::UpLevel();
+        PlayerStatistics::AddMoney(40, {});
+    }
+    engine::Engine e(GameTestSettings("", dir.Path()));
+    UsePrefsIn(e, dir.Path());
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerStatistics::Level(), 1);
+    EXPECT_EQ(PlayerStatistics::Money(), 40);
+    EXPECT_FALSE(log.Contains("NEW GAME STARTED"));
+}

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/Gameplay.scene.json: the managers, the three windows laid out for a
+portrait 1080x1920 reference screen, the cameras with the input surface, and the analytics bridge."""
+import json, sys
+
+ids = iter(range(100, 10000))
+def nid(): return next(ids)
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}}
+
+WHITE = [1, 1, 1, 1]
+OUTLINE = [0.08, 0.06, 0.16, 0.9]
+
+def text(name, value, size, amin, amax, pos, box, tid=None, align=4, color=WHITE, effect=1):
+    c = {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": align, "color": color,
+         "effect": effect, "effectColor": OUTLINE, "effectDistance": [4, -4], "raycastTarget": False}}
+    if tid is not None: c["id"] = tid
+    return {"name": name, "components": [rect(amin, amax, pos, box), c]}
+
+def image(name, color, amin, amax, pos, box, target=False, extra=None, children=None, oid=None, fill=None):
+    f = {"color": color, "raycastTarget": target}
+    if fill is not None: f.update({"type": 3, "fillMethod": 0, "fillOrigin": 0, "fillAmount": fill})
+    comps = [rect(amin, amax, pos, box), {"type": "Image", "fields": f}] + (extra or [])
+    o = {"name": name, "components": comps}
+    if oid is not None: o["id"] = oid
+    if children: o["children"] = children
+    return o
+
+def canvas_root(cid, order, children, enabled=True, stretch=False):
+    comps = []
+    if stretch: comps.append(rect((0, 0), (1, 1)))
+    comps.append({"type": "Canvas", "id": cid, "enabled": enabled, "fields": {"sortingOrder": order,
+                  "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}})
+    if not stretch: comps.append({"type": "GraphicRaycaster"})
+    return {"name": "Canvas", "components": comps, "children": children}
+
+TOP, BOTTOM, MID = (0.5, 1), (0.5, 0), (0.5, 0.5)
+
+# Start window: "LEVEL n" at the top, a pulsing tap hint (a finger drawn as simple shapes) below.
+finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (0, -430), (10, 10), children=[
+    image("Fingertip", [1, 1, 1, 0.95], MID, MID, (0, 70), (90, 150)),
+    image("Palm", [1, 1, 1, 0.95], MID, MID, (20, -60), (170, 150)),
+    image("PressRing", [1, 1, 1, 0.35], MID, MID, (0, 150), (180, 24))])
+menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": {
+        "windowCanvas": {"ref": 23}, "state": 1, "window": 0, "_hideByTap": True, "_levelText": {"ref": 25}}}],
+        "children": [canvas_root(23, 10, [
+            text("LevelLabel", "LEVEL 1", 120, TOP, TOP, (0, -360), (900, 160), tid=25),
+            finger,
+            text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -640), (900, 100))])]}
+
+# In-run window: level label and progress bar at the top, the money beside them; a quick-time
+# canvas with its meter and tap hint.
+main = canvas_root(33, 0, [
+    text("LevelLabel", "LEVEL 1", 72, TOP, TOP, (0, -110), (600, 100), tid=36),
+    image("ProgressBar", [0.1, 0.08, 0.2, 0.45], TOP, TOP, (0, -200), (640, 36), children=[
+        image("Fill", [1, 0.85, 0.2, 1], (0, 0), (1, 1), (0, 0), (0, 0), fill=0)]),
+    image("MoneyBadge", [1, 0.8, 0.15, 1], (1, 1), (1, 1), (-250, -110), (56, 56)),
+    text("MoneyLabel", "0", 64, (1, 1), (1, 1), (-130, -110), (180, 90), align=3)], stretch=True)
+main["name"] = "Main"
+qte = canvas_root(34, 0, [
+    image("QteMeter", [0.1, 0.08, 0.2, 0.55], MID, MID, (0, 250), (760, 60), children=[
+        image("Fill", [1, 0.3, 0.4, 1], (0, 0), (1, 1), (0, 0), (0, 0), fill=0)]),
+    text("TapHint", "TAP!", 110, MID, MID, (0, -520), (600, 160))], enabled=False, stretch=True)
+qte["name"] = "Qte"
+gameplay = {"name": "Window_Gameplay", "components": [{"type": "Window_Gameplay", "fields": {
+            "windowCanvas": {"ref": 32}, "state": 0, "window": 1, "main": {"ref": 33}, "qte": {"ref": 34},
+            "_levelText": {"ref": 36}}}],
+            "children": [canvas_root(32, 0, [main, qte])]}
+
+# Result window: a big panel, "+N" and the total, one big continue button; confetti on a win.
+def panel(name, oid, title, color, button, bid, label, active=True):
+    p = image(name, [0, 0, 0, 0], (0, 0), (1, 1), (0, 0), (0, 0), oid=oid, children=[
+        image("Plate", color, MID, MID, (0, 120), (900, 900)),
+        text("Title", title, 110, MID, MID, (0, 460), (900, 160)),
+        image(button, [1, 0.78, 0.1, 1], MID, MID, (0, -620), (640, 180), target=True,
+              extra=[{"type": "Button", "id": bid}],
+              children=[text("Label", label, 80, (0, 0), (1, 1), (0, 0), (0, 0), color=[0.15, 0.1, 0.3, 1], effect=0)])])
+    if not active: p["active"] = False
+    return p
+result = {"name": "Window_Result", "components": [{"type": "Window_Result", "fields": {
+          "windowCanvas": {"ref": 42}, "state": 1, "window": 2, "hideGameplay": False,
+          "_winHolder": {"ref": 43}, "_winButton": {"ref": 45}, "_loseHolder": {"ref": 46}, "_loseButton": {"ref": 48},
+          "_scoreTextHolder": {"ref": 50}, "totalScoreLabel": {"ref": 52}}}],
+          "children": [canvas_root(42, 20, [
+              image("Dim", [0.05, 0.03, 0.12, 0.45], (0, 0), (1, 1), (0, 0), (0, 0)),
+              panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE"),
+              panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN", active=False),
+              text("RunMoney", "+0", 150, MID, MID, (0, 200), (800, 200), tid=50, color=[1, 0.9, 0.3, 1]),
+              image("TotalBadge", [1, 0.8, 0.15, 1], MID, MID, (-150, 10), (64, 64)),
+              text("TotalMoney", "0", 84, MID, MID, (40, 10), (400, 120), tid=52, align=3)])]}
+
+ui = {"name": "UI", "children": [menu, gameplay, result]}
+event_system = {"name": "EventSystem", "components": [{"type": "EventSystem"}]}
+look_down = [35, 0, 0]  # degrees: about 35 down, the course running up the screen
+environment = {"name": "Environment", "children": [
+    {"name": "Settings", "components": [{"type": "RenderSettings", "fields": {"ambientLight": "#8a8fa8", "fog": True,
+        "fogColor": "#c7dfff", "fogStartDistance": 25, "fogEndDistance": 120}}]},
+    {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {"color": "#fff4e0", "intensity": 1.0}}]}]}
+cameras = [
+    {"name": "GameplayCamera", "id": 10, "position": [0, 7, -9], "rotation": look_down,
+     "components": [
+         {"type": "Camera", "id": 16, "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
+                                                 "depth": 0, "backgroundColor": "#c7dfff"}},
+         {"type": "CameraRenderSettings", "fields": {"renderType": 0, "cameraStack": [{"ref": 17}]}},
+         {"type": "CameraBrain"},
+         {"type": "PhysicsRaycaster"}],
+     "children": [{"name": "InputSurface", "id": 11, "position": [0, 0, 299], "components": [
+         {"type": "SpriteRenderer", "fields": {"color": "#c7dfff", "drawMode": 1, "size": [168.8, 300]}},
+         {"type": "BoxCollider2D"},
+         {"type": "PointerEventTrigger", "id": 12},
+         {"type": "BackgroundController", "id": 15}]}]},
+    {"name": "ResultCamera", "id": 13, "position": [0, 7, -9], "rotation": look_down, "components": [
+        {"type": "Camera", "id": 17, "enabled": False, "fields": {"fieldOfView": 50, "nearClipPlane": 0.3,
+                                                                  "farClipPlane": 100, "depth": 1}},
+        {"type": "CameraRenderSettings", "fields": {"renderType": 1}}]},
+    {"name": "MainVirtualCamera", "id": 14, "position": [0, 7, -9], "rotation": look_down, "components": [
+        {"type": "VirtualCamera", "id": 18, "fields": {"priority": 10, "lens": {"fieldOfView": 60, "nearClipPlane": 0.3,
+                                                                                "farClipPlane": 300}}},
+        {"type": "Transposer", "fields": {"followOffset": [0, 7, -9]}},
+        {"type": "Composer"}]}]
+managers = {"name": "Managers", "id": 1, "components": [
+    {"type": "GameManager", "id": 2, "fields": {"targetFrameRate": 60, "_apearsUntil": -1,
+      "_apearsOnlyFirstLvlAfterRestart": False, "_showResultOverGamePlay": False, "_restartOnLose": True,
+      "_levelsData": "LevelsData"}},
+    {"type": "LevelController", "id": 3, "fields": {"vibrator": {"ref": 9}}},
+    {"type": "WindowManager", "id": 4, "fields": {"_windows": [{"ref": 22}, {"ref": 31}, {"ref": 41}]}},
+    {"type": "InputManager", "id": 5, "fields": {"eventTrigger": {"ref": 12}}},
+    {"type": "CameraManager", "id": 6, "fields": {"gameplayCamera": {"ref": 16}, "resultCamera": {"ref": 17},
+      "mainVirtualCamera": {"ref": 18}, "backgroundController": {"ref": 15}}},
+    {"type": "CamerasManager", "id": 8}]}
+analytics = {"name": "Analytics", "components": [{"type": "LvlEvents"}]}
+vibrator = {"name": "Vibrator", "components": [{"type": "Vibrator", "id": 9}]}
+# The window components carry the ids the manager refers to.
+menu["components"][0]["id"] = 22
+gameplay["components"][0]["id"] = 31
+result["components"][0]["id"] = 41
+# Windows come first: they apply their designer state before GameManager's first frame shows the
+# start window.
+scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator]}
+import os
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "Gameplay.scene.json")
+open(out, "w").write(json.dumps(scene, indent=2) + "\n")
