@@ -1,18 +1,26 @@
 #include "RegisterComponents.h"
 
+
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "Game/Window_Gameplay.h"
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
+#include "MeshAnimator/MeshAnimation.h"
+#include "MeshAnimator/MeshAnimationFile.h"
+#include "MeshAnimator/MeshAnimator.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/CharacterFinishResult.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
+#include "Runtime/CutableSystem/CutableBase.h"
+#include "Runtime/CutableSystem/CutableCharacter.h"
+#include "Runtime/CutableSystem/CutableDependencies.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
+#include "Runtime/PlayableSystem/CartControlTrack.h"
 #include "Tarn/Analytics/LvlEvents.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/Core/Levels/LevelsData.h"
@@ -53,4 +61,14 @@ void RegisterGameTypes() {
 
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsSetting>("LevelsSetting");
+
+    engine::AssetCatalogue::RegisterType<MeshAnimator::MeshAnimation>("MeshAnimation");
+    MeshAnimator::RegisterMeshAnimationLoader();
+    engine::ComponentRegistry::Register<MeshAnimator::MeshAnimator>("MeshAnimator");
+
+    Bladeway::Runtime::PlayableSystem::CartControlTrack::Register();
+#if BW_HAS_CUTABLE_DEPENDENCIES
+    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBase>("CutableBase");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableCharacter>("CutableCharacter");
+#endif
 }

@@ -102,11 +102,13 @@ TEST(PreferencesTest, KilledWriterLeavesTheLastReturnedValue) {
             }
         }
         close(fds[1]);
-        usleep(150000 + 50000 * round);
+        // Kill it mid-loop: after its first durable set (however slow the machine), a little later.
+        int32_t lastReported = 0, value = 0;
+        if (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
+        usleep(50000 + 50000 * round);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        int32_t lastReported = 0, value = 0;
         while (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
         close(fds[0]);
         ASSERT_GT(lastReported, 0) << "the writer made progress";

@@ -1,0 +1,169 @@
+#include "MeshAnimator/MeshAnimationFile.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/io/AssetCatalogue.h"
+
+namespace MeshAnimator {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the compact mesh animation form is little-endian");
+
+constexpr char kMagic[] = "BWMESHANIM";
+constexpr size_t kMagicSize = sizeof(kMagic) - 1;
+constexpr uint32_t kVersion = 1;
+// Guards against absurd counts in a damaged header before anything is allocated.
+constexpr uint32_t kMaxVertices = 1u << 20;
+constexpr uint32_t kMaxFrames = 1u << 14;
+
+class Writer {
+public:
+    explicit Writer(std::vector<char>& out) : out_(out) {}
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const char*>(data);
+        out_.insert(out_.end(), p, p + size);
+    }
+    void U32(uint32_t v) { Bytes(&v, sizeof v); }
+    void F32(float v) { Bytes(&v, sizeof v); }
+
+private:
+    std::vector<char>& out_;
+};
+
+class Reader {
+public:
+    Reader(const std::vector<char>& data) : data_(data) {}
+    bool Bytes(void* dst, size_t size) {
+        if (size > data_.size() - pos_) return false;
+        std::memcpy(dst, data_.data() + pos_, size);
+        pos_ += size;
+        return true;
+    }
+    bool U32(uint32_t& v) { return Bytes(&v, sizeof v); }
+    bool F32(float& v) { return Bytes(&v, sizeof v); }
+    bool AtEnd() const { return pos_ == data_.size(); }
+
+private:
+    const std::vector<char>& data_;
+    size_t pos_ = 0;
+};
+
+} // namespace
+
+engine::Status WriteMeshAnimationFile(const std::string& path, const std::vector<std::shared_ptr<engine::Mesh>>& frames) {
+    if (frames.empty() || !frames[0]) return engine::Error{path + ": a mesh animation needs at least one frame"};
+    const engine::Mesh& first = *frames[0];
+    const size_t vertexCount = first.VertexCount();
+    for (size_t f = 0; f < frames.size(); ++f) {
+        if (!frames[f] || frames[f]->VertexCount() != vertexCount)
+            return engine::Error{path + ": frame " + std::to_string(f) + " has another vertex count than frame 0"};
+        if (frames[f]->normals.size() != vertexCount)
+            return engine::Error{path + ": frame " + std::to_string(f) + " has no normals"};
+    }
+    std::vector<char> bytes;
+    Writer w(bytes);
+    w.Bytes(kMagic, kMagicSize);
+    w.U32(kVersion);
+    w.U32(static_cast<uint32_t>(vertexCount));
+    w.U32(static_cast<uint32_t>(frames.size()));
+    w.U32(static_cast<uint32_t>(first.submeshes.size()));
+    w.U32(first.colors.empty() ? 0u : 1u);
+    for (const auto& c : first.colors) {
+        w.F32(c.r);
+        w.F32(c.g);
+        w.F32(c.b);
+        w.F32(c.a);
+    }
+    for (const auto& s : first.submeshes) {
+        w.U32(static_cast<uint32_t>(s.indices.size()));
+        for (uint32_t i : s.indices) w.U32(i);
+    }
+    for (const auto& frame : frames) {
+        for (const auto& p : frame->positions) {
+            w.F32(p.x);
+            w.F32(p.y);
+            w.F32(p.z);
+        }
+        for (const auto& n : frame->normals) {
+            w.F32(n.x);
+            w.F32(n.y);
+            w.F32(n.z);
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return engine::Error{path + ": cannot write the file"};
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return engine::Error{path + ": writing failed"};
+    return engine::Status::Success();
+}
+
+engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return engine::Error{path + ": cannot open the file"};
+    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Reader r(data);
+    char magic[kMagicSize];
+    uint32_t version = 0, vertexCount = 0, frameCount = 0, submeshCount = 0, hasColors = 0;
+    if (!r.Bytes(magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0)
+        return engine::Error{path + ": not a mesh animation file (bad signature)"};
+    if (!r.U32(version) || version != kVersion)
+        return engine::Error{path + ": unsupported mesh animation version " + std::to_string(version)};
+    if (!r.U32(vertexCount) || !r.U32(frameCount) || !r.U32(submeshCount) || !r.U32(hasColors))
+        return engine::Error{path + ": the header is cut short"};
+    if (frameCount == 0) return engine::Error{path + ": frames: the animation has no frames"};
+    if (vertexCount > kMaxVertices || frameCount > kMaxFrames || submeshCount > 64)
+        return engine::Error{path + ": the header's counts are out of range"};
+
+    engine::Mesh shared;
+    if (hasColors) {
+        shared.colors.resize(vertexCount);
+        for (auto& c : shared.colors)
+            if (!r.F32(c.r) || !r.F32(c.g) || !r.F32(c.b) || !r.F32(c.a)) return engine::Error{path + ": the colours are cut short"};
+    }
+    shared.submeshes.resize(submeshCount);
+    for (uint32_t s = 0; s < submeshCount; ++s) {
+        uint32_t count = 0;
+        if (!r.U32(count) || count > data.size() / sizeof(uint32_t))
+            return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
+        shared.submeshes[s].indices.resize(count);
+        for (auto& i : shared.submeshes[s].indices) {
+            if (!r.U32(i)) return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
+            if (i >= vertexCount) return engine::Error{path + ": submesh " + std::to_string(s) + " has an index past the vertices"};
+        }
+        if (count % 3 != 0) return engine::Error{path + ": submesh " + std::to_string(s) + " does not hold whole triangles"};
+    }
+
+    auto animation = std::make_shared<MeshAnimation>();
+    const std::string stem = path.substr(path.find_last_of('/') + 1);
+    const std::string baseName = stem.substr(0, stem.find('.'));
+    for (uint32_t f = 0; f < frameCount; ++f) {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->colors = shared.colors;
+        mesh->submeshes = shared.submeshes;
+        mesh->positions.resize(vertexCount);
+        mesh->normals.resize(vertexCount);
+        for (auto& p : mesh->positions)
+            if (!r.F32(p.x) || !r.F32(p.y) || !r.F32(p.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        for (auto& n : mesh->normals)
+            if (!r.F32(n.x) || !r.F32(n.y) || !r.F32(n.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        mesh->RecalculateBounds();
+        engine::AssetCatalogue::Stamp(*mesh, baseName + "#" + std::to_string(f), path);
+        animation->frames.emplace_back(std::move(mesh));
+    }
+    if (!r.AtEnd()) return engine::Error{path + ": unexpected bytes after the last frame"};
+    return animation;
+}
+
+void RegisterMeshAnimationLoader() {
+    engine::AssetCatalogue::RegisterLoader("meshanim", [](const std::string& path) -> engine::Result<std::shared_ptr<engine::Asset>> {
+        auto r = ReadMeshAnimationFile(path);
+        if (!r) return engine::Error{r.ErrorMessage()};
+        return std::shared_ptr<engine::Asset>(std::move(r.Value()));
+    });
+}
+
+} // namespace MeshAnimator
