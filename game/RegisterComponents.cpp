@@ -16,7 +16,6 @@
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#include "Runtime/CutableSystem/CutableDependencies.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
@@ -67,8 +66,6 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<MeshAnimator::MeshAnimator>("MeshAnimator");
 
     Bladeway::Runtime::PlayableSystem::CartControlTrack::Register();
-#if BW_HAS_CUTABLE_DEPENDENCIES
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBase>("CutableBase");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableCharacter>("CutableCharacter");
-#endif
 }

@@ -1,5 +1,4 @@
 #include "Runtime/CutableSystem/CutableBase.h"
-#if BW_HAS_CUTABLE_DEPENDENCIES
 #include <cstdint>
 #include <limits>
 
@@ -17,4 +16,3 @@ void CutableBase::Cut(bool /*forceParts*/) {
 }
 
 } // namespace Bladeway::Runtime::CutableSystem
-#endif

@@ -1,6 +1,4 @@
 #pragma once
-#include "Runtime/CutableSystem/CutableDependencies.h"
-#if BW_HAS_CUTABLE_DEPENDENCIES
 #include "Runtime/CutableSystem/ICutable.h"
 #include "engine/core/Component.h"
 
@@ -18,4 +16,3 @@ private:
 };
 
 } // namespace Bladeway::Runtime::CutableSystem
-#endif

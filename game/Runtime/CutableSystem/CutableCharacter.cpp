@@ -1,5 +1,4 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#if BW_HAS_CUTABLE_DEPENDENCIES
 #include <cstdint>
 #include <limits>
 
@@ -187,4 +186,3 @@ void CutableCharacter::Validate(engine::ValidationContext& context) {
 }
 
 } // namespace Bladeway::Runtime::CutableSystem
-#endif

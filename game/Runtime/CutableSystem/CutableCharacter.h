@@ -1,6 +1,4 @@
 #pragma once
-#include "Runtime/CutableSystem/CutableDependencies.h"
-#if BW_HAS_CUTABLE_DEPENDENCIES
 #include <vector>
 
 #include "MeshAnimator/MeshAnimation.h"
@@ -78,4 +76,3 @@ private:
 };
 
 } // namespace Bladeway::Runtime::CutableSystem
-#endif

@@ -1,5 +1,3 @@
-#include "Runtime/CutableSystem/CutableDependencies.h"
-#if BW_HAS_CUTABLE_DEPENDENCIES
 #include <gtest/gtest.h>
 
 #include "Game/LevelController.h"
@@ -204,4 +202,3 @@ TEST_F(CutableCharacterTest, APlainCuttablePaysOnceAndRemovesItself) {
 }
 
 } // namespace
-#endif
