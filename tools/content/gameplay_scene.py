@@ -37,6 +37,8 @@ def canvas_root(cid, order, children, enabled=True, stretch=False):
     return {"name": "Canvas", "components": comps, "children": children}
 
 TOP, BOTTOM, MID = (0.5, 1), (0.5, 0), (0.5, 0.5)
+# The layer of the full-screen input surface, the only one the gameplay camera's pointer rays hit.
+INPUT_SURFACE_LAYER = 5
 
 # Start window: "LEVEL n" at the top, a pulsing tap hint (a finger drawn as simple shapes) below.
 finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (0, -430), (10, 10), children=[
@@ -105,8 +107,10 @@ cameras = [
                                                  "depth": 0, "backgroundColor": "#c7dfff"}},
          {"type": "CameraRenderSettings", "fields": {"renderType": 0, "cameraStack": [{"ref": 17}]}},
          {"type": "CameraBrain"},
-         {"type": "PhysicsRaycaster"}],
-     "children": [{"name": "InputSurface", "id": 11, "position": [0, 0, 299], "components": [
+         # Pointer rays look only at the input surface's layer: the course, walls and enemies between
+         # the camera and the surface must not swallow a tap.
+         {"type": "PhysicsRaycaster", "fields": {"eventMask": 1 << INPUT_SURFACE_LAYER}}],
+     "children": [{"name": "InputSurface", "id": 11, "layer": INPUT_SURFACE_LAYER, "position": [0, 0, 299], "components": [
          {"type": "SpriteRenderer", "fields": {"color": "#c7dfff", "drawMode": 1, "size": [168.8, 300]}},
          {"type": "BoxCollider2D"},
          {"type": "PointerEventTrigger", "id": 12},
