@@ -48,4 +48,9 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(glm::mat3(right, u, f)));
 }
 
+Vec3 DampInFrame(const Vec3& previous, const Vec3& desired, const Quat& frame, const Vec3& dampTime, float dt) {
+    const Vec3 local = glm::inverse(frame) * (desired - previous);
+    return previous + frame * Damp(local, dampTime, dt);
+}
+
 } // namespace engine

@@ -21,10 +21,8 @@ void TrackedDolly::MutateCameraState(VirtualCamera& camera, CameraState& state, 
     const Quat frame = p->EvaluateOrientation(u);
     const Vec3 desired = p->EvaluatePosition(u) + frame * pathOffset;
     Vec3 pos = desired;
-    if (previousValid && havePrevious_) {
-        const Vec3 local = glm::inverse(frame) * (desired - previousPosition_);
-        pos = previousPosition_ + frame * Damp(local, Vec3(xDamping, yDamping, zDamping), dt);
-    }
+    if (previousValid && havePrevious_)
+        pos = DampInFrame(previousPosition_, desired, frame, Vec3(xDamping, yDamping, zDamping), dt);
     previousPosition_ = pos;
     havePrevious_ = true;
     state.position = pos;

@@ -40,10 +40,8 @@ void Transposer::MutateCameraState(VirtualCamera& camera, CameraState& state, fl
     const Quat frame = TargetFrame(*target);
     const Vec3 desired = target->Position() + frame * followOffset;
     Vec3 pos = desired;
-    if (previousValid && havePrevious_) {
-        const Vec3 local = glm::inverse(frame) * (desired - previousPosition_);
-        pos = previousPosition_ + frame * Damp(local, Vec3(xDamping, yDamping, zDamping), dt);
-    }
+    if (previousValid && havePrevious_)
+        pos = DampInFrame(previousPosition_, desired, frame, Vec3(xDamping, yDamping, zDamping), dt);
     previousPosition_ = pos;
     havePrevious_ = true;
     state.position = pos;

@@ -18,6 +18,9 @@ struct CameraState {
 // after dampTime seconds. dampTime <= 0 covers all of it at once.
 float Damp(float amount, float dampTime, float dt);
 Vec3 Damp(const Vec3& amount, const Vec3& dampTime, float dt);
+// A body stage's damped move from previous toward desired, with the damping times given per axis of
+// the frame (x right, y up, z forward of the frame).
+Vec3 DampInFrame(const Vec3& previous, const Vec3& desired, const Quat& frame, const Vec3& dampTime, float dt);
 
 // The rotation whose +Z looks along forward with no roll relative to up (identity for a zero
 // direction).
