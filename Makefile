@@ -4,7 +4,8 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-CONFIG ?= RelWithDebInfo
+# Release keeps cold builds quick (CI builds twice on two cores); CONFIG=RelWithDebInfo for debugging.
+CONFIG ?= Release
 ARGS ?=
 
 .PHONY: play test build setup test-asan bench headless clean
@@ -28,7 +29,7 @@ test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/build.ninja: | setup
-	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBW_WERROR=ON -DBW_SANITIZE=ON -DBW_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBW_WERROR=ON -DBW_SANITIZE=ON -DBW_BUILD_BENCH=OFF >/dev/null
 
 test-asan: setup $(ASAN_BUILD)/build.ninja
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
