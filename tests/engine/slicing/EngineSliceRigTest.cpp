@@ -36,15 +36,7 @@ struct Boss {
         root = &engine.CreateObject("Boss");
         SceneObject& bone0 = engine.CreateObject("Bone0", root);
         bone1 = &engine.CreateObject("Bone1", root);
-        auto bar = Box(Vec3(1, 0.5f, 0.5f));
-        for (auto& p : bar->positions) p.x += 1.0f;
-        bar->bindPoses = {Mat4(1.0f), Mat4(1.0f)};
-        for (const auto& p : bar->positions) {
-            BoneWeight w;
-            w.index = {0, 1, 0, 0};
-            w.weight = {1.0f - p.x / 2.0f, p.x / 2.0f, 0, 0};
-            bar->boneWeights.push_back(w);
-        }
+        auto bar = SkinnedBar();
         SceneObject& body = engine.CreateObject("Body", root);
         skin = &body.AddComponent<SkinnedMeshRenderer>();
         skin->sharedMesh = AssetRef<Mesh>(bar);

@@ -204,16 +204,7 @@ TEST(MeshSlicerTest, DegeneratePlaneOrEmptyMeshGivesOneWarning) {
 }
 
 TEST(MeshSlicerTest, SkinnedMeshIsCutInItsPoseAndKeepsBindPoseAndBlendedWeights) {
-    // A bar from x = 0 to 2 whose weight moves from bone 0 to bone 1 along it.
-    auto bar = Box(Vec3(1, 0.5f, 0.5f));
-    for (auto& p : bar->positions) p.x += 1.0f;
-    bar->bindPoses = {Mat4(1.0f), Mat4(1.0f)};
-    for (const auto& p : bar->positions) {
-        BoneWeight w;
-        w.index = {0, 1, 0, 0};
-        w.weight = {1.0f - p.x / 2.0f, p.x / 2.0f, 0, 0};
-        bar->boneWeights.push_back(w);
-    }
+    auto bar = SkinnedBar();
     // The pose bends the bar: bone 1 lifts by 2. Posed x is unchanged, so a plane across x cuts
     // at the same x, but a plane that is level in the pose is slanted in bind space.
     const std::vector<Mat4> pose = {Mat4(1.0f), glm::translate(Mat4(1.0f), Vec3(0, 2, 0))};

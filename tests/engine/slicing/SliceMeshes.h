@@ -9,6 +9,8 @@
 
 namespace slicetest {
 
+using engine::BoneWeight;
+using engine::Mat4;
 using engine::Mesh;
 using engine::Vec2;
 using engine::Vec3;
@@ -54,6 +56,20 @@ inline std::shared_ptr<Mesh> Box(Vec3 half = Vec3(1)) {
 }
 
 // A torus around the y axis: major radius R, tube radius r.
+// A bar from x = 0 to 2 whose weight moves from bone 0 to bone 1 along it (identity bind poses).
+inline std::shared_ptr<Mesh> SkinnedBar() {
+    auto bar = Box(Vec3(1, 0.5f, 0.5f));
+    for (auto& p : bar->positions) p.x += 1.0f;
+    bar->bindPoses = {Mat4(1.0f), Mat4(1.0f)};
+    for (const auto& p : bar->positions) {
+        BoneWeight w;
+        w.index = {0, 1, 0, 0};
+        w.weight = {1.0f - p.x / 2.0f, p.x / 2.0f, 0, 0};
+        bar->boneWeights.push_back(w);
+    }
+    return bar;
+}
+
 inline std::shared_ptr<Mesh> Torus(float R, float r, int rings, int sides) {
     auto m = std::make_shared<Mesh>();
     m->submeshes.resize(1);
