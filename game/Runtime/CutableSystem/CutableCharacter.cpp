@@ -15,17 +15,10 @@
 namespace Bladeway::Runtime::CutableSystem {
 namespace {
 
-// The runner of a level, through the level record's Character(). A level record without that
-// accessor gives no runner (the cut then uses the centre side and no forward term) instead of
-// failing to build, so the cut works the moment the record carries it.
-template <class LevelT> Bladeway::Runtime::CharacterSystem::Character* CharacterOf(LevelT* level) {
-    if constexpr (requires { level->Character(); }) return level ? level->Character() : nullptr;
-    else return nullptr;
-}
-
 Bladeway::Runtime::CharacterSystem::Character* CurrentCharacter() {
     auto* controller = LevelController::Instance();
-    return CharacterOf(controller ? controller->Level() : nullptr);
+    auto* level = controller ? controller->Level() : nullptr;
+    return level ? level->Character() : nullptr;
 }
 
 engine::Vec3 RandomBetween(engine::Random& random, const engine::Vec3& min, const engine::Vec3& max) {

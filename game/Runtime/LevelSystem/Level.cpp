@@ -1,6 +1,8 @@
 #include "Runtime/LevelSystem/Level.h"
 
 #include "Game/LevelController.h"
+#include "Runtime/CharacterSystem/Character.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
@@ -12,9 +14,13 @@ void Level::Created() {
     else engine::Log::Error("Level '" + Owner().Path() + "': no LevelController to register with");
 }
 
+Bladeway::Runtime::CharacterSystem::Character* Level::Character() const { return characterController.Get(); }
+
 void Level::Fields(engine::FieldVisitor& f) {
     f("startPosition", startPosition);
     f("finishPosition", finishPosition);
+    f("characterController", characterController);
+    f("bossCutscene", bossCutscene);
     f("qteDuration", qteDuration);
     f("minQtePoints", minQtePoints);
     f("maxQtePoints", maxQtePoints);

@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine { class PlayableDirector; }
+namespace Bladeway::Runtime::CharacterSystem { class Character; }
 
 namespace Bladeway::Runtime::LevelSystem {
 
@@ -22,6 +26,8 @@ public:
 
     engine::Vec3 startPosition{0, 0, 0};
     engine::Vec3 finishPosition{0, 0, 1};
+    engine::Ref<Bladeway::Runtime::CharacterSystem::Character> characterController;
+    engine::Ref<engine::PlayableDirector> bossCutscene;
     float qteDuration = 1.0f;
     int32_t minQtePoints = 0;
     int32_t maxQtePoints = 0;
@@ -31,6 +37,8 @@ public:
     const engine::Vec3& StartPosition() const { return startPosition; }
     const engine::Vec3& FinishPosition() const { return finishPosition; }
     int32_t QtePoints() const { return qtePoints_; }
+    // The runner of this level, or null once it is gone.
+    Bladeway::Runtime::CharacterSystem::Character* Character() const;
 
     void Created() override;
     void Fields(engine::FieldVisitor& f) override;
