@@ -43,7 +43,8 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 10, "progress": 1}})");
 
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out, "PlayerData={\"level\":3,\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}\n");
+    // The bot cuts every enemy of the three levels (5, 7 and 10), one coin each.
+    EXPECT_EQ(dump.out, "PlayerData={\"level\":3,\"totalStars\":0,\"money\":22,\"lastEarned\":10,\"keys\":0}\n");
 
     // A second run carries on from the saved level, and the same seed gives the same log.
     auto again = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "11", "--data-dir", dir.Path()});
@@ -89,7 +90,7 @@ TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
     ASSERT_EQ(errors.size(), 1u) << run.err;
     EXPECT_NE(errors[0].find("PlayerData.backup"), std::string::npos);
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out, "PlayerData={\"level\":1,\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}\n"
+    EXPECT_EQ(dump.out, "PlayerData={\"level\":1,\"totalStars\":0,\"money\":5,\"lastEarned\":5,\"keys\":0}\n"
                         "PlayerData.backup={\"level\": 1, broken\n");
 }
 

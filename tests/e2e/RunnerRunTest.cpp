@@ -8,7 +8,7 @@
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/Character.h"
-#include "Runtime/CutableSystem/StaticCutable.h"
+#include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/core/Log.h"
@@ -16,7 +16,7 @@
 #include "engine/platform/VibrateControllerStandIn.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
-using Bladeway::Runtime::CutableSystem::StaticCutable;
+using Bladeway::Runtime::CutableSystem::CutableCharacter;
 
 TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     engine::LogCapture log;
@@ -42,7 +42,7 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     Character* runner = e.FindObjectOfType<Character>();
     ASSERT_TRUE(runner);
     ASSERT_TRUE(runner->LevelStarted());
-    auto targets = e.FindObjectsOfType<StaticCutable>();
+    auto targets = e.FindObjectsOfType<CutableCharacter>();
     ASSERT_GE(targets.size(), 5u);
     auto& plugin = engine::VibrateControllerStandIn::Current();
     plugin.ClearCalls();
@@ -54,8 +54,8 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     for (int frame = 0; frame < 60 * 30 && finishes == 0; ++frame) {
         const engine::Vec3 at = runner->Owner().Position();
         // The nearest target still standing ahead; steer so its lane meets the runner's.
-        const StaticCutable* next = nullptr;
-        for (const StaticCutable* t : targets) {
+        const CutableCharacter* next = nullptr;
+        for (const CutableCharacter* t : targets) {
             const float ahead = t->Owner().Position().z - at.z;
             if (!t->IsCut() && ahead > 0.3f && (!next || ahead < next->Owner().Position().z - at.z)) next = t;
         }
@@ -71,7 +71,7 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     ASSERT_EQ(finishes, 1) << "the runner reached the finish";
 
     size_t cut = 0;
-    for (const StaticCutable* t : targets) cut += t->IsCut();
+    for (const CutableCharacter* t : targets) cut += t->IsCut();
     size_t waveforms = 0;
     for (const auto& line : plugin.CallLines()) waveforms += line.rfind("VibrateWaveform(", 0) == 0;
     EXPECT_EQ(cut, targets.size()) << "every target was cut";

@@ -18,12 +18,14 @@ std::vector<std::string> Draw(uint64_t seed, int from, int count) {
 } // namespace
 
 TEST(LevelsData, AuthoredLevelsComeInOrderThenRandomlyWithinRange) {
-    EXPECT_EQ(Draw(1, 0, 3), (std::vector<std::string>{"Level_0", "Level_1", "Level_2"}));
-    const auto later = Draw(5, 3, 40);
+    std::vector<std::string> authored;
+    for (int i = 0; i < 10; ++i) authored.push_back("Level_" + std::to_string(i));
+    EXPECT_EQ(Draw(1, 0, 10), authored);
+    const auto later = Draw(5, 10, 200);
     std::set<std::string> seen(later.begin(), later.end());
-    EXPECT_EQ(seen, (std::set<std::string>{"Level_0", "Level_1", "Level_2"}));
-    EXPECT_EQ(Draw(5, 3, 40), later);      // the same seed draws the same levels
-    EXPECT_NE(Draw(6, 3, 40), later);
+    EXPECT_EQ(seen, std::set<std::string>(authored.begin(), authored.end()));
+    EXPECT_EQ(Draw(5, 10, 200), later);      // the same seed draws the same levels
+    EXPECT_NE(Draw(6, 10, 200), later);
 }
 
 TEST(LevelsData, OneSettingServesEveryLevelNumber) {
