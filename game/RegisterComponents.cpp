@@ -14,8 +14,11 @@
 #include "Runtime/CharacterSystem/CharacterFinishResult.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
+#include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBase.h"
+#include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
+#include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
@@ -68,4 +71,7 @@ void RegisterGameTypes() {
     Bladeway::Runtime::PlayableSystem::CartControlTrack::Register();
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBase>("CutableBase");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableCharacter>("CutableCharacter");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBoss>("CutableBoss");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>("BossAnimatorController");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::Knife>("Knife");
 }

@@ -1,0 +1,69 @@
+// Makes the boss's content from BossDesign.h: one skinned body per accent colour of the enemies'
+// palette, the idle and death clips, the animator controller, the materials and one template per
+// colour, Boss<Colour>. Usage: boss_content OUTPUT_DIR
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "BossContent.h"
+#include "EnemyDesign.h"
+
+namespace fs = std::filesystem;
+using namespace boss_design;
+
+namespace {
+
+int written = 0;
+
+bool Write(const fs::path& dir, const std::string& file, const Json& json) {
+    const fs::path path = dir / file;
+    const std::string text = json.Dump();
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in && old == text) return true; // unchanged: keep the timestamp
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::fprintf(stderr, "boss_content: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    ++written;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: boss_content OUTPUT_DIR\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "boss_content: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    bool ok = true;
+    std::printf("boss_content: clips, controller and materials\n");
+    for (const NamedAsset& clip : Clips()) ok &= Write(dir, clip.name + ".asset.json", clip.json);
+    const NamedAsset controller = Controller();
+    ok &= Write(dir, controller.name + ".asset.json", controller.json);
+    for (const NamedAsset& material : Materials()) ok &= Write(dir, material.name + ".asset.json", material.json);
+    const size_t total = enemy_design::kVariants.size();
+    for (size_t i = 0; i < total; ++i) {
+        const auto& variant = enemy_design::kVariants[i];
+        const Rgb accent{variant.body.r, variant.body.g, variant.body.b};
+        const std::string boss = std::string("Boss") + variant.name;
+        ok &= Write(dir, boss + "_Body.mesh.json", BodyMesh(accent));
+        ok &= Write(dir, boss + ".template.json", Template(variant.name, accent));
+        std::printf("boss_content: [%zu/%zu] %s\n", i + 1, total, boss.c_str());
+    }
+    std::printf("boss_content: %d file(s) written to %s\n", written, dir.string().c_str());
+    return ok ? 0 : 1;
+}
