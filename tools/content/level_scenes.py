@@ -49,9 +49,6 @@ def qte_points(n): return 10 + 2 * n, 100 + 10 * n
 # While the game's level does not yet play its boss cutscene at the finish, CharacterFinishResult
 # ends the run there instead.
 FINISH_RESULT = True
-# While the boss templates are not part of the build, the level stands a plain block with the three
-# knife points in the boss's place.
-BOSS_STANDIN = True
 
 # Course geometry.
 HALF_WIDTH = 3.0        # floor from -3 to 3; walls just outside
@@ -135,18 +132,13 @@ def level_scene(n, length, enemy, accent, formations):
         block("Finish", (0, 0.02, finish), (2 * HALF_WIDTH, 0.05, 1), accent_mat),
         block("WallLeft", (-HALF_WIDTH - 0.25, 0.5, wall_len / 2 - 5), (0.5, 1, wall_len), "CourseWall", True),
         block("WallRight", (HALF_WIDTH + 0.25, 0.5, wall_len / 2 - 5), (0.5, 1, wall_len), "CourseWall", True),
-        block("BossPlatform", (0, PLATFORM_TOP / 2, boss_z), (5, PLATFORM_TOP, 5), accent_mat, True)]}
+        block("BossPlatform", (0, PLATFORM_TOP / 2, boss_z), (5, PLATFORM_TOP, 5), "CourseWall", True)]}
 
     enemies = {"name": "Enemies", "children": [
         {"template": "Enemy" + enemy, "id": ENEMY_BASE + i, "name": "Enemy %d" % i, "position": [x, 0, z]}
         for i, (x, z) in enumerate(enemy_positions(formations, length))]}
 
     boss = {"template": "Boss" + accent, "id": BOSS, "position": [0, PLATFORM_TOP, boss_z]}
-    if BOSS_STANDIN:
-        boss = {"name": "Boss" + accent, "id": BOSS, "position": [0, PLATFORM_TOP, boss_z], "children": [
-            block("Body", (0, 1.4, 0), (1.4, 2.8, 1.0), accent_mat),
-            {"name": "KnifeLeft", "position": [-1.0, 2.0, 0]}, {"name": "KnifeRight", "position": [1.0, 2.0, 0]},
-            {"name": "KnifeCenter", "position": [0, 1.2, 0]}]}
 
     # The cutscene camera rides a cart along a path that swings from behind the runner round to the
     # side of the duel; it looks at a point between the two.

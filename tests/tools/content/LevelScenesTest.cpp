@@ -7,7 +7,10 @@
 #include "Game/LevelController.h"
 #include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/Character.h"
+#include "Runtime/CutableSystem/BossAnimatorController.h"
+#include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/ICutable.h"
+#include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "engine/animation/AnimationModules.h"
@@ -20,6 +23,7 @@
 #include "engine/timeline/TimelineAsset.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
+using Bladeway::Runtime::CutableSystem::Knife;
 using Bladeway::Runtime::LevelSystem::Level;
 
 namespace {
@@ -88,7 +92,13 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
         // and the cutscene's "Boss" track bound to it.
         engine::SceneObject* boss = scene->FindObject(std::string("Level/") + d.boss);
         ASSERT_TRUE(boss);
-        for (const char* knife : {"KnifeLeft", "KnifeRight", "KnifeCenter"}) EXPECT_TRUE(boss->Find(knife)) << knife;
+        auto* cutable = boss->GetComponent<Bladeway::Runtime::CutableSystem::CutableBoss>();
+        ASSERT_TRUE(cutable);
+        EXPECT_EQ(cutable->leftKnife.Get(), boss->Find("KnifeLeft") ? boss->Find("KnifeLeft")->GetComponent<Knife>() : nullptr);
+        EXPECT_EQ(cutable->rightKnife.Get(), boss->Find("KnifeRight") ? boss->Find("KnifeRight")->GetComponent<Knife>() : nullptr);
+        EXPECT_EQ(cutable->centerKnife.Get(), boss->Find("KnifeCenter") ? boss->Find("KnifeCenter")->GetComponent<Knife>() : nullptr);
+        EXPECT_TRUE(cutable->leftKnife && cutable->rightKnife && cutable->centerKnife);
+        EXPECT_TRUE(boss->GetComponent<Bladeway::Runtime::CutableSystem::BossAnimatorController>()) << "the signal's receiver";
         EXPECT_GT(boss->Position().z, level->FinishPosition().z + 2.5f) << "out of reach of the runner's cut volumes";
         bool bossBound = false;
         for (const auto& out : director->GetOutputs())
