@@ -66,9 +66,11 @@ BLOW_HIT = 0.12                       # the moment the attack clip's blade passe
 CUT_TIME = BLOW_START + BLOW_HIT
 FALL_TIME = 1.8                       # the pieces fall this long before the cutscene stops
 CUTSCENE_LENGTH = round(CUT_TIME + FALL_TIME, 3)
-# The cutscene camera's path around runner (at the finish, local origin) and boss, path space.
-CAM_WAYPOINTS = [(2.2, 4.2, -6.0), (4.8, 2.8, -2.5), (5.6, 2.2, 1.5), (4.2, 2.4, 5.5)]
-CAM_LOOK = (0.0, 1.3, 2.2)            # between the runner's shoulders and the boss's chest
+# The cutscene camera's path around runner (at the finish, local origin) and boss, path space: it
+# rises from behind the runner and swings a little to the side, never so far that a portrait
+# screen's narrow width loses one of the two.
+CAM_WAYPOINTS = [(1.0, 3.8, -6.0), (2.0, 3.4, -4.6), (2.8, 3.1, -3.3), (3.2, 3.0, -2.4)]
+CAM_LOOK = (0.0, 1.3, 1.6)            # between the runner's shoulders and the boss's chest
 CAM_AT_PAUSE = 0.35                   # normalized cart position when the quick-time event opens
 
 
@@ -148,15 +150,18 @@ def level_scene(n, length, enemy, accent, formations):
     look = {"name": "BossCamTarget", "id": LOOK, "position": [CAM_LOOK[0], CAM_LOOK[1], finish + CAM_LOOK[2]]}
     cart = {"name": "BossCamCart", "id": CART, "components": [
         {"type": "PathCart", "fields": {"path": {"ref": PATH}, "position": 0, "positionUnits": 2, "speed": 0}}],
-        "children": [{"name": "BossCam", "id": CAM, "components": [
-            {"type": "VirtualCamera", "fields": {"priority": 0, "lookAt": {"ref": LOOK},
-                                                 "lens": {"fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 300}}},
+        # Inactive until the cutscene switches it on; then its priority keeps it live over the gameplay
+        # camera also while the cutscene is paused for the quick-time event, and behind the result.
+        "children": [{"name": "BossCam", "id": CAM, "active": False, "components": [
+            {"type": "VirtualCamera", "fields": {"priority": 20, "lookAt": {"ref": LOOK},
+                                                 "lens": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300}}},
             {"type": "HardLookAt"}]}]}
     director = {"name": "BossCutscene", "id": DIRECTOR_OBJ, "components": [
         {"type": "PlayableDirector", "id": DIRECTOR, "fields": {
             "playableAsset": "BossCutscene_%d" % n, "playOnAwake": False, "wrapMode": 2,
             "bindings": [{"track": "Boss", "target": {"ref": BOSS}},
-                         {"track": "CameraCart", "target": {"ref": CART}}],
+                         {"track": "CameraCart", "target": {"ref": CART}},
+                         {"track": "BossCamActive", "target": {"ref": CAM}}],
             "references": [{"name": "BossCam", "value": {"ref": CAM}}]}}]}
 
     qmin, qmax = qte_points(n)
@@ -182,6 +187,8 @@ def cutscene(n):
             {"name": "Character", "type": "animation",
              "clips": [{"start": BLOW_START, "duration": 0.4, "blendIn": 0.05, "blendOut": 0.1, "clip": BLOW_CLIP}]},
             {"name": "Boss", "type": "signal", "markers": [{"time": round(CUT_TIME, 3), "method": "BossAnimatorController.Cut"}]},
+            {"name": "BossCamActive", "type": "activation", "postPlaybackState": 3,
+             "clips": [{"start": 0, "duration": CUTSCENE_LENGTH}]},
             {"name": "Camera", "type": "camera",
              "clips": [{"start": 0, "duration": CUTSCENE_LENGTH, "blendIn": 0.5, "virtualCamera": "BossCam"}]},
             {"name": "CameraCart", "type": "CartControlTrack",
