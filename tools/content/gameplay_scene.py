@@ -44,7 +44,7 @@ INPUT_SURFACE_LAYER = 5
 # on the pale course) sliding left and right over its track in the lower half, as a drag steers.
 FINGER_Y = -430
 FINGER_SWING = 230  # the finger slides between -FINGER_SWING and +FINGER_SWING
-def edged(name, color, pos, box, edge=10):
+def edged(name, color, pos, box, edge=16):
     """A shape with a dark edge: the edge is its own slightly larger image drawn first."""
     return [image(name + "Edge", OUTLINE, MID, MID, pos, (box[0] + edge, box[1] + edge)),
             image(name, color, MID, MID, pos, box)]
@@ -89,16 +89,17 @@ TAP_MIN, TAP_MAX = (380, 150), (460, 190)
 qte_meter = {"name": "QteMeter", "id": 53, "components": [
     rect(MID, MID, (0, 250), (QTE_MAX, QTE_MAX)),
     {"type": "Image", "fields": {"color": [0.25, 0.9, 0.35, 1], "raycastTarget": False}}]}
-tap_plate = {"name": "TapHint", "id": 54, "components": [
-    rect(MID, MID, (0, -520), TAP_MIN),
-    {"type": "Image", "fields": {"color": [1, 0.35, 0.55, 1], "raycastTarget": False}}],
-    "children": [text("Label", "TAP!", 110, (0, 0), (1, 1), (0, 0), (0, 0))]}
+# The tap hint's rectangle holds its dark edge, its plate and its label, all stretched over it, so
+# the three pulse together.
+tap_hint = {"name": "TapHint", "id": 54, "components": [rect(MID, MID, (0, -520), TAP_MIN)], "children": [
+    image("Edge", OUTLINE, (0, 0), (1, 1), (0, 0), (14, 14)),
+    image("Plate", [1, 0.35, 0.55, 1], (0, 0), (1, 1), (0, 0), (0, 0)),
+    text("Label", "TAP!", 110, (0, 0), (1, 1), (0, 0), (0, 0))]}
 qte = canvas_root(34, 0, [
     image("QteFrame", OUTLINE, MID, MID, (0, 250), (QTE_MAX + 24, QTE_MAX + 24)),
-    image("QteBack", [1, 1, 1, 0.25], MID, MID, (0, 250), (QTE_MAX, QTE_MAX)),
+    image("QteBack", [1, 1, 1, 0.75], MID, MID, (0, 250), (QTE_MAX, QTE_MAX)),
     qte_meter,
-    image("TapHintEdge", OUTLINE, MID, MID, (0, -520), (TAP_MIN[0] + 12, TAP_MIN[1] + 12)),
-    tap_plate], enabled=False, stretch=True)
+    tap_hint], enabled=False, stretch=True)
 qte["components"].append({"type": "QuickTimeEventController", "fields": {
     "gameplayWindow": {"ref": 31}, "qteValue": {"ref": 53}, "tap": {"ref": 54},
     "gradient": {"colorKeys": [{"color": [0.25, 0.9, 0.35, 1], "time": 0}, {"color": [1, 0.88, 0.15, 1], "time": 0.5},

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 using namespace Bladeway::Runtime::IntefaceSystem;
 
@@ -25,6 +26,8 @@ TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
     engine::Engine e{GameTestSettings()};
     engine::LogCapture log;
     e.AddSystem<engine::PhysicsWorld>();
+    auto* ui = e.GetSystem<engine::UiSystem>();
+    if (!ui) ui = &e.AddSystem<engine::UiSystem>();
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
     e.RunFrames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "the scene's indicators are wired completely";
@@ -73,7 +76,15 @@ TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
     engine::RectTransform* meterRect = meter->qteValue->GetRectTransform();
     const float half = (meter->maxWidth + meter->minWidth) / 2;
     EXPECT_EQ(meterRect->sizeDelta, engine::Vec2(half, half));
+    auto drawsMeter = [&] {
+        const engine::Image& image = *meter->qteValue;
+        for (const engine::UiQuad& q : ui->DrawList())
+            if (q.rect == image.ScreenRect() && q.color == image.DrawColor()) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawsMeter()) << "the meter is on screen in the gradient's colour";
     level->onQte.Raise(false);
+    EXPECT_FALSE(drawsMeter());
     EXPECT_FALSE(meter->IsEnabled());
     EXPECT_FALSE(window->qte->IsEnabled());
     EXPECT_FALSE(window->main->IsEnabled());
