@@ -52,7 +52,9 @@ track = image("SlideTrack", [1, 1, 1, 0.4], MID, MID, (0, FINGER_Y + 150), (2 * 
 finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (-FINGER_SWING, FINGER_Y), (10, 10), oid=26,
     extra=[{"type": "DragLabelController", "fields": {"finger": {"ref": 26}, "loopDuration": 1.6,
             "minPosition": [-FINGER_SWING, FINGER_Y], "maxPosition": [FINGER_SWING, FINGER_Y]}}],
-    children=edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)) + edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150)) +
+    # Both edges first, then both fills: one outline around the whole hand.
+    children=[p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
+                                edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
              [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))])
 menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": {
         "windowCanvas": {"ref": 23}, "state": 1, "window": 0, "_hideByTap": True, "_levelText": {"ref": 25}}}],
