@@ -70,10 +70,11 @@ TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     EXPECT_NEAR(course.r, 245, 12);
     EXPECT_NEAR(course.g, 227, 12);
     EXPECT_NEAR(course.b, 212, 12);
-    // The progress bar across the top, drawn over the sky (#c7dfff).
-    const Rgb bar = shot.At(0.3f, 0.1f);
-    EXPECT_FALSE(std::abs(bar.r - 0xc7) < 8 && std::abs(bar.g - 0xdf) < 8 && std::abs(bar.b - 0xff) < 8)
-        << "sky where the progress bar should be: " << bar.r << "," << bar.g << "," << bar.b;
+    // The progress bar across the top: filled (yellow) over the first part of the course run so
+    // far, its dark backing beyond.
+    const Rgb filled = shot.At(0.25f, 0.104f), ahead = shot.At(0.7f, 0.104f);
+    EXPECT_TRUE(filled.r > 220 && filled.g > 180 && filled.b < 110) << filled.r << "," << filled.g << "," << filled.b;
+    EXPECT_TRUE(ahead.b > 120 && ahead.r < 200) << "backing: " << ahead.r << "," << ahead.g << "," << ahead.b;
     // The level's red enemies ahead of the runner, standing and in pieces.
     const int red = shot.Count(0.1f, 0.2f, 0.9f, 0.5f, [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 90; });
     EXPECT_GT(red, 500) << "red enemy pixels ahead of the runner";
