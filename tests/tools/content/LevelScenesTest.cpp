@@ -14,7 +14,11 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "engine/animation/AnimationModules.h"
+#include "engine/camerarig/CameraBrain.h"
+#include "engine/camerarig/PathCart.h"
+#include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/AssetCatalogue.h"
@@ -133,5 +137,45 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
         EXPECT_GT(level->qteDuration, 0.0f);
         lastLength = length;
         lastEnemies = enemies;
+    }
+}
+
+// Each cutscene played as the level plays it (its "Camera" track bound to a camera brain): the
+// cutscene camera goes live and rides its cart to the end of its path, the "Boss" signal reaches
+// the boss and cuts it, the director stops by itself at its end, and the cutscene camera stays
+// switched on behind the result.
+TEST(LevelScenes, EveryBossCutscenePlaysToItsStopAndCutsTheBoss) {
+    for (const Design& d : kLevels) {
+        SCOPED_TRACE(d.scene);
+        engine::Engine e(GameTestSettings());
+        e.AddSystem<engine::PhysicsWorld>();
+        engine::AddAnimationSystems(e);
+        e.CreateObject("Controller").AddComponent<LevelController>();
+        auto& brain = e.CreateObject("GameplayCamera").AddComponent<engine::CameraBrain>();
+        engine::Scene* scene = e.Scenes().LoadScene(d.scene);
+        ASSERT_NE(scene, nullptr);
+        engine::PlayableDirector* director = scene->FindComponent<Level>()->bossCutscene.Get();
+        ASSERT_TRUE(director);
+        auto* boss = scene->FindObject(std::string("Level/") + d.boss)->GetComponent<Bladeway::Runtime::CutableSystem::CutableBoss>();
+        auto* cart = scene->FindComponent<engine::PathCart>();
+        ASSERT_TRUE(boss && cart);
+        director->SetGenericBinding(Level::cameraTrackName, &brain);
+
+        int stops = 0;
+        double stoppedAt = -1;
+        director->stopped.Add(&stops, [&](engine::PlayableDirector&) { ++stops; stoppedAt = engine::Time::TimeSinceStart(); });
+        e.RunFrames(2);
+        const double start = engine::Time::TimeSinceStart();
+        director->Play();
+        e.RunFrames(30);
+        ASSERT_TRUE(brain.ActiveVirtualCamera());
+        EXPECT_EQ(brain.ActiveVirtualCamera()->Owner().Name(), "BossCam");
+        EXPECT_FALSE(boss->IsCut()) << "not before the blow";
+        for (int frame = 0; frame < 60 * 5 && stops == 0; ++frame) e.RunFrames(1);
+        EXPECT_EQ(stops, 1);
+        EXPECT_NEAR(stoppedAt - start, director->duration(), 0.1);
+        EXPECT_TRUE(boss->IsCut());
+        EXPECT_NEAR(cart->position, 1.0f, 1e-3f) << "the camera rode to the end of its path";
+        EXPECT_EQ(brain.ActiveVirtualCamera() ? brain.ActiveVirtualCamera()->Owner().Name() : "", "BossCam");
     }
 }
