@@ -128,12 +128,14 @@ def level_scene(n, length, enemy, accent, formations):
     course_end = boss_z + 6.0
     floor = [block("Floor", (0, -0.25, z), (2 * HALF_WIDTH, 0.5, TILE), "CoursePale", True)
              for z in [i * TILE for i in range(int((course_end + TILE / 2) // TILE) + 1)]]
-    wall_len = course_end + 5.0
-    course = {"name": "Course", "children": floor + [
+    # Walls in tile lengths like the floor: the fog is worked out per vertex, so one long block would
+    # take the far end's fog over its whole length.
+    walls = [block(name, (sign * (HALF_WIDTH + 0.25), 0.5, z), (0.5, 1, TILE), "CourseWall", True)
+             for z in [i * TILE for i in range(int((course_end + TILE / 2) // TILE) + 1)]
+             for name, sign in (("WallLeft", -1), ("WallRight", 1))]
+    course = {"name": "Course", "children": floor + walls + [
         block("Start", (0, 0.02, 0), (2 * HALF_WIDTH, 0.05, 1), accent_mat),
         block("Finish", (0, 0.02, finish), (2 * HALF_WIDTH, 0.05, 1), accent_mat),
-        block("WallLeft", (-HALF_WIDTH - 0.25, 0.5, wall_len / 2 - 5), (0.5, 1, wall_len), "CourseWall", True),
-        block("WallRight", (HALF_WIDTH + 0.25, 0.5, wall_len / 2 - 5), (0.5, 1, wall_len), "CourseWall", True),
         block("BossPlatform", (0, PLATFORM_TOP / 2, boss_z), (5, PLATFORM_TOP, 5), "CourseWall", True)]}
 
     enemies = {"name": "Enemies", "children": [
