@@ -129,6 +129,8 @@ engine::Routine Level::Delay(float delay, std::function<void()> callback) {
 }
 
 void Level::FinishReachedHandler(CharacterSystem::Character& /*character*/) {
+    if (finishReached_) return; // the end of the level runs once
+    finishReached_ = true;
     if (HasCutscene()) {
         engine::PlayableDirector& director = *bossCutscene.Get();
         director.stopped.Add(this, &Level::CutsceneStoppedHandler);

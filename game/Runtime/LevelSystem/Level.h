@@ -77,6 +77,7 @@ private:
     void RaiseQteUpdate(float progress);
 
     int32_t qtePoints_ = 0;
+    bool finishReached_ = false;
     bool tapSubscribed_ = false;
     bool resultSent_ = false;
     // The objects this level subscribed to, to leave them when it goes.

@@ -218,7 +218,8 @@ TEST(LevelRun, WithoutATapTheEventAppliesTheMinimumAfterBothPhases) {
     LevelRun r;
     r.Activate();
     r.Finish();
-    ASSERT_GE(r.journal.size(), 2u);
+    r.Finish(); // a second finish opens nothing more
+    ASSERT_EQ(r.journal.size(), 2u);
     EXPECT_EQ(r.journal[0], "update 0.000000") << "the first step runs before onQte(true)";
     EXPECT_EQ(r.journal[1], "qte true");
     r.Frames({0.25f, 0.25f, 0.25f, 0.25f}); // the turn raises 0.5 twice in one frame
