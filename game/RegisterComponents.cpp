@@ -16,6 +16,10 @@
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
+#include "Runtime/IntefaceSystem/DragLabelController.h"
+#include "Runtime/IntefaceSystem/LevelProgressController.h"
+#include "Runtime/IntefaceSystem/QuickTimeEventController.h"
+#include "Runtime/IntefaceSystem/ScoreController.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
@@ -55,6 +59,10 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterTrigger>("CharacterTrigger");
     ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::StaticCutable>("StaticCutable");
     ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::DragLabelController>("DragLabelController");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::LevelProgressController>("LevelProgressController");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QuickTimeEventController>("QuickTimeEventController");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::ScoreController>("ScoreController");
 
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsSetting>("LevelsSetting");
