@@ -11,7 +11,6 @@
 #include "MeshAnimator/MeshAnimator.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
-#include "Runtime/CharacterSystem/CharacterFinishResult.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
@@ -61,7 +60,6 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterInput>("CharacterInput");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController>("CharacterAnimatorController");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterTrigger>("CharacterTrigger");
-    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterFinishResult>("CharacterFinishResult");
     ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::StaticCutable>("StaticCutable");
     ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
     ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::DragLabelController>("DragLabelController");

@@ -46,10 +46,6 @@ QTE_DURATION = 1.6
 QTE_VIBRATE = [0, 60, 40, 120]
 def qte_points(n): return 10 + 2 * n, 100 + 10 * n
 
-# While the game's level does not yet play its boss cutscene at the finish, CharacterFinishResult
-# ends the run there instead.
-FINISH_RESULT = True
-
 # Course geometry.
 HALF_WIDTH = 3.0        # floor from -3 to 3; walls just outside
 TILE = 10.0             # one floor block
@@ -172,8 +168,7 @@ def level_scene(n, length, enemy, accent, formations):
             "startPosition": [0, 0, 0], "finishPosition": [0, 0, finish],
             "characterController": {"ref": RUNNER}, "bossCutscene": {"ref": DIRECTOR},
             "qteDuration": QTE_DURATION, "minQtePoints": qmin, "maxQtePoints": qmax,
-            "qteVibratePattern": QTE_VIBRATE, "qteDelay": QTE_DELAY}}]
-            + ([{"type": "CharacterFinishResult", "fields": {"character": {"ref": RUNNER}}}] if FINISH_RESULT else []),
+            "qteVibratePattern": QTE_VIBRATE, "qteDelay": QTE_DELAY}}],
         "children": [course, {"template": "Runner", "id": RUNNER, "position": [0, 0, 0]},
                      enemies, boss, path, look, cart, director]}
     return {"objects": [level]}

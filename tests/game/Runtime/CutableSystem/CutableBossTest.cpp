@@ -38,6 +38,7 @@ struct CutableBossTest : runner_test::RunnerFixture {
         level->characterController = engine::Ref<runner_test::Character>(character);
         Activate();
         engine.RunFrames(1);
+        quiet.Clear(); // the fixture's level has no boss cutscene and says so; the boss's own reports follow
     }
 
     // A boss from the generated template, started.
