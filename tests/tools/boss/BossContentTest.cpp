@@ -135,4 +135,25 @@ TEST_F(BossContent, TheThreeKnivesCutTheBodyClearlyDifferently) {
     }
 }
 
+TEST_F(BossContent, ACutsceneSignalOnTheBossRootSlicesTheBossByItsHookName) {
+    // What a level scene does: a boss from the template and a director whose signal track is
+    // bound to the boss root, calling "BossAnimatorController.Cut" at the blow.
+    test::TempDir dir;
+    test::WriteFile(dir.File("BossCut.asset.json"), R"({ "type": "TimelineAsset", "fields": { "duration": 2, "tracks": [
+        { "name": "Boss", "type": "signal", "markers": [ {"time": 0.25, "method": "BossAnimatorController.Cut"} ] } ] } })");
+    test::WriteFile(dir.File("BossCutscene.scene.json"), R"({ "objects": [
+        { "template": "BossTeal", "id": 5, "name": "Boss", "position": [0, 0, 30] },
+        { "name": "Cutscene", "components": [ { "type": "PlayableDirector", "fields": {
+            "playableAsset": "BossCut", "playOnAwake": true, "bindings": [ {"track": "Boss", "target": {"ref": 5}} ] } } ] } ] })");
+    engine.Assets().AddRoot(dir.Path());
+    ASSERT_NE(engine.Scenes().LoadScene("BossCutscene"), nullptr) << testing::PrintToString(log.Lines());
+    auto* boss = engine.FindObjectOfType<CutableBoss>();
+    ASSERT_NE(boss, nullptr);
+    for (int f = 0; f < 10 && !boss->IsCut(); ++f) engine.Frame(0.05f);
+    EXPECT_TRUE(boss->IsCut());
+    engine.Frame(0.05f);
+    EXPECT_TRUE(boss->slicer->WasSliced());
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+}
+
 } // namespace
