@@ -2,18 +2,19 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "../CharacterSystem/RunnerFixture.h"
 #include "Game/GameManager.h"
+#include "RegisterComponents.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Runtime/CutableSystem/Knife.h"
-#include "RegisterComponents.h"
 #include "TestSupport.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/io/AssetCatalogue.h"
 #include "engine/animation/AnimationModules.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/io/AssetCatalogue.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,7 +22,6 @@
 
 using Bladeway::Runtime::CutableSystem::BossAnimatorController;
 using Bladeway::Runtime::CutableSystem::CutableBoss;
-using Bladeway::Runtime::CutableSystem::Knife;
 using AttackSide = CutableBoss::AttackSide;
 
 namespace {
