@@ -1,13 +1,20 @@
 #include "Autoplay.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Game/GameManager.h"
+#include "Game/LevelController.h"
 #include "Game/Window_Gameplay.h"
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/ICutable.h"
+#include "Runtime/LevelSystem/Level.h"
+#if __has_include("Runtime/CutableSystem/CutableBoss.h")
+#include "Runtime/CutableSystem/CutableBoss.h"
+#endif
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -28,6 +35,18 @@ void Press(void (Tarn::InputSystem::PointerEventTrigger::*handler)(Tarn::InputSy
     Tarn::InputSystem::PointerEventRecord record{0, position};
     (trigger.*handler)(record);
 }
+
+// The number after "LEVEL " (or after "+") in a label's text; fallback when there is none.
+int NumberIn(const engine::Text* label, const char* prefix, int fallback) {
+    if (!label) return fallback;
+    const std::string& text = label->GetText();
+    const size_t at = text.find(prefix);
+    if (at == std::string::npos) return fallback;
+    const char* digits = text.c_str() + at + std::char_traits<char>::length(prefix);
+    char* end = nullptr;
+    const long value = std::strtol(digits, &end, 10);
+    return end == digits ? fallback : static_cast<int>(value);
+}
 } // namespace
 
 Autoplay::Autoplay(bool bot, int levels) : bot_(bot), levels_(levels) {
@@ -41,13 +60,54 @@ Autoplay::~Autoplay() {
     if (!engine::Engine::TryCurrent()) return;
     GameManager::LevelStarted().Remove(this);
     GameManager::LevelFinished().Remove(this);
+    UnwatchLevel();
 }
 
-void Autoplay::LevelStartedHandler(int32_t) {
+void Autoplay::LevelStartedHandler(int32_t level) {
     phase_ = Phase::Running;
     runStart_ = engine::Time::Monotonic();
     pressed_ = false;
     released_ = false;
+    // The start window showed the number when it waited for the tap; a skipped window shows none,
+    // and the run's number is the one it would have shown.
+    if (shownLevel_ <= 0) shownLevel_ = level + 1;
+    cut_.clear();
+    cuts_ = 0;
+    qtePoints_ = 0;
+    qteOpen_ = false;
+    qteProgress_ = 0;
+    if (bot_) WatchLevel();
+}
+
+void Autoplay::WatchLevel() {
+    UnwatchLevel();
+    LevelController* controller = LevelController::Instance();
+    Bladeway::Runtime::LevelSystem::Level* level = controller ? controller->Level() : nullptr;
+    if (!level) return;
+    level_ = level;
+    level->onQte.Add(this, [this](bool shown) {
+        qteOpen_ = shown;
+        if (!shown)
+            if (auto* l = level_.Get()) qtePoints_ = l->QtePoints();
+    });
+    level->onQteUpdate.Add(this, [this](float progress) { qteProgress_ = progress; });
+    if (auto* runner = level->Character())
+        if (auto* driver = runner->AnimatorController()) {
+            driver_ = driver;
+            driver->onCut.Add(this, [this](Bladeway::Runtime::CutableSystem::ICutable& cutable) {
+                if (cut_.insert(&cutable).second) ++cuts_;
+            });
+        }
+}
+
+void Autoplay::UnwatchLevel() {
+    if (auto* level = level_.Get()) {
+        level->onQte.Remove(this);
+        level->onQteUpdate.Remove(this);
+    }
+    if (auto* driver = driver_.Get()) driver->onCut.Remove(this);
+    level_ = nullptr;
+    driver_ = nullptr;
 }
 
 void Autoplay::LevelFinishedHandler(bool, int32_t, int32_t) {
@@ -58,16 +118,59 @@ void Autoplay::LevelFinishedHandler(bool, int32_t, int32_t) {
     ++finished_;
     phase_ = Phase::Result;
     resultFrames_ = 0;
+    reportPending_ = bot_;
+}
+
+int Autoplay::BossCuts() const {
+    // The boss counts once it was asked to cut, by contact or by its cutscene's signal; a contact
+    // cut came through the runner's onCut and is already in cut_. Builds without the cuttable boss
+    // count the enemies alone.
+    int n = 0;
+#if __has_include("Runtime/CutableSystem/CutableBoss.h")
+    using Bladeway::Runtime::CutableSystem::CutableBoss;
+    using Bladeway::Runtime::CutableSystem::ICutable;
+    for (CutableBoss* boss : engine::Engine::Current().FindObjectsOfType<CutableBoss>())
+        if (boss->IsCut() && !cut_.count(static_cast<ICutable*>(boss))) ++n;
+#endif
+    return n;
+}
+
+void Autoplay::Report() {
+    reportPending_ = false;
+    auto* result = engine::Engine::Current().FindObjectOfType<Window_Result>();
+    const int money = NumberIn(result ? result->_scoreTextHolder.Get() : nullptr, "+",
+                               LevelController::Instance() ? LevelController::Instance()->Money() : 0);
+    std::printf("autoplay: level %d cuts %d qte %d money %d\n", shownLevel_, cuts_ + BossCuts(), qtePoints_, money);
+    std::fflush(stdout);
+    shownLevel_ = 0;
+    UnwatchLevel();
+}
+
+void Autoplay::TapQuickTimeEvent() {
+    auto* input = Tarn::InputSystem::InputManager::Instance();
+    if (!input || !input->eventTrigger) return;
+    auto& trigger = *input->eventTrigger;
+    if (pressed_) {
+        Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);
+        pressed_ = false;
+        released_ = true;
+    }
+    // A finger's tap: down, then up, on the surface.
+    Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerDown, trigger, kPress);
+    Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);
 }
 
 void Autoplay::AfterFrame() {
-    if (!bot_ || Done()) return;
+    if (!bot_) return;
+    if (reportPending_) Report();
+    if (Done()) return;
     auto& e = engine::Engine::Current();
     switch (phase_) {
     case Phase::WaitingForStart: {
         auto* menu = e.FindObjectOfType<Window_Menu>();
         auto* input = Tarn::InputSystem::InputManager::Instance();
         if (menu && menu->IsWaitingForTap() && input && input->eventTrigger) {
+            shownLevel_ = NumberIn(menu->_levelText.Get(), "LEVEL ", 0);
             // A tap in the middle of the screen reaches the input surface's receiver.
             engine::PointerEventData tap{0, engine::Vec2(540, 960)};
             input->eventTrigger->OnPointerDown(tap);
@@ -76,6 +179,13 @@ void Autoplay::AfterFrame() {
         break;
     }
     case Phase::Running:
+        if (qteOpen_) {
+            if (qteProgress_ >= kTapProgress) {
+                qteOpen_ = false;
+                TapQuickTimeEvent();
+            }
+            break;
+        }
         if (!Steer() && engine::Time::Monotonic() - runStart_ >= kRunSeconds)
             if (auto* gameplay = e.FindObjectOfType<Window_Gameplay>()) gameplay->GoToResultWin();
         break;

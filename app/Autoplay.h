@@ -1,5 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <set>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace Bladeway::Runtime::LevelSystem { class Level; }
+namespace Bladeway::Runtime::CharacterSystem { class CharacterAnimatorController; }
 
 namespace bladeway_app {
 
@@ -7,9 +14,14 @@ namespace bladeway_app {
 // a player would: it taps the input surface while the start window waits for a tap; in the run it
 // presses on the surface, drags toward the nearest cuttable ahead of the runner (by the same
 // screen-width rule a finger uses), releases once nothing is left ahead, and lets the runner reach
-// the finish, which ends the run; it presses the result window's continue button. A level without
-// a runner is ended through the in-run window's win action after about two seconds of play. It also counts finished levels, so the program can stop
-// after N of them.
+// the finish; at the quick-time event it taps the surface when the event's progress is near its
+// peak (kTapProgress); it presses the result window's continue button. A level without a runner
+// is ended through the in-run window's win action after about two seconds of play.
+//
+// After each finished level the bot prints one line to stdout:
+//   autoplay: level L cuts C qte Q money M
+// L the number the start window showed, C the cuttables the runner cut in that run, Q the
+// quick-time points taken, M the run money the result window shows.
 class Autoplay {
 public:
     // bot: whether to play; levels: stop after this many finished levels (-1: never).
@@ -20,11 +32,13 @@ public:
 
     // Called after every frame.
     void AfterFrame();
-    // True once the requested number of levels has finished.
-    bool Done() const { return levels_ >= 0 && finished_ >= levels_; }
+    // True once the requested number of levels has finished (and, when playing, been reported).
+    bool Done() const { return levels_ >= 0 && finished_ >= levels_ && !reportPending_; }
     int FinishedLevels() const { return finished_; }
 
     static constexpr double kRunSeconds = 2.0;
+    // The quick-time progress (0..0.5 rising, 0.5..1 falling) from which the bot taps.
+    static constexpr float kTapProgress = 0.47f;
 
 private:
     enum class Phase { WaitingForStart, Running, Result };
@@ -32,6 +46,12 @@ private:
     void LevelFinishedHandler(bool won, int32_t place, int32_t level);
     // One frame of steering; false when the level has no runner to steer.
     bool Steer();
+    void WatchLevel();
+    void UnwatchLevel();
+    void TapQuickTimeEvent();
+    void Report();
+    // Cuts of the boss that the runner's onCut did not already count.
+    int BossCuts() const;
 
     bool bot_;
     int levels_;
@@ -41,6 +61,17 @@ private:
     int resultFrames_ = 0;
     bool pressed_ = false;  // the bot's finger is down on the input surface
     bool released_ = false; // and was lifted again for the rest of this run
+
+    // What this run's report is made of.
+    engine::Ref<Bladeway::Runtime::LevelSystem::Level> level_;
+    engine::Ref<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController> driver_;
+    int shownLevel_ = 0;
+    std::set<const void*> cut_;
+    int cuts_ = 0;
+    int32_t qtePoints_ = 0;
+    bool qteOpen_ = false;
+    float qteProgress_ = 0;
+    bool reportPending_ = false;
 };
 
 } // namespace bladeway_app

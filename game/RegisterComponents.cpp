@@ -11,7 +11,6 @@
 #include "MeshAnimator/MeshAnimator.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
-#include "Runtime/CharacterSystem/CharacterFinishResult.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
@@ -20,6 +19,10 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
+#include "Runtime/IntefaceSystem/DragLabelController.h"
+#include "Runtime/IntefaceSystem/LevelProgressController.h"
+#include "Runtime/IntefaceSystem/QuickTimeEventController.h"
+#include "Runtime/IntefaceSystem/ScoreController.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
@@ -57,9 +60,12 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterInput>("CharacterInput");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController>("CharacterAnimatorController");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterTrigger>("CharacterTrigger");
-    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterFinishResult>("CharacterFinishResult");
     ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::StaticCutable>("StaticCutable");
     ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::DragLabelController>("DragLabelController");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::LevelProgressController>("LevelProgressController");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QuickTimeEventController>("QuickTimeEventController");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::ScoreController>("ScoreController");
 
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsSetting>("LevelsSetting");

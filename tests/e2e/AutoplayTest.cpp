@@ -1,13 +1,46 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
+#include "GameTestEngine.h"
 #include "TestSupport.h"
+#include "Tarn/Core/Levels/LevelsData.h"
+#include "engine/io/AssetCatalogue.h"
 #include "engine/io/Preferences.h"
 
 using test::RunBladeway;
 
 namespace {
+
+// The bot's line for one level: "autoplay: level L cuts C qte Q money M".
+struct Report {
+    int level, cuts, qte, money;
+};
+
+std::vector<Report> Reports(const std::vector<std::string>& lines) {
+    static const std::regex line(R"(autoplay: level (\d+) cuts (\d+) qte (-?\d+) money (-?\d+))");
+    std::vector<Report> out;
+    std::smatch m;
+    for (auto& l : lines)
+        if (l.rfind("autoplay:", 0) == 0) {
+            EXPECT_TRUE(std::regex_match(l, m, line)) << l;
+            if (m.size() == 5) out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
+        }
+    return out;
+}
+
+int TotalMoney(const std::vector<Report>& reports) {
+    int sum = 0;
+    for (auto& r : reports) sum += r.money;
+    return sum;
+}
+
+// The saved player record after a run.
+std::string SavedRecord(int level, int money, int lastEarned) {
+    return "PlayerData={\"level\":" + std::to_string(level) + ",\"totalStars\":0,\"money\":" + std::to_string(money) +
+           ",\"lastEarned\":" + std::to_string(lastEarned) + ",\"keys\":0}\n";
+}
 
 std::vector<std::string> Only(const std::vector<std::string>& lines, const std::vector<std::string>& prefixes) {
     std::vector<std::string> out;
@@ -25,8 +58,9 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     // The start window applies its designer state (hidden) before the save is first read; the
     // result window's non-additive show hides it once more, since the tap left its record shown.
     std::vector<std::string> expected = {"[WindowSystem] Hide", "NEW GAME STARTED"};
-    // The runs end when the runner reaches the finish: seconds of play for courses of 60, 75 and 90 m.
-    const char* seconds[] = {"7", "8", "10"};
+    // Seconds of play for courses of 60, 75 and 90 m, each followed by the boss cutscene with its
+    // quick-time event.
+    const char* seconds[] = {"9", "10", "12"};
     for (int level = 0; level < 3; ++level) {
         const std::string n = std::to_string(level);
         const std::string params = " level_number" + n + " level_nameLevel_" + n + " level_count" + n +
@@ -40,10 +74,12 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     const auto analytics = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
     ASSERT_EQ(analytics.size(), 6u);
     EXPECT_EQ(analytics[0], R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
-    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 10, "progress": 1}})");
+    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 12, "progress": 1}})");
 
+    const auto reports = Reports(run.OutLines());
+    ASSERT_EQ(reports.size(), 3u);
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out, "PlayerData={\"level\":3,\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}\n");
+    EXPECT_EQ(dump.out, SavedRecord(3, TotalMoney(reports), reports[2].money));
 
     // A second run carries on from the saved level, and the same seed gives the same log.
     auto again = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "11", "--data-dir", dir.Path()});
@@ -88,9 +124,42 @@ TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
     const auto errors = run.ErrLines();
     ASSERT_EQ(errors.size(), 1u) << run.err;
     EXPECT_NE(errors[0].find("PlayerData.backup"), std::string::npos);
+    const auto reports = Reports(run.OutLines());
+    ASSERT_EQ(reports.size(), 1u);
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out, "PlayerData={\"level\":1,\"totalStars\":0,\"money\":0,\"lastEarned\":0,\"keys\":0}\n"
-                        "PlayerData.backup={\"level\": 1, broken\n");
+    EXPECT_EQ(dump.out, SavedRecord(1, reports[0].money, reports[0].money) + "PlayerData.backup={\"level\": 1, broken\n");
+}
+
+// Every level played by the bot: one line each, in level order; enemies cut, the quick-time event
+// taken near its peak, and the saved money is what the result windows showed, summed. Once through
+// the catalogue, and for ten levels (past the catalogue the levels are drawn).
+TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
+    size_t catalogue = 0;
+    {
+        engine::Engine e(GameTestSettings());
+        auto data = e.Assets().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
+        ASSERT_TRUE(data);
+        catalogue = data->Count();
+    }
+    for (int levels : {static_cast<int>(catalogue), 10}) {
+        SCOPED_TRACE(levels);
+        test::TempDir dir;
+        auto run = RunBladeway({"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "5",
+                                "--data-dir", dir.Path()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const auto reports = Reports(run.OutLines());
+        ASSERT_EQ(reports.size(), static_cast<size_t>(levels));
+        for (int i = 0; i < levels; ++i) {
+            EXPECT_EQ(reports[i].level, i + 1) << "the number the start window showed";
+            EXPECT_GT(reports[i].cuts, 0);
+            // Tapped near the peak: well above the minimum, and the run money holds the points.
+            EXPECT_GT(reports[i].qte, 50) << "level " << i + 1;
+            EXPECT_GE(reports[i].money, reports[i].qte);
+        }
+        auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
+        EXPECT_EQ(dump.out, SavedRecord(levels, TotalMoney(reports), reports.back().money));
+    }
 }
 
 } // namespace

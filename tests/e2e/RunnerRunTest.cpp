@@ -84,5 +84,9 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     EXPECT_FALSE(runner->IsEnabled());
     e.RunFrames(30);
     EXPECT_NEAR(runner->Owner().Position().z, level->FinishPosition().z, 1e-3f) << "it stays on the finish";
+    // The boss cutscene, its quick-time event (untapped: the minimum points) and the closing cutscene.
+    const int32_t money = LevelController::Instance()->Money();
+    for (int frame = 0; frame < 600 && !GameManager::Instance()->Won(); ++frame) e.RunFrames(1);
     EXPECT_TRUE(GameManager::Instance()->Won()) << "the finish ends the run with a win";
+    EXPECT_EQ(LevelController::Instance()->Money(), money + level->minQtePoints);
 }

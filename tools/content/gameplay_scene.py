@@ -40,31 +40,74 @@ TOP, BOTTOM, MID = (0.5, 1), (0.5, 0), (0.5, 0.5)
 # The layer of the full-screen input surface, the only one the gameplay camera's pointer rays hit.
 INPUT_SURFACE_LAYER = 5
 
-# Start window: "LEVEL n" at the top, a pulsing tap hint (a finger drawn as simple shapes) below.
-finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (0, -430), (10, 10), children=[
-    image("Fingertip", [1, 1, 1, 0.95], MID, MID, (0, 70), (90, 150)),
-    image("Palm", [1, 1, 1, 0.95], MID, MID, (20, -60), (170, 150)),
-    image("PressRing", [1, 1, 1, 0.35], MID, MID, (0, 150), (180, 24))])
+# Start window: "LEVEL n" at the top, a finger hint (drawn as simple shapes, dark-edged so it reads
+# on the pale course) sliding left and right over its track in the lower half, as a drag steers.
+FINGER_Y = -430
+FINGER_SWING = 230  # the finger slides between -FINGER_SWING and +FINGER_SWING
+def edged(name, color, pos, box, edge=16):
+    """A shape with a dark edge: the edge is its own slightly larger image drawn first."""
+    return [image(name + "Edge", OUTLINE, MID, MID, pos, (box[0] + edge, box[1] + edge)),
+            image(name, color, MID, MID, pos, box)]
+track = image("SlideTrack", [1, 1, 1, 0.4], MID, MID, (0, FINGER_Y + 150), (2 * FINGER_SWING + 180, 20))
+finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (-FINGER_SWING, FINGER_Y), (10, 10), oid=26,
+    extra=[{"type": "DragLabelController", "fields": {"finger": {"ref": 26}, "loopDuration": 1.6,
+            "minPosition": [-FINGER_SWING, FINGER_Y], "maxPosition": [FINGER_SWING, FINGER_Y]}}],
+    # Both edges first, then both fills: one outline around the whole hand.
+    children=[p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
+                                edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
+             [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))])
 menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": {
         "windowCanvas": {"ref": 23}, "state": 1, "window": 0, "_hideByTap": True, "_levelText": {"ref": 25}}}],
         "children": [canvas_root(23, 10, [
             text("LevelLabel", "LEVEL 1", 120, TOP, TOP, (0, -360), (900, 160), tid=25),
+            track,
             finger,
             text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -640), (900, 100))])]}
 
 # In-run window: level label and progress bar at the top, the money beside them; a quick-time
 # canvas with its meter and tap hint.
+BAR = (640, 40)    # the progress bar's frame
+BAR_INSET = 6      # the fill's margin inside the frame
+BAR_MIN = 28       # the fill's width at the start: a nub, so the bar reads as a bar from the first frame
+progress_fill = {"name": "Fill", "id": 37, "components": [
+    rect((0, 0), (0, 1), (BAR_INSET, 0), (BAR_MIN, -2 * BAR_INSET), pivot=(0, 0.5)),
+    {"type": "Image", "fields": {"color": [1, 0.85, 0.2, 1], "raycastTarget": False}}]}
 main = canvas_root(33, 0, [
     text("LevelLabel", "LEVEL 1", 72, TOP, TOP, (0, -110), (600, 100), tid=36),
-    image("ProgressBar", [0.1, 0.08, 0.2, 0.45], TOP, TOP, (0, -200), (640, 36), children=[
-        image("Fill", [1, 0.85, 0.2, 1], (0, 0), (1, 1), (0, 0), (0, 0), fill=0)]),
+    image("ProgressBarEdge", OUTLINE, TOP, TOP, (0, -200), (BAR[0] + 12, BAR[1] + 12)),
+    image("ProgressBar", [1, 1, 1, 0.35], TOP, TOP, (0, -200), BAR, children=[progress_fill],
+          extra=[{"type": "LevelProgressController", "fields": {"progresValue": {"ref": 37},
+                  "minWidth": BAR_MIN, "maxWidth": BAR[0] - 2 * BAR_INSET}}]),
     image("MoneyBadge", [1, 0.8, 0.15, 1], (1, 1), (1, 1), (-250, -110), (56, 56)),
-    text("MoneyLabel", "0", 64, (1, 1), (1, 1), (-130, -110), (180, 90), align=3)], stretch=True)
+    text("MoneyLabel", "0", 64, (1, 1), (1, 1), (-130, -110), (180, 90), tid=38, align=3)],
+    stretch=True)
+main["children"][-1]["components"].append({"type": "ScoreController", "fields": {"scoreValue": {"ref": 38}}})
 main["name"] = "Main"
+# The meter: a square that shrinks from QTE_MAX to QTE_MIN over the event while its colour swings
+# green -> yellow -> red; behind it a dark frame of the full size shows how much time is left.
+# The tap hint: a bright plate behind "TAP!" that pulses from its small to its large size.
+QTE_MAX, QTE_MIN = 520, 120
+TAP_MIN, TAP_MAX = (380, 150), (460, 190)
+qte_meter = {"name": "QteMeter", "id": 53, "components": [
+    rect(MID, MID, (0, 250), (QTE_MAX, QTE_MAX)),
+    {"type": "Image", "fields": {"color": [0.25, 0.9, 0.35, 1], "raycastTarget": False}}]}
+# The tap hint's rectangle holds its dark edge, its plate and its label, all stretched over it, so
+# the three pulse together.
+tap_hint = {"name": "TapHint", "id": 54, "components": [rect(MID, MID, (0, -520), TAP_MIN)], "children": [
+    image("Edge", OUTLINE, (0, 0), (1, 1), (0, 0), (14, 14)),
+    image("Plate", [1, 0.35, 0.55, 1], (0, 0), (1, 1), (0, 0), (0, 0)),
+    text("Label", "TAP!", 110, (0, 0), (1, 1), (0, 0), (0, 0))]}
 qte = canvas_root(34, 0, [
-    image("QteMeter", [0.1, 0.08, 0.2, 0.55], MID, MID, (0, 250), (760, 60), children=[
-        image("Fill", [1, 0.3, 0.4, 1], (0, 0), (1, 1), (0, 0), (0, 0), fill=0)]),
-    text("TapHint", "TAP!", 110, MID, MID, (0, -520), (600, 160))], enabled=False, stretch=True)
+    image("QteFrame", OUTLINE, MID, MID, (0, 250), (QTE_MAX + 24, QTE_MAX + 24)),
+    image("QteBack", [1, 1, 1, 0.75], MID, MID, (0, 250), (QTE_MAX, QTE_MAX)),
+    qte_meter,
+    tap_hint], enabled=False, stretch=True)
+qte["components"].append({"type": "QuickTimeEventController", "fields": {
+    "gameplayWindow": {"ref": 31}, "qteValue": {"ref": 53}, "tap": {"ref": 54},
+    "gradient": {"colorKeys": [{"color": [0.25, 0.9, 0.35, 1], "time": 0}, {"color": [1, 0.88, 0.15, 1], "time": 0.5},
+                               {"color": [1, 0.22, 0.25, 1], "time": 1}],
+                 "alphaKeys": [{"alpha": 1, "time": 0}], "mode": 0},
+    "maxWidth": QTE_MAX, "minWidth": QTE_MIN, "minSize": list(TAP_MIN), "maxSize": list(TAP_MAX), "tapTime": 0.6}})
 qte["name"] = "Qte"
 gameplay = {"name": "Window_Gameplay", "components": [{"type": "Window_Gameplay", "fields": {
             "windowCanvas": {"ref": 32}, "state": 0, "window": 1, "main": {"ref": 33}, "qte": {"ref": 34},
