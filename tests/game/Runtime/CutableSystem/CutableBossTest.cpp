@@ -38,6 +38,7 @@ struct CutableBossTest : runner_test::RunnerFixture {
         level->characterController = engine::Ref<runner_test::Character>(character);
         Activate();
         engine.RunFrames(1);
+        quiet.Clear(); // the level's own reports about the cutscene it lacks
     }
 
     // A boss from the generated template, started.
