@@ -62,8 +62,8 @@ void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forc
     if (cut_) return;
     cut_ = true;
     auto* sliceable = slicer.Get();
-    if (!knife) ReportOnce(std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
-    else if (!sliceable) ReportOnce("slicer is not set; the boss cannot be sliced and stays whole");
+    if (!knife) Report(std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
+    else if (!sliceable) Report("slicer is not set; the boss cannot be sliced and stays whole");
     if (knife && sliceable) {
         // The order of the cross product decides which piece is the positive one.
         const engine::SlicePlane plane{glm::cross(knife->MoveDirection(), knife->BladeDirection()), knife->Position()};
@@ -103,9 +103,7 @@ engine::Routine CutableBoss::DestroyParts(engine::Ref<engine::SceneObject> pos, 
     return CutPieces::DestroyAfter(std::move(pos), std::move(neg), delay);
 }
 
-void CutableBoss::ReportOnce(const std::string& message) {
-    if (reported_) return;
-    reported_ = true;
+void CutableBoss::Report(const std::string& message) const {
     engine::Log::Error("CutableBoss '" + Owner().Path() + "': " + message);
 }
 
