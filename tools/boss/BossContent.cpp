@@ -91,7 +91,7 @@ Json HitParticles() {
         .Set("playOnAwake", false)
         .Set("startLifetime", Json::Object().Set("min", 0.3).Set("max", 0.7))
         .Set("startSpeed", Json::Object().Set("min", 4).Set("max", 10))
-        .Set("startSize", Json::Object().Set("min", 0.1).Set("max", 0.28))
+        .Set("startSize", Json::Object().Set("min", 0.14).Set("max", 0.34))
         .Set("startColor", startColor)
         .Set("gravityModifier", 0.5)
         .Set("maxParticles", 120)

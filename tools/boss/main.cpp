@@ -3,8 +3,6 @@
 // colour, Boss<Colour>. Usage: boss_content OUTPUT_DIR
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BossContent.h"
@@ -18,21 +16,7 @@ namespace {
 int written = 0;
 
 bool Write(const fs::path& dir, const std::string& file, const Json& json) {
-    const fs::path path = dir / file;
-    const std::string text = json.Dump();
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in && old == text) return true; // unchanged: keep the timestamp
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::fprintf(stderr, "boss_content: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    ++written;
-    return true;
+    return WriteIfChanged(dir / file, json, "boss_content", written);
 }
 
 } // namespace

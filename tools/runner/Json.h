@@ -3,7 +3,11 @@
 // numbers print with up to six significant decimals so the output is stable and readable.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -115,5 +119,25 @@ private:
     Array array_;
     Members members_;
 };
+
+// Writes json's text to path unless the file already holds exactly that text, so an unchanged
+// file keeps its timestamp and later build steps do not rerun. Counts the files written; on
+// failure prints "<tool>: cannot write <path>" and returns false.
+inline bool WriteIfChanged(const std::filesystem::path& path, const Json& json, const char* tool, int& written) {
+    const std::string text = json.Dump();
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in && old == text) return true;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) {
+        std::fprintf(stderr, "%s: cannot write %s\n", tool, path.string().c_str());
+        return false;
+    }
+    ++written;
+    return true;
+}
 
 } // namespace runner_content

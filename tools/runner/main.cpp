@@ -3,7 +3,6 @@
 // template. Usage: runner_content OUTPUT_DIR
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "Clips.h"
@@ -67,21 +66,7 @@ Json Material(const char* shader, const char* color, bool doubleSided = false) {
 
 int written = 0;
 bool Write(const fs::path& dir, const std::string& file, const Json& json) {
-    const fs::path path = dir / file;
-    const std::string text = json.Dump();
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in && old == text) return true; // unchanged: keep the timestamp
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::fprintf(stderr, "runner_content: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    ++written;
-    return true;
+    return WriteIfChanged(dir / file, json, "runner_content", written);
 }
 
 } // namespace

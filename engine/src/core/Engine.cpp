@@ -144,8 +144,14 @@ void Engine::Frame(float dt, double monotonic) {
 }
 
 void Engine::RunPhase(FramePhase phase, float dt) {
+    // A system may be added while another runs (the slice system joins at the first slice, which
+    // a timeline signal can ask for in the Late phase), and adding re-sorts systems_: run the
+    // systems as they stood when the phase began; a newcomer takes its first turn at its next phase.
+    std::vector<EngineSystem*> running;
+    running.reserve(systems_.size());
     for (auto& s : systems_)
-        if (s->RunsIn(phase)) s->Run(phase, dt);
+        if (s->RunsIn(phase)) running.push_back(s.get());
+    for (EngineSystem* s : running) s->Run(phase, dt);
 }
 
 void Engine::RunStartPoint() {

@@ -1,8 +1,6 @@
 #include "Runtime/CutableSystem/CutableBase.h"
-#include <cstdint>
-#include <limits>
 
-#include "Game/LevelController.h"
+#include "Runtime/CutableSystem/CutPieces.h"
 #include "engine/core/Engine.h"
 
 namespace Bladeway::Runtime::CutableSystem {
@@ -10,8 +8,7 @@ namespace Bladeway::Runtime::CutableSystem {
 void CutableBase::Cut(bool /*forceParts*/) {
     if (cut_) return;
     cut_ = true;
-    if (auto* controller = LevelController::Instance())
-        controller->SetMoney(controller->Money() < std::numeric_limits<int32_t>::max() ? controller->Money() + 1 : controller->Money());
+    CutPieces::PayOne();
     engine::Destroy(Owner());
 }
 

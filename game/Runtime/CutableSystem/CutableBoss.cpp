@@ -1,33 +1,15 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include <cstdint>
-#include <limits>
+#include <utility>
 
-#include "Game/LevelController.h"
 #include "Runtime/CharacterSystem/Character.h"
-#include "Runtime/LevelSystem/Level.h"
-#include "engine/core/Engine.h"
+#include "Runtime/CutableSystem/CutPieces.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/io/ValidationContext.h"
-#include "engine/physics/ForceMode.h"
 #include "engine/slicing/SlicePlane.h"
 
 namespace Bladeway::Runtime::CutableSystem {
 namespace {
-
-Bladeway::Runtime::CharacterSystem::Character* CurrentCharacter() {
-    auto* controller = LevelController::Instance();
-    auto* level = controller ? controller->Level() : nullptr;
-    return level ? level->Character() : nullptr;
-}
-
-engine::Vec3 RandomBetween(engine::Random& random, const engine::Vec3& min, const engine::Vec3& max) {
-    const float x = random.Range(min.x, max.x);
-    const float y = random.Range(min.y, max.y);
-    const float z = random.Range(min.z, max.z);
-    return {x, y, z};
-}
 
 // Launch draws and the idle phase come from streams of their own, so a boss in a level shifts no
 // other subsystem's draws.
@@ -63,10 +45,9 @@ void CutableBoss::Started() {
 
 void CutableBoss::Cut(bool /*forceParts*/) {
     if (cut_) return;
-    if (auto* controller = LevelController::Instance())
-        controller->SetMoney(controller->Money() < std::numeric_limits<int32_t>::max() ? controller->Money() + 1 : controller->Money());
+    CutPieces::PayOne();
     AttackSide side = AttackSide::Center;
-    if (auto* character = CurrentCharacter())
+    if (auto* character = CutPieces::CurrentRunner())
         if (auto* driver = character->AnimatorController()) side = driver->Side();
     Cut(side, false);
 }
@@ -81,8 +62,8 @@ void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forc
     if (cut_) return;
     cut_ = true;
     auto* sliceable = slicer.Get();
-    if (!knife) ReportOnce(std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
-    else if (!sliceable) ReportOnce("slicer is not set; the boss cannot be sliced and stays whole");
+    if (!knife) Report(std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
+    else if (!sliceable) Report("slicer is not set; the boss cannot be sliced and stays whole");
     if (knife && sliceable) {
         // The order of the cross product decides which piece is the positive one.
         const engine::SlicePlane plane{glm::cross(knife->MoveDirection(), knife->BladeDirection()), knife->Position()};
@@ -102,41 +83,27 @@ void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forc
 void CutableBoss::SliceHandler(const engine::SliceResult& result) {
     if (!result.sliced) return;
     const bool negativeLeft = LaunchStream().Value() < 0.5f;
-    const auto* character = CurrentCharacter();
-    const float speed = character ? character->CurrentSpeed() : 0.0f;
+    const float speed = CutPieces::RunnerSpeed();
     if (auto* neg = result.outObjectNeg.Get()) Launch(*neg, negativeLeft, speed);
     if (auto* pos = result.outObjectPos.Get()) Launch(*pos, !negativeLeft, speed);
     if (destroyParts) StartRoutine(DestroyParts(result.outObjectPos, result.outObjectNeg, destroyDelay));
 }
 
 void CutableBoss::Launch(engine::SceneObject& piece, bool negateSideways, float runnerSpeed) {
-    // The draws are made whether or not the piece has a body, so one piece lacking it does not
-    // change how the other flies.
-    auto& random = LaunchStream();
-    engine::Vec3 velocity = RandomBetween(random, minVelocity, maxVelocity);
-    if (negateSideways) velocity.x = -velocity.x;
-    const engine::Vec3 spin = RandomBetween(random, minTorque, maxTorque);
-    if (auto* body = piece.GetComponentInChildren<engine::Rigidbody>()) {
-        body->AddForce(velocity * pulseSpeed + engine::Vec3(0, 0, 1) * runnerSpeed, engine::ForceMode::VelocityChange);
-        body->AddTorque(spin, engine::ForceMode::VelocityChange);
-    }
+    // Drawn whether or not the piece has a body, so one piece lacking it does not change how the
+    // other flies.
+    const auto launch = CutPieces::Throw::Draw(LaunchStream(), minVelocity, maxVelocity, minTorque, maxTorque, pulseSpeed,
+                                               negateSideways, runnerSpeed);
+    if (auto* body = piece.GetComponentInChildren<engine::Rigidbody>()) launch.ApplyTo(*body);
     if (auto* a = piece.GetComponent<engine::Animator>()) a->CrossFade(deathStateId, deathTransitionTime);
 }
 
 engine::Routine CutableBoss::DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg,
                                           float delay) {
-    float elapsed = 0.0f;
-    while (elapsed < delay) {
-        co_await engine::wait::NextFrame{};
-        elapsed += engine::Time::DeltaTime();
-    }
-    if (auto* p = pos.Get()) engine::Destroy(*p);
-    if (auto* n = neg.Get()) engine::Destroy(*n);
+    return CutPieces::DestroyAfter(std::move(pos), std::move(neg), delay);
 }
 
-void CutableBoss::ReportOnce(const std::string& message) {
-    if (reported_) return;
-    reported_ = true;
+void CutableBoss::Report(const std::string& message) const {
     engine::Log::Error("CutableBoss '" + Owner().Path() + "': " + message);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/slicing/SliceResult.h"
 #include "engine/slicing/Sliceable.h"
@@ -78,10 +77,9 @@ public:
 private:
     void CutAlong(const Knife* knife, const char* knifeField, bool forceParts);
     void Launch(engine::SceneObject& piece, bool negateSideways, float runnerSpeed);
-    void ReportOnce(const std::string& message);
+    void Report(const std::string& message) const;
 
     bool cut_ = false;
-    bool reported_ = false;
 };
 
 } // namespace Bladeway::Runtime::CutableSystem

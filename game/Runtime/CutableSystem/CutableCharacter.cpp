@@ -1,34 +1,13 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#include <cstdint>
-#include <limits>
+#include <utility>
 
-#include "Game/LevelController.h"
 #include "Runtime/CharacterSystem/Character.h"
-#include "Runtime/LevelSystem/Level.h"
-#include "engine/core/Engine.h"
+#include "Runtime/CutableSystem/CutPieces.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/io/ValidationContext.h"
-#include "engine/physics/ForceMode.h"
 
 namespace Bladeway::Runtime::CutableSystem {
-namespace {
-
-Bladeway::Runtime::CharacterSystem::Character* CurrentCharacter() {
-    auto* controller = LevelController::Instance();
-    auto* level = controller ? controller->Level() : nullptr;
-    return level ? level->Character() : nullptr;
-}
-
-engine::Vec3 RandomBetween(engine::Random& random, const engine::Vec3& min, const engine::Vec3& max) {
-    const float x = random.Range(min.x, max.x);
-    const float y = random.Range(min.y, max.y);
-    const float z = random.Range(min.z, max.z);
-    return {x, y, z};
-}
-
-} // namespace
 
 int CutableCharacter::SideIndex(AttackSide side) {
     switch (side) {
@@ -47,10 +26,9 @@ void CutableCharacter::Started() {
 
 void CutableCharacter::Cut(bool /*forceParts*/) {
     if (cut_) return;
-    if (auto* controller = LevelController::Instance())
-        controller->SetMoney(controller->Money() < std::numeric_limits<int32_t>::max() ? controller->Money() + 1 : controller->Money());
+    CutPieces::PayOne();
     AttackSide side = AttackSide::Center;
-    if (auto* character = CurrentCharacter())
+    if (auto* character = CutPieces::CurrentRunner())
         if (auto* driver = character->AnimatorController()) side = driver->Side();
     Cut(side, false);
 }
@@ -87,8 +65,7 @@ void CutableCharacter::Cut(const engine::AssetRef<MeshAnimation>& upperAnimation
 
         auto& random = engine::Random::Stream("cutables");
         const bool upperLeft = random.Value() < 0.5f;
-        const auto* character = CurrentCharacter();
-        const float speed = character ? character->CurrentSpeed() : 0.0f;
+        const float speed = CutPieces::RunnerSpeed();
         if (auto* body = upperBody.Get()) Launch(*body, upperLeft, speed);
         if (auto* body = lowerBody.Get()) Launch(*body, !upperLeft, speed);
     }
@@ -108,22 +85,14 @@ void CutableCharacter::Cut(const engine::SceneObject& /*knife*/, bool /*forcePar
 }
 
 void CutableCharacter::Launch(engine::Rigidbody& body, bool negateSideways, float runnerSpeed) {
-    auto& random = engine::Random::Stream("cutables");
-    engine::Vec3 velocity = RandomBetween(random, minVelocity, maxVelocity);
-    if (negateSideways) velocity.x = -velocity.x;
-    body.AddForce(velocity * pulseSpeed + engine::Vec3(0, 0, 1) * runnerSpeed, engine::ForceMode::VelocityChange);
-    body.AddTorque(RandomBetween(random, minTorque, maxTorque), engine::ForceMode::VelocityChange);
+    CutPieces::Throw::Draw(engine::Random::Stream("cutables"), minVelocity, maxVelocity, minTorque, maxTorque, pulseSpeed,
+                           negateSideways, runnerSpeed)
+        .ApplyTo(body);
 }
 
 engine::Routine CutableCharacter::DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg,
                                                float delay) {
-    float elapsed = 0.0f;
-    while (elapsed < delay) {
-        co_await engine::wait::NextFrame{};
-        elapsed += engine::Time::DeltaTime();
-    }
-    if (auto* p = pos.Get()) engine::Destroy(*p);
-    if (auto* n = neg.Get()) engine::Destroy(*n);
+    return CutPieces::DestroyAfter(std::move(pos), std::move(neg), delay);
 }
 
 void CutableCharacter::ReportOnce(const std::string& message) {

@@ -3,6 +3,10 @@
 #include "Journal.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+
+#include <functional>
+#include <utility>
 
 using engine::Engine;
 using engine::SceneObject;
@@ -224,3 +228,53 @@ TEST(TickListsTest, AComponentGetsEveryTickItOverridesAndNoneBreaksWhenSkipped) 
 }
 
 } // namespace
+
+namespace {
+
+// Systems that write their turns into a journal; the first one adds the second during its turn
+// the way the slice system joins at the first slice a timeline signal asks for.
+struct TurnSystem : engine::EngineSystem {
+    Journal* journal = nullptr;
+    std::string tag;
+    int order = 0;
+    std::function<void()> onRun;
+    int Order() const override { return order; }
+    bool RunsIn(engine::FramePhase phase) const override { return phase == engine::FramePhase::Late; }
+    void Run(engine::FramePhase, float) override {
+        journal->Add(tag);
+        if (onRun) std::exchange(onRun, nullptr)();
+    }
+};
+
+} // namespace
+
+TEST(SystemsTest, ASystemAddedDuringAPhaseTakesItsFirstTurnAtTheNextPhaseAndNoneRunsTwice) {
+    Journal journal;
+    Engine engine;
+    // Systems after the adding one, which the re-sort shifts under a running loop.
+    for (int i = 0; i < 16; ++i) {
+        auto& late = engine.AddSystem<TurnSystem>();
+        late.journal = &journal;
+        late.tag = "late" + std::to_string(i);
+        late.order = 300 + i;
+    }
+    auto& adder = engine.AddSystem<TurnSystem>();
+    adder.journal = &journal;
+    adder.tag = "adder";
+    adder.order = 200;
+    adder.onRun = [&] {
+        struct Newcomer : TurnSystem {};
+        auto& n = engine.AddSystem<Newcomer>();
+        n.journal = &journal;
+        n.tag = "newcomer";
+        n.order = 150; // sorts before the running one
+    };
+    std::vector<std::string> expected = {"adder"};
+    for (int i = 0; i < 16; ++i) expected.push_back("late" + std::to_string(i));
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(journal.lines, expected) << "each system of the phase once, the newcomer not yet";
+    journal.Clear();
+    expected.insert(expected.begin(), "newcomer");
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(journal.lines, expected);
+}

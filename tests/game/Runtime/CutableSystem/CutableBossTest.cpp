@@ -2,18 +2,19 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "../CharacterSystem/RunnerFixture.h"
 #include "Game/GameManager.h"
+#include "RegisterComponents.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Runtime/CutableSystem/Knife.h"
-#include "RegisterComponents.h"
 #include "TestSupport.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/io/AssetCatalogue.h"
 #include "engine/animation/AnimationModules.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/io/AssetCatalogue.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,7 +22,6 @@
 
 using Bladeway::Runtime::CutableSystem::BossAnimatorController;
 using Bladeway::Runtime::CutableSystem::CutableBoss;
-using Bladeway::Runtime::CutableSystem::Knife;
 using AttackSide = CutableBoss::AttackSide;
 
 namespace {
@@ -38,7 +38,7 @@ struct CutableBossTest : runner_test::RunnerFixture {
         level->characterController = engine::Ref<runner_test::Character>(character);
         Activate();
         engine.RunFrames(1);
-        quiet.Clear(); // the fixture's level has no boss cutscene and says so; the boss's own reports follow
+        quiet.Clear(); // the level's own reports about the cutscene it lacks
     }
 
     // A boss from the generated template, started.
@@ -80,10 +80,11 @@ struct CutableBossTest : runner_test::RunnerFixture {
     static engine::SceneObject* Piece(const CutableBoss& boss, const char* suffix) {
         return boss.Owner().OwnerScene()->FindObject(boss.Owner().Name() + suffix);
     }
-    // A boss of code without any designer data but the state names.
+    // A boss of code without any designer data but the state names; its pieces stay.
     CutableBoss& Bare() {
         auto& boss = engine.CreateObject("Bare").AddComponent<CutableBoss>();
         boss.deathStateName = "Fury"; // a state of RunnerStates()
+        boss.destroyParts = false;     // the pieces stay to be looked at
         engine.Frame(1.0f / 60.0f);
         return boss;
     }
@@ -176,6 +177,165 @@ TEST_F(CutableBossTest, ThePositivePieceLiesWhereCrossOfMoveAndBladePoints) {
     ASSERT_TRUE(neg && pos);
     EXPECT_GT(pos->GetComponent<engine::BoxCollider>()->center.y, neg->GetComponent<engine::BoxCollider>()->center.y);
     EXPECT_EQ(levelController->Money(), 0) << "a knife's cut pays nothing";
+}
+
+TEST_F(CutableBossTest, ThePiecesFlyToOppositeSidesByTheDrawWithinTheScaledBounds) {
+    // Default bounds x pulseSpeed 20, runner at speed 0: 8..12 sideways, 14..16 up, 18..22 forward.
+    CutableBoss& boss = Bare();
+    int negLeft = 0, negRight = 0;
+    for (int i = 0; i < 40; ++i) {
+        Pieces p = MakePieces();
+        const float r = NextLaunchDraw();
+        boss.SliceHandler(p.Result());
+        const engine::Vec3 n = p.Body(p.neg)->Velocity(), q = p.Body(p.pos)->Velocity();
+        ASSERT_EQ(n.x < 0, r < 0.5f) << "r " << r << ": the negative piece goes to -x exactly when r < 0.5";
+        ASSERT_EQ(q.x > 0, r < 0.5f) << "r " << r;
+        (r < 0.5f ? negLeft : negRight)++;
+        for (const engine::Vec3& v : {n, q}) {
+            EXPECT_GE(std::abs(v.x), 8.0f - 1e-3f);
+            EXPECT_LE(std::abs(v.x), 12.0f + 1e-3f);
+            EXPECT_GE(v.y, 14.0f - 1e-3f);
+            EXPECT_LE(v.y, 16.0f + 1e-3f);
+            EXPECT_GE(v.z, 18.0f - 1e-3f);
+            EXPECT_LE(v.z, 22.0f + 1e-3f);
+        }
+        const engine::Vec3 w = p.Body(p.pos)->AngularVelocity();
+        EXPECT_GE(std::min({w.x, w.y, w.z}), -1e-4f);
+        EXPECT_LE(std::max({w.x, w.y, w.z}), 1.0f + 1e-4f);
+        EXPECT_TRUE(p.neg->GetComponent<engine::Animator>()->IsInTransition(0)) << "cross-fading to the death state";
+    }
+    EXPECT_GT(negLeft, 5);
+    EXPECT_GT(negRight, 5);
+}
+
+TEST_F(CutableBossTest, TheRunnersSpeedIsAddedAlongWorldForward) {
+    CutableBoss& boss = Bare();
+    boss.minVelocity.z = boss.maxVelocity.z = 0; // only the runner's term is left forward
+    struct Case { bool running; };
+    for (Case c : {Case{false}, Case{true}}) {
+        if (c.running) RunnerAtSpeed();
+        Pieces p = MakePieces();
+        boss.SliceHandler(p.Result());
+        for (engine::SceneObject* piece : {p.neg, p.pos})
+            EXPECT_FLOAT_EQ(p.Body(piece)->Velocity().z, character->CurrentSpeed()) << "running " << c.running;
+    }
+}
+
+TEST_F(CutableBossTest, PiecesGoAfterTheDelayOnlyWhenDestroyPartsIsSet) {
+    struct Case { bool destroyParts; float delay; int framesAlive; };
+    // Quarter-second frames: a delay of 1 s removes them at the end of the fourth frame.
+    for (Case c : {Case{true, 0.0f, 0}, Case{true, 1.0f, 3}, Case{false, 0.0f, 40}}) {
+        CutableBoss& boss = Bare();
+        boss.destroyParts = c.destroyParts;
+        boss.destroyDelay = c.delay;
+        Pieces p = MakePieces();
+        engine::Ref<engine::SceneObject> neg(p.neg), pos(p.pos);
+        boss.SliceHandler(p.Result());
+        for (int f = 0; f < c.framesAlive; ++f) {
+            ASSERT_TRUE(neg && pos) << "frame " << f << " destroyParts " << c.destroyParts;
+            engine.Frame(0.25f);
+        }
+        if (c.destroyParts && c.delay > 0) {
+            ASSERT_TRUE(neg && pos);
+            engine.Frame(0.25f);
+        }
+        EXPECT_EQ(static_cast<bool>(neg), !c.destroyParts) << "delay " << c.delay;
+        EXPECT_EQ(static_cast<bool>(pos), !c.destroyParts) << "delay " << c.delay;
+    }
+}
+
+TEST_F(CutableBossTest, AResultThatDidNotCutAndPiecesWithoutBodiesAreLeftAlone) {
+    CutableBoss& boss = Bare();
+    Pieces p = MakePieces();
+    engine::Ref<engine::SceneObject> neg(p.neg);
+    boss.SliceHandler(p.Result(false));
+    EXPECT_TRUE(neg) << "no removal";
+    EXPECT_EQ(p.Body(p.neg)->Velocity(), engine::Vec3(0));
+    EXPECT_FALSE(p.neg->GetComponent<engine::Animator>()->IsInTransition(0));
+
+    Pieces bare = MakePieces(false);
+    boss.SliceHandler(bare.Result());
+    EXPECT_TRUE(bare.pos->GetComponent<engine::Animator>()->IsInTransition(0)) << "still dies";
+    EXPECT_EQ(quiet.Count(engine::LogLevel::Error), 0u) << testing::PrintToString(quiet.Lines());
+}
+
+TEST_F(CutableBossTest, AContactPaysOneSaturatingAndTheCutsceneNothingAndOnlyTheFirstCutCounts) {
+    struct Case { int32_t before; bool contact; int32_t after; };
+    const int32_t top = std::numeric_limits<int32_t>::max();
+    for (Case c : {Case{5, true, 6}, Case{top, true, top}, Case{5, false, 5}}) {
+        CutableBoss& boss = Boss();
+        levelController->SetMoney(c.before);
+        if (c.contact) boss.Cut(true);
+        else boss.Owner().GetComponent<BossAnimatorController>()->Cut();
+        EXPECT_TRUE(boss.IsCut());
+        boss.Cut(true); // a second volume, or the cutscene after a contact
+        EXPECT_EQ(levelController->Money(), c.after) << "before " << c.before << " contact " << c.contact;
+        engine.Frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(quiet.Count(engine::LogLevel::Warning), 0u) << "no second slice of a sliced boss: " << testing::PrintToString(quiet.Lines());
+}
+
+TEST_F(CutableBossTest, AMissingKnifeOrSlicerIsOneErrorAndTheCutStillEndsTheContact) {
+    struct Case { AttackSide side; const char* unset; };
+    for (Case c : {Case{AttackSide::Left, "leftKnife"}, Case{AttackSide::Center, "rightKnife"},
+                   Case{AttackSide::Right, "centerKnife"}, Case{AttackSide::Center, "slicer"}}) {
+        CutableBoss& boss = Boss();
+        const std::string field = c.unset;
+        if (field == "leftKnife") boss.leftKnife.Reset();
+        if (field == "rightKnife") boss.rightKnife.Reset();
+        if (field == "centerKnife") boss.centerKnife.Reset();
+        if (field == "slicer") boss.slicer.Reset();
+        quiet.Clear();
+        boss.Owner().GetComponent<BossAnimatorController>()->attackSide = c.side;
+        boss.Owner().GetComponent<BossAnimatorController>()->Cut();
+        boss.Cut(true);
+        engine.Frame(1.0f / 60.0f);
+        EXPECT_EQ(quiet.Count(engine::LogLevel::Error), 1u) << testing::PrintToString(quiet.Lines());
+        EXPECT_TRUE(quiet.Contains("CutableBoss '" + boss.Owner().Path() + "': " + field + " is not set")) << testing::PrintToString(quiet.Lines());
+        EXPECT_FALSE(boss.collider->IsEnabled());
+        EXPECT_TRUE(boss.hitParticles->IsPlaying());
+        EXPECT_EQ(Piece(boss, "_neg"), nullptr);
+    }
+}
+
+TEST_F(CutableBossTest, DesignerDataWithoutKnivesSlicerOrAnimatorIsReportedByField) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("BrokenBoss.scene.json"), R"({"objects": [
+        {"name": "Boss", "components": [
+            {"type": "CutableBoss", "fields": { "deathStateName": "Death", "idleStateName": "Idle" }},
+            {"type": "BossAnimatorController"},
+            {"type": "Knife", "fields": { "blade": [0, 0, 2], "move": [0, 0, 1] }}]}]})");
+    engine.Assets().AddRoot(dir.Path());
+    engine.Scenes().LoadSceneAsync("BrokenBoss");
+    engine.RunFrames(3);
+    for (const char* line : {"CutableBoss.leftKnife: is not set", "CutableBoss.rightKnife: is not set",
+                             "CutableBoss.centerKnife: is not set", "CutableBoss.slicer: is not set",
+                             "CutableBoss.animator: is not set", "CutableBoss.collider: is not set",
+                             "BossAnimatorController.cutable: is not set", "Knife.move: is parallel to blade"})
+        EXPECT_TRUE(quiet.Contains(line)) << line << " in " << testing::PrintToString(quiet.Lines());
+    EXPECT_TRUE(quiet.Contains("BrokenBoss.scene.json"));
+    auto* boss = engine.FindObjectOfType<CutableBoss>();
+    ASSERT_NE(boss, nullptr);
+    boss->Cut(true); // a level with such a boss still ends
+    EXPECT_TRUE(boss->IsCut());
+}
+
+TEST_F(CutableBossTest, BossesIdleOutOfStepUnlessTheRandomStartIsOff) {
+    struct Case { bool random; };
+    for (Case c : {Case{true}, Case{false}}) {
+        std::vector<float> times;
+        for (int i = 0; i < 2; ++i) {
+            engine::SceneObject* object = engine.InstantiateTemplate("BossBlue");
+            ASSERT_NE(object, nullptr);
+            object->GetComponent<CutableBoss>()->randomIdleStart = c.random;
+            engine.Frame(0.0f);
+            const auto info = object->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0);
+            EXPECT_TRUE(info.IsName("Idle"));
+            times.push_back(info.normalizedTime);
+        }
+        if (c.random) EXPECT_NE(times[0], times[1]);
+        else EXPECT_EQ(times[0], times[1]);
+    }
 }
 
 } // namespace
