@@ -1,0 +1,59 @@
+// A level played by a finger script, recorded, and replayed from the recording: the replay gives
+// the same log and the same save, through the run, the boss cutscene's quick-time tap and the
+// result.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TestSupport.h"
+
+using test::RunBladeway;
+
+namespace {
+
+// Start tap, a steering drag through the first enemies, then a tap every 12 frames over the
+// stretch where the quick-time event opens, high on the screen, away from the result's button.
+std::string FingerScript() {
+    std::ostringstream s;
+    s << "bladeway-input 1\n"
+         "30 down 0 540 1500\n32 up 0 540 1500\n"
+         "60 down 0 540 1500\n90 move 0 600 1500\n150 move 0 480 1500\n240 move 0 560 1500\n330 up 0 560 1500\n";
+    for (int frame = 560; frame <= 760; frame += 12) s << frame << " down 0 540 1500\n" << frame + 2 << " up 0 540 1500\n";
+    s << "end 1000\n";
+    return s.str();
+}
+
+std::string SavedPlayer(const std::string& dataDir) {
+    auto dump = RunBladeway({"prefs", "dump", "--data-dir", dataDir});
+    for (const auto& line : dump.OutLines())
+        if (line.rfind("PlayerData=", 0) == 0) return line;
+    return "";
+}
+
+TEST(LevelReplayTest, ARecordedLevelReplaysToTheSameLogAndSave) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("finger.txt"), FingerScript());
+    const std::string played = dir.File("played"), replayed = dir.File("replayed");
+
+    auto first = RunBladeway({"--headless", "--input", dir.File("finger.txt"), "--record", dir.File("recorded.txt"),
+                              "--seed", "3", "--data-dir", played});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    EXPECT_NE(first.out.find("Lvl started 0\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("resultWon"), std::string::npos) << "the boss cutscene ended the level as a win";
+
+    // The replay takes its seed from the recording.
+    auto second = RunBladeway({"--headless", "--input", dir.File("recorded.txt"), "--data-dir", replayed});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.out, first.out);
+
+    const std::string save = SavedPlayer(played);
+    ASSERT_NE(save, "");
+    EXPECT_EQ(SavedPlayer(replayed), save);
+    // A tap took quick-time points above the level's minimum of 10, on top of the enemies cut.
+    const auto earned = save.find("\"lastEarned\":");
+    ASSERT_NE(earned, std::string::npos) << save;
+    EXPECT_GT(std::stoi(save.substr(earned + 13)), 10 + 1) << save;
+}
+
+} // namespace
