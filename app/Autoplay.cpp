@@ -12,9 +12,7 @@
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/ICutable.h"
 #include "Runtime/LevelSystem/Level.h"
-#if __has_include("Runtime/CutableSystem/CutableBoss.h")
 #include "Runtime/CutableSystem/CutableBoss.h"
-#endif
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -123,15 +121,12 @@ void Autoplay::LevelFinishedHandler(bool, int32_t, int32_t) {
 
 int Autoplay::BossCuts() const {
     // The boss counts once it was asked to cut, by contact or by its cutscene's signal; a contact
-    // cut came through the runner's onCut and is already in cut_. Builds without the cuttable boss
-    // count the enemies alone.
+    // cut came through the runner's onCut and is already in cut_.
     int n = 0;
-#if __has_include("Runtime/CutableSystem/CutableBoss.h")
     using Bladeway::Runtime::CutableSystem::CutableBoss;
     using Bladeway::Runtime::CutableSystem::ICutable;
     for (CutableBoss* boss : engine::Engine::Current().FindObjectsOfType<CutableBoss>())
         if (boss->IsCut() && !cut_.count(static_cast<ICutable*>(boss))) ++n;
-#endif
     return n;
 }
 
