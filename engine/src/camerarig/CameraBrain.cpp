@@ -65,7 +65,7 @@ void CameraBrain::ManualUpdate(float dt) {
     VirtualCamera* previous = live_.Get();
 
     if (chosen != previous && chosen) {
-        const bool cut = !hasOutput_ || overrideTo || defaultBlend.style == CameraBlendStyle::Cut ||
+        const bool cut = !hasOutput_ || overrideTo || cutNext_ || defaultBlend.style == CameraBlendStyle::Cut ||
                          defaultBlend.time <= 0;
         if (cut) {
             blending_ = false;
@@ -88,6 +88,8 @@ void CameraBrain::ManualUpdate(float dt) {
 
     VirtualCamera* live = live_.Get();
     if (!live) return;
+    if (cutNext_) blending_ = false;
+    cutNext_ = false;
     CameraState out = live->State();
     if (overrideTo) {
         blending_ = false;

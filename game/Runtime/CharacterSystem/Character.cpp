@@ -6,9 +6,11 @@
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "Tarn/CameraSystem/CameraManager.h"
+#include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Time.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 namespace Bladeway::Runtime::CharacterSystem {
 
@@ -44,6 +46,10 @@ void Character::Started() {
     const engine::Transposer* body = cameras->MainCameraTransposer();
     const engine::Vec3 offset = body ? body->followOffset : engine::Vec3(0);
     camera->ForceCameraPosition(Owner().Position() + offset, Owner().Rotation());
+    // The previous level's cutscene camera is gone with its scene: show the new run at once
+    // instead of swinging over from the old boss view.
+    if (engine::Camera* gameplay = cameras->GameplayCamera())
+        if (auto* brain = gameplay->Owner().GetComponent<engine::CameraBrain>()) brain->CutToNextPick();
 }
 
 void Character::LevelStartedHandler(int32_t /*levelIndex*/) {

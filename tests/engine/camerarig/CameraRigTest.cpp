@@ -244,3 +244,26 @@ TEST_F(CameraRigTest, ComposerPutsTheTargetAtItsScreenPosition) {
         EXPECT_NEAR((st.rotation * Vec3(1, 0, 0)).y, 0, 1e-5f);
     }
 }
+
+TEST_F(CameraRigTest, ACutRequestEndsTheBlendFromAVanishedCamera) {
+    brain->defaultBlend = {CameraBlendStyle::EaseInOut, 1.0f};
+    MakeCamera("Main", {0, 0, 0}, 10);
+    auto showCloseUp = [&] {
+        SceneObject& closeUp = MakeCamera("CloseUp", {10, 0, 0}, 20).Owner();
+        for (int i = 0; i < 8; ++i) Frame(0.25f);
+        EXPECT_NEAR(Output().x, 10, 1e-5f);
+        engine.Destroy(closeUp);
+        Frame(0.0f); // the close-up is gone: the brain starts blending from its frozen pose
+    };
+
+    showCloseUp();
+    Frame(0.25f);
+    EXPECT_NEAR(Output().x, 8.4375f, 1e-3f) << "without a request the old view swings over";
+    EXPECT_TRUE(brain->IsBlending());
+
+    showCloseUp();
+    brain->CutToNextPick();
+    Frame(0.25f);
+    EXPECT_NEAR(Output().x, 0.0f, 1e-5f) << "with one the main camera is shown alone";
+    EXPECT_FALSE(brain->IsBlending());
+}

@@ -47,6 +47,10 @@ public:
     void SetCameraOverride(const void* key, VirtualCamera* from, VirtualCamera* to, float weight);
     void ClearCameraOverride(const void* key);
 
+    // The next update shows the camera it picks alone: a change of live camera, or a blend under
+    // way, is cut. For a scene change (a new level) where a swing from the old view means nothing.
+    void CutToNextPick() { cutNext_ = true; }
+
     // Picks, blends and writes the pose (the CameraRigSystem calls it every frame).
     void ManualUpdate(float dt);
 
@@ -74,6 +78,7 @@ private:
     Ref<VirtualCamera> overrideTo_;
     float overrideWeight_ = 1;
     bool overrideActive_ = false;
+    bool cutNext_ = false;
 };
 
 } // namespace engine
