@@ -86,10 +86,12 @@ main["name"] = "Main"
 # The meter: a square that shrinks from QTE_MAX to QTE_MIN over the event while its colour swings
 # green -> yellow -> red; behind it a dark frame of the full size shows how much time is left.
 # The tap hint: a bright plate behind "TAP!" that pulses from its small to its large size.
-QTE_MAX, QTE_MIN = 520, 120
+QTE_MAX, QTE_MIN = 380, 90
+# High on the screen, clear of the runner and the boss the cutscene frames below it.
+QTE_Y = 700
 TAP_MIN, TAP_MAX = (380, 150), (460, 190)
 qte_meter = {"name": "QteMeter", "id": 53, "components": [
-    rect(MID, MID, (0, 250), (QTE_MAX, QTE_MAX)),
+    rect(MID, MID, (0, QTE_Y), (QTE_MAX, QTE_MAX)),
     {"type": "Image", "fields": {"color": [0.25, 0.9, 0.35, 1], "raycastTarget": False}}]}
 # The tap hint's rectangle holds its dark edge, its plate and its label, all stretched over it, so
 # the three pulse together.
@@ -98,8 +100,8 @@ tap_hint = {"name": "TapHint", "id": 54, "components": [rect(MID, MID, (0, -520)
     image("Plate", [1, 0.35, 0.55, 1], (0, 0), (1, 1), (0, 0), (0, 0)),
     text("Label", "TAP!", 110, (0, 0), (1, 1), (0, 0), (0, 0))]}
 qte = canvas_root(34, 0, [
-    image("QteFrame", OUTLINE, MID, MID, (0, 250), (QTE_MAX + 24, QTE_MAX + 24)),
-    image("QteBack", [1, 1, 1, 0.75], MID, MID, (0, 250), (QTE_MAX, QTE_MAX)),
+    image("QteFrame", OUTLINE, MID, MID, (0, QTE_Y), (QTE_MAX + 24, QTE_MAX + 24)),
+    image("QteBack", [1, 1, 1, 0.75], MID, MID, (0, QTE_Y), (QTE_MAX, QTE_MAX)),
     qte_meter,
     tap_hint], enabled=False, stretch=True)
 qte["components"].append({"type": "QuickTimeEventController", "fields": {
