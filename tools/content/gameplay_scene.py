@@ -135,7 +135,7 @@ result = {"name": "Window_Result", "components": [{"type": "Window_Result", "fie
               panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE"),
               panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN", active=False),
               text("RunMoney", "+0", 150, MID, MID, (0, 200), (800, 200), tid=50, color=[1, 0.9, 0.3, 1]),
-              image("TotalBadge", [1, 0.8, 0.15, 1], MID, MID, (-150, 10), (64, 64)),
+              image("TotalBadge", [1, 0.8, 0.15, 1], MID, MID, (-215, 10), (64, 64)),
               text("TotalMoney", "0", 84, MID, MID, (40, 10), (400, 120), tid=52, align=3)])]}
 
 ui = {"name": "UI", "children": [menu, gameplay, result]}
