@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 
 #include "GameTestEngine.h"
 #include "TestSupport.h"
@@ -141,7 +142,8 @@ TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
         ASSERT_TRUE(data);
         catalogue = data->Count();
     }
-    for (int levels : {static_cast<int>(catalogue), 10}) {
+    // The catalogue's size and ten (the same run when the catalogue holds ten).
+    for (int levels : std::set<int>{static_cast<int>(catalogue), 10}) {
         SCOPED_TRACE(levels);
         test::TempDir dir;
         auto run = RunBladeway({"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "5",
@@ -155,7 +157,8 @@ TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
             EXPECT_GT(reports[i].cuts, 0);
             // Tapped near the peak: well above the minimum, and the run money holds the points.
             EXPECT_GT(reports[i].qte, 50) << "level " << i + 1;
-            EXPECT_GE(reports[i].money, reports[i].qte);
+            // Each enemy pays one, the boss's cutscene cut pays nothing: the boss is among the cuts.
+            EXPECT_EQ(reports[i].money, reports[i].cuts - 1 + reports[i].qte) << "level " << i + 1;
         }
         auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
         EXPECT_EQ(dump.out, SavedRecord(levels, TotalMoney(reports), reports.back().money));
