@@ -65,8 +65,8 @@ TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     ASSERT_TRUE(shot.Loaded());
     ASSERT_EQ(shot.Width(), 540);
     ASSERT_EQ(shot.Height(), 960);
-    // Under the runner's feet: the pale course (#f3e6d8, lit), not the sky or a wall.
-    const Rgb course = shot.At(0.5f, 0.64f);
+    // Just below the runner's feet (it runs in the lower third): the pale course (#f3e6d8, lit), not the sky or a wall.
+    const Rgb course = shot.At(0.5f, 0.8f);
     EXPECT_NEAR(course.r, 245, 12);
     EXPECT_NEAR(course.g, 227, 12);
     EXPECT_NEAR(course.b, 212, 12);
@@ -76,7 +76,7 @@ TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     EXPECT_TRUE(filled.r > 220 && filled.g > 180 && filled.b < 110) << filled.r << "," << filled.g << "," << filled.b;
     EXPECT_TRUE(ahead.b > 120 && ahead.r < 200) << "backing: " << ahead.r << "," << ahead.g << "," << ahead.b;
     // The level's red enemies ahead of the runner, standing and in pieces.
-    const int red = shot.Count(0.1f, 0.2f, 0.9f, 0.5f, [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 90; });
+    const int red = shot.Count(0.1f, 0.3f, 0.9f, 0.65f, [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 90; });
     EXPECT_GT(red, 500) << "red enemy pixels ahead of the runner";
 
     const Picture end(dir.File("result.png"));

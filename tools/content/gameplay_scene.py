@@ -168,7 +168,8 @@ cameras = [
         {"type": "VirtualCamera", "id": 18, "fields": {"priority": 10, "lens": {"fieldOfView": 60, "nearClipPlane": 0.3,
                                                                                 "farClipPlane": 300}}},
         {"type": "Transposer", "fields": {"followOffset": [0, 7, -9]}},
-        {"type": "Composer"}]}]
+        # The runner in the lower third, the course running up the screen ahead of it.
+        {"type": "Composer", "fields": {"screenY": 0.66}}]}]
 managers = {"name": "Managers", "id": 1, "components": [
     {"type": "GameManager", "id": 2, "fields": {"targetFrameRate": 60, "_apearsUntil": -1,
       "_apearsOnlyFirstLvlAfterRestart": False, "_showResultOverGamePlay": False, "_restartOnLose": True,
