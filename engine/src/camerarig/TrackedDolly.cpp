@@ -20,17 +20,11 @@ void TrackedDolly::MutateCameraState(VirtualCamera& camera, CameraState& state, 
     const float u = p->ToNativePathUnits(pathPosition, positionUnits);
     const Quat frame = p->EvaluateOrientation(u);
     const Vec3 desired = p->EvaluatePosition(u) + frame * pathOffset;
-    Vec3 pos = desired;
-    if (previousValid && havePrevious_)
-        pos = DampInFrame(previousPosition_, desired, frame, Vec3(xDamping, yDamping, zDamping), dt);
-    previousPosition_ = pos;
-    havePrevious_ = true;
-    state.position = pos;
+    state.position = position_.Step(desired, frame, Vec3(xDamping, yDamping, zDamping), dt, previousValid);
 }
 
 void TrackedDolly::ForcePosition(const Vec3& position, const Quat&) {
-    previousPosition_ = position;
-    havePrevious_ = true;
+    position_.Force(position);
 }
 
 } // namespace engine

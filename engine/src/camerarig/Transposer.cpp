@@ -34,24 +34,18 @@ Quat Transposer::TargetFrame(const SceneObject& target) {
 void Transposer::MutateCameraState(VirtualCamera& camera, CameraState& state, float dt, bool previousValid) {
     SceneObject* target = camera.follow.Get();
     if (!target) {
-        havePrevious_ = false;
+        position_.Forget();
         return;
     }
     const Quat frame = TargetFrame(*target);
     const Vec3 desired = target->Position() + frame * followOffset;
-    Vec3 pos = desired;
-    if (previousValid && havePrevious_)
-        pos = DampInFrame(previousPosition_, desired, frame, Vec3(xDamping, yDamping, zDamping), dt);
-    previousPosition_ = pos;
-    havePrevious_ = true;
-    state.position = pos;
+    state.position = position_.Step(desired, frame, Vec3(xDamping, yDamping, zDamping), dt, previousValid);
 }
 
 void Transposer::ForcePosition(const Vec3& position, const Quat&) {
-    previousPosition_ = position;
-    havePrevious_ = true;
+    position_.Force(position);
 }
 
-void Transposer::OnTargetObjectWarped(const SceneObject&, const Vec3& delta) { previousPosition_ += delta; }
+void Transposer::OnTargetObjectWarped(const SceneObject&, const Vec3& delta) { position_.Shift(delta); }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/CameraStage.h"
+#include "engine/camerarig/DampedPosition.h"
 
 namespace engine {
 
@@ -31,8 +32,7 @@ public:
     }
 
 private:
-    Vec3 previousPosition_{0, 0, 0};
-    bool havePrevious_ = false;
+    DampedPosition position_;
     bool warned_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/camerarig/CameraStage.h"
+#include "engine/camerarig/DampedPosition.h"
 
 namespace engine {
 
@@ -39,8 +40,7 @@ public:
     }
 
 private:
-    Vec3 previousPosition_{0, 0, 0};
-    bool havePrevious_ = false;
+    DampedPosition position_;
     Quat assignedFrame_{1, 0, 0, 0};
     bool haveAssigned_ = false;
 };
