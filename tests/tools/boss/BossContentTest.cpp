@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "GameTestEngine.h"
 #include "RegisterComponents.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/Knife.h"
@@ -29,15 +30,8 @@ namespace {
 const char* const kColours[] = {"Red", "Purple", "Orange", "Blue", "Green", "Pink", "Teal", "Yellow", "Magenta", "Crimson"};
 
 struct BossContent : ::testing::Test {
-    static engine::EngineSettings Settings() {
-        engine::RegisterEngineComponents();
-        RegisterGameTypes();
-        engine::EngineSettings s;
-        s.contentRoots = {BW_GENERATED_CONTENT_DIR};
-        return s;
-    }
     engine::LogCapture log;
-    engine::Engine engine{Settings()};
+    engine::Engine engine{GameTestSettings()};
     BossContent() {
         engine.AddSystem<engine::PhysicsWorld>();
         engine::AddAnimationSystems(engine);

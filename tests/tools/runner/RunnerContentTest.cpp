@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "GameTestEngine.h"
 #include "RegisterComponents.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "TestSupport.h"
@@ -23,15 +24,8 @@
 namespace {
 
 struct RunnerContent : ::testing::Test {
-    static engine::EngineSettings Settings() {
-        engine::RegisterEngineComponents();
-        RegisterGameTypes();
-        engine::EngineSettings s;
-        s.contentRoots = {BW_GENERATED_CONTENT_DIR};
-        return s;
-    }
     engine::LogCapture log;
-    engine::Engine engine{Settings()};
+    engine::Engine engine{GameTestSettings()};
 
     template <class T> std::shared_ptr<T> Get(const std::string& name) {
         auto loaded = engine.Assets().Load(name);
