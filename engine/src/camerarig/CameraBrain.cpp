@@ -8,13 +8,6 @@
 
 namespace engine {
 
-namespace {
-CameraRigSystem* Rig() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<CameraRigSystem>() : nullptr;
-}
-} // namespace
-
 float CameraBlendDefinition::Weight(float t) const {
     if (style == CameraBlendStyle::Cut || time <= 0) return 1;
     const float u = std::clamp(t / time, 0.0f, 1.0f);
@@ -40,7 +33,7 @@ void CameraBrain::ClearCameraOverride(const void* key) {
 }
 
 VirtualCamera* CameraBrain::PickByPriority() const {
-    CameraRigSystem* rig = Rig();
+    CameraRigSystem* rig = CameraRigSystem::Current();
     if (!rig) return nullptr;
     VirtualCamera* best = nullptr;
     for (const auto& r : rig->Cameras()) {
@@ -56,7 +49,7 @@ VirtualCamera* CameraBrain::PickByPriority() const {
 void CameraBrain::ManualUpdate(float dt) {
     // Composition needs the shape of the screen the cameras are shown on.
     if (const float aspect = camerarig::OutputAspect(Owner()); aspect > 0)
-        if (CameraRigSystem* rig = Rig())
+        if (CameraRigSystem* rig = CameraRigSystem::Current())
             for (const auto& r : rig->Cameras())
                 if (VirtualCamera* c = r.Get()) c->SetOutputAspect(aspect);
 
@@ -116,14 +109,11 @@ void CameraBrain::Apply(const CameraState& state) {
 }
 
 void CameraBrain::Enabled() {
-    if (CameraRigSystem* rig = Rig()) rig->Add(*this);
-    else
-        Log::Warning("CameraBrain '" + Owner().Path() +
-                     "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
+    CameraRigSystem::Join(*this, "CameraBrain");
 }
 
 void CameraBrain::Disabled() {
-    if (CameraRigSystem* rig = Rig()) rig->Remove(*this);
+    CameraRigSystem::Leave(*this);
 }
 
 } // namespace engine

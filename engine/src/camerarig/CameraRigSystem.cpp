@@ -5,9 +5,21 @@
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/PathCart.h"
 #include "engine/camerarig/VirtualCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+CameraRigSystem* CameraRigSystem::Current() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->GetSystem<CameraRigSystem>() : nullptr;
+}
+
+void CameraRigSystem::WarnNoRig(const Component& member, const char* typeName) {
+    Log::Warning(std::string(typeName) + " '" + member.Owner().Path() +
+                 "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
+}
 
 namespace {
 template <class T> void AddUnique(std::vector<Ref<T>>& list, T& item) {

@@ -6,13 +6,6 @@
 
 namespace engine {
 
-namespace {
-CameraRigSystem* Rig() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<CameraRigSystem>() : nullptr;
-}
-} // namespace
-
 void PathCart::SetCartPosition(float distanceAlongPath) {
     position = distanceAlongPath;
     Place();
@@ -59,13 +52,10 @@ void PathCart::LateTick(float dt) {
 }
 
 void PathCart::Enabled() {
-    if (CameraRigSystem* rig = Rig()) rig->Add(*this);
-    else
-        Log::Warning("PathCart '" + Owner().Path() +
-                     "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
+    CameraRigSystem::Join(*this, "PathCart");
 }
 void PathCart::Disabled() {
-    if (CameraRigSystem* rig = Rig()) rig->Remove(*this);
+    CameraRigSystem::Leave(*this);
 }
 
 } // namespace engine

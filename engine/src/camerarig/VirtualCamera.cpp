@@ -14,10 +14,6 @@ CameraStage* FindStage(const SceneObject& o, CameraStage::Stage kind) {
         if (s->IsEnabled() && s->StageKind() == kind) return s;
     return nullptr;
 }
-CameraRigSystem* Rig() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<CameraRigSystem>() : nullptr;
-}
 } // namespace
 
 CameraStage* VirtualCamera::Body() const { return FindStage(Owner(), CameraStage::Stage::Body); }
@@ -57,13 +53,7 @@ void VirtualCamera::Validate(ValidationContext& context) {
 }
 
 void VirtualCamera::Enabled() {
-    if (CameraRigSystem* rig = Rig()) {
-        rig->Add(*this);
-        activationStamp_ = rig->NextActivationStamp();
-    } else {
-        Log::Warning("VirtualCamera '" + Owner().Path() +
-                     "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
-    }
+    if (CameraRigSystem* rig = CameraRigSystem::Join(*this, "VirtualCamera")) activationStamp_ = rig->NextActivationStamp();
     state_.position = Owner().Position();
     state_.rotation = Owner().Rotation();
     state_.lens = lens;
@@ -71,7 +61,7 @@ void VirtualCamera::Enabled() {
 }
 
 void VirtualCamera::Disabled() {
-    if (CameraRigSystem* rig = Rig()) rig->Remove(*this);
+    CameraRigSystem::Leave(*this);
 }
 
 } // namespace engine

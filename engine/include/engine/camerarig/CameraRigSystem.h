@@ -9,6 +9,7 @@ namespace engine {
 class VirtualCamera;
 class CameraBrain;
 class PathCart;
+class Component;
 
 // Runs the camera rig after the timelines (FramePhase::Late, order 400): places the path carts,
 // updates the virtual cameras, then the brains.
@@ -17,6 +18,21 @@ public:
     int Order() const override { return 400; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }
     void Run(FramePhase phase, float dt) override;
+
+    // The current engine's rig, or null.
+    static CameraRigSystem* Current();
+    // Adds a member (a virtual camera, brain or cart being enabled) to the current engine's rig and
+    // returns the rig; without one, warns naming the member and returns null.
+    template <class T> static CameraRigSystem* Join(T& member, const char* typeName) {
+        CameraRigSystem* rig = Current();
+        if (rig) rig->Add(member);
+        else WarnNoRig(member, typeName);
+        return rig;
+    }
+    // Takes a member (being disabled) off the current engine's rig.
+    template <class T> static void Leave(T& member) {
+        if (CameraRigSystem* rig = Current()) rig->Remove(member);
+    }
 
     void Add(VirtualCamera& camera);
     void Remove(VirtualCamera& camera);
@@ -29,6 +45,8 @@ public:
     uint64_t NextActivationStamp() { return ++stamp_; }
 
 private:
+    static void WarnNoRig(const Component& member, const char* typeName);
+
     std::vector<Ref<VirtualCamera>> cameras_;
     std::vector<Ref<CameraBrain>> brains_;
     std::vector<Ref<PathCart>> carts_;
