@@ -40,7 +40,9 @@ int TotalMoney(const std::vector<Report>& reports) {
 // The saved player record after a run.
 std::string SavedRecord(int level, int money, int lastEarned) {
     return "PlayerData={\"level\":" + std::to_string(level) + ",\"totalStars\":0,\"money\":" + std::to_string(money) +
-           ",\"lastEarned\":" + std::to_string(lastEarned) + ",\"keys\":0}\n";
+           ",\"lastEarned\":" + std::to_string(lastEarned) + ",\"keys\":0}\n" +
+           // The bot closed the consent dialog of the first run.
+           "accepted=1\n";
 }
 
 std::vector<std::string> Only(const std::vector<std::string>& lines, const std::vector<std::string>& prefixes) {
