@@ -29,6 +29,7 @@
 #include "Runtime/PlayableSystem/CartControlTrack.h"
 #include "Tarn/Analytics/AdsEvents.h"
 #include "Tarn/Analytics/AdsSettings.h"
+#include "Tarn/Analytics/AdsStatusPanel.h"
 #include "Tarn/Analytics/LvlEvents.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/Core/Levels/LevelsData.h"
@@ -89,5 +90,6 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<SDKInit>("SDKInit");
     engine::ComponentRegistry::Register<Tarn::Analytics::AdsEvents>("AdsEvents");
     engine::AssetCatalogue::RegisterType<Tarn::Analytics::AdsSettings>("AdsSettings");
+    engine::ComponentRegistry::Register<Tarn::Analytics::AdsStatusPanel>("AdsStatusPanel");
     engine::ComponentRegistry::Register<Tarn::Vibrator::VibratorController>("VibratorController");
 }

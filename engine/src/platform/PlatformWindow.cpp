@@ -19,7 +19,7 @@ namespace {
 
 // Drawn above every window of the game.
 constexpr int32_t kSortingOrder = 30000;
-const Color kBackdrop{0.02f, 0.02f, 0.06f, 0.82f};
+const Color kBackdrop{0.02f, 0.02f, 0.06f, 0.96f};
 const Color kPlate{0.16f, 0.16f, 0.24f, 1};
 const Color kLink{0.55f, 0.8f, 1, 1};
 const Color kButton{1, 0.78f, 0.1f, 1};
