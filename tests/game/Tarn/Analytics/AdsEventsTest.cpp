@@ -5,15 +5,19 @@
 
 #include "GameTestEngine.h"
 #include "Tarn/Analytics/AdsEvents.h"
+#include "Tarn/Analytics/AdsStatusPanel.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/TermsOfServiceDialog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
 using Tarn::Analytics::AdsEvents;
+using Tarn::Analytics::AdsStatusPanel;
 using Tarn::PlayerStats::PlayerStatistics;
 
 namespace {
@@ -312,6 +316,39 @@ TEST_F(AdsTest, TheContentDefaultsLoadWithoutAWord) {
     EXPECT_TRUE(ads->AdsOn());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u)
         << testing::PrintToString(log.Lines());
+}
+
+TEST_F(AdsTest, TheStatusPanelShowsConsentLoadStatesAndTheFlagAndItsButtonsShowAds) {
+    Boot(Service("applies", 1, 0.2f, 0.5f));
+    auto& root = game->CreateObject("Status");
+    auto label = [&](const char* name) { return &game->CreateObject(name, &root).AddComponent<engine::Text>(); };
+    auto& panel = root.AddComponent<AdsStatusPanel>();
+    panel.consentLabel = label("Consent");
+    panel.interstitialLabel = label("Interstitial");
+    panel.rewardedLabel = label("Rewarded");
+    panel.coolDownLabel = label("CoolDown");
+    panel.showInterstitial = &game->CreateObject("ShowInterstitial", &root).AddComponent<engine::Button>();
+    panel.showRewarded = &game->CreateObject("ShowRewarded", &root).AddComponent<engine::Button>();
+    game->RunFrames(1);
+    EXPECT_EQ(panel.consentLabel->GetText(), "Ads: initialising");
+    RunSeconds(0.3f);
+    EXPECT_EQ(panel.consentLabel->GetText(), "Consent: applies, not given (non-personalised)");
+    EXPECT_EQ(panel.interstitialLabel->GetText(), "Interstitial: loading, failures in a row 0");
+    ASSERT_TRUE(TermsOfServiceDialog::CloseShowing());
+    RunSeconds(1);
+    EXPECT_EQ(panel.consentLabel->GetText(), "Consent: applies, given (personalised)");
+    EXPECT_EQ(panel.rewardedLabel->GetText(), "Rewarded: ready, failures in a row 0");
+    EXPECT_EQ(panel.coolDownLabel->GetText(), "canShow: False");
+    for (auto& line : log.Lines()) EXPECT_EQ(line.find(AdsEvents::interstitialAdUnitId()), std::string::npos) << line;
+
+    AdsEvents::canShow() = true;
+    panel.showInterstitial->Press();
+    EXPECT_FALSE(AdsEvents::canShow()) << "a shown interstitial starts the next cool-down";
+    EXPECT_TRUE(Sdk().ShowingAd());
+    ASSERT_TRUE(Sdk().CloseShowingAd());
+    game->RunFrames(2);
+    panel.showRewarded->Press();
+    EXPECT_TRUE(Sdk().ShowingAd());
 }
 
 } // namespace
