@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "platform/PlatformWindow.h"
 
 namespace engine {
@@ -20,8 +21,9 @@ AdMediation& AdMediation::Current() {
     return e.AddSystem<AdMediation>();
 }
 
-void AdMediation::Run(FramePhase, float dt) {
-    clock_ += dt;
+void AdMediation::Run(FramePhase, float) {
+    // The network's time runs on whatever the game does with its time scale.
+    clock_ += Time::UnscaledDeltaTime();
     // Notifications raised here may ask for more (a failed load schedules nothing here, but a
     // hidden ad asks for the next one): take the due ones first, then raise them in order.
     std::vector<Pending> due;
