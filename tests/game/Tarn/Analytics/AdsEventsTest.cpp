@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "GameTestEngine.h"
@@ -78,35 +79,39 @@ struct AdsTest : ::testing::Test {
 struct BackOffCase {
     const char* name;
     const char* loadCall;
-    void (AdsEvents::*failed)(const std::string&, int32_t);
-    void (AdsEvents::*loaded)(const std::string&);
-    int32_t AdsEvents::*failures;
-    int32_t AdsEvents::*otherFailures;
+    std::function<void(AdsEvents&)> fail;
+    std::function<void(AdsEvents&)> load;
+    std::function<int32_t(const AdsEvents&)> failures;
+    std::function<int32_t(const AdsEvents&)> otherFailures;
 };
 
 TEST_F(AdsTest, FailedLoadsWaitTwoFourEightUpToSixtyFourSecondsEachOnItsOwnCountAndALoadResetsIt) {
     const BackOffCase cases[] = {
-        {"interstitial", "LoadInterstitial", &AdsEvents::OnInterstitialLoadFailedEvent,
-         &AdsEvents::OnInterstitialLoadedEvent, &AdsEvents::retryAttempt, &AdsEvents::retryAttemptR},
-        {"rewarded", "LoadRewardedAd", &AdsEvents::OnRewardedAdLoadFailedEvent, &AdsEvents::OnRewardedAdLoadedEvent,
-         &AdsEvents::retryAttemptR, &AdsEvents::retryAttempt},
+        {"interstitial", "LoadInterstitial",
+         [](AdsEvents& a) { a.OnInterstitialLoadFailedEvent("unit", AdMediation::NoFill); },
+         [](AdsEvents& a) { a.OnInterstitialLoadedEvent("unit"); }, [](const AdsEvents& a) { return a.retryAttempt; },
+         [](const AdsEvents& a) { return a.retryAttemptR; }},
+        {"rewarded", "LoadRewardedAd",
+         [](AdsEvents& a) { a.OnRewardedAdLoadFailedEvent("unit", AdMediation::NoFill); },
+         [](AdsEvents& a) { a.OnRewardedAdLoadedEvent("unit"); }, [](const AdsEvents& a) { return a.retryAttemptR; },
+         [](const AdsEvents& a) { return a.retryAttempt; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Boot(Service("applies", 0, 1e6f, 0));
         std::vector<double> waits;
         for (int failure = 0; failure < 7; ++failure) {
-            (ads->*c.failed)("unit", AdMediation::NoFill);
+            c.fail(*ads);
             waits.push_back(UntilNext(c.loadCall));
         }
         const double expected[] = {2, 4, 8, 16, 32, 64, 64};
         for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(waits[i], expected[i], 1.5 * kFrame) << "failure " << i + 1;
-        EXPECT_EQ(ads->*c.failures, 7);
-        EXPECT_EQ(ads->*c.otherFailures, 0) << "the other ad keeps its own count";
+        EXPECT_EQ(c.failures(*ads), 7);
+        EXPECT_EQ(c.otherFailures(*ads), 0) << "the other ad keeps its own count";
 
-        (ads->*c.loaded)("unit");
-        EXPECT_EQ(ads->*c.failures, 0);
-        (ads->*c.failed)("unit", AdMediation::NoFill);
+        c.load(*ads);
+        EXPECT_EQ(c.failures(*ads), 0);
+        c.fail(*ads);
         EXPECT_NEAR(UntilNext(c.loadCall), 2, 1.5 * kFrame);
     }
 }
