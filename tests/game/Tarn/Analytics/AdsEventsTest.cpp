@@ -287,7 +287,7 @@ TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
     const BadSetting cases[] = {
         {"not JSON", "{\"sdkKey\": \"SECRETVALUE", "ads_settings.json", "SECRETVALUE"},
         {"not an object", "[\"SECRETVALUE\"]", "ads_settings.json", "SECRETVALUE"},
-        {"a key of the wrong type", "{\"sdkKey\": 42}", "ads_settings.json", "42"},
+        {"a key of the wrong type", "{\"sdkKey\": 987654321}", "ads_settings.json", "987654321"},
         {"a short key", "{\"sdkKey\": \"" + shortKey + "\"}", "sdkKey", shortKey},
         {"a key with a dot", "{\"sdkKey\": \"" + std::string(85, 'k') + ".\"}", "sdkKey", std::string(85, 'k')},
         {"an upper-case unit id", "{\"interstitialAdUnitId\": \"0E06B528CDE1C6B3\"}", "interstitialAdUnitId", "0E06B528CDE1C6B3"},
