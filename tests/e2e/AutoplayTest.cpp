@@ -14,19 +14,20 @@ using test::RunBladeway;
 
 namespace {
 
-// The bot's line for one level: "autoplay: level L cuts C qte Q money M".
+// The bot's line for one level: "autoplay: level L cuts C of E qte Q money M".
 struct Report {
-    int level, cuts, qte, money;
+    int level, cuts, placed, qte, money;
 };
 
 std::vector<Report> Reports(const std::vector<std::string>& lines) {
-    static const std::regex line(R"(autoplay: level (\d+) cuts (\d+) qte (-?\d+) money (-?\d+))");
+    static const std::regex line(R"(autoplay: level (\d+) cuts (\d+) of (\d+) qte (-?\d+) money (-?\d+))");
     std::vector<Report> out;
     std::smatch m;
     for (auto& l : lines)
         if (l.rfind("autoplay:", 0) == 0) {
             EXPECT_TRUE(std::regex_match(l, m, line)) << l;
-            if (m.size() == 5) out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
+            if (m.size() == 6)
+                out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
         }
     return out;
 }
@@ -153,8 +154,10 @@ TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
         const auto reports = Reports(run.OutLines());
         ASSERT_EQ(reports.size(), static_cast<size_t>(levels));
         for (int i = 0; i < levels; ++i) {
-            EXPECT_EQ(reports[i].level, i + 1) << "the number the start window showed";
-            EXPECT_GT(reports[i].cuts, 0);
+            EXPECT_EQ(reports[i].level, i + 1) << "the number the in-run window showed";
+            // The bot aims at the lane covering most of each row: every enemy and the boss are cut.
+            EXPECT_GT(reports[i].placed, 1) << "level " << i + 1;
+            EXPECT_EQ(reports[i].cuts, reports[i].placed) << "level " << i + 1;
             // Tapped near the peak: well above the minimum, and the run money holds the points.
             EXPECT_GT(reports[i].qte, 50) << "level " << i + 1;
             // Each enemy pays one, the boss's cutscene cut pays nothing: the boss is among the cuts.
