@@ -23,6 +23,7 @@
 #include "MeshAnimator/MeshAnimationFile.h"
 #include "MeshAnimatorConverter.h"
 #include "RegisterComponents.h"
+#include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
 
     engine::Engine engine;
+    // The converter drives the animator itself, frame by frame; with the animation system present
+    // the animator joins it as in a game instead of warning that nothing advances it.
+    engine::AddAnimationSystems(engine);
     engine::RegisterEngineComponents();
     RegisterGameTypes();
     engine::ComponentRegistry::Register<MeshAnimatorConverter>("MeshAnimatorConverter");
