@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/VibrateControllerStandIn.h"
+#include "engine/render/Screen.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
 using Bladeway::Runtime::CutableSystem::CutableCharacter;
@@ -61,7 +62,7 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
         }
         if (next) {
             const float steer = std::clamp((next->Owner().Position().x - at.x) * 0.5f, -0.5f, 0.5f);
-            send(&Trigger::OnDrag, engine::Vec2(press.x + steer * 540.0f / 3.0f, press.y));
+            send(&Trigger::OnDrag, engine::Vec2(press.x + steer * 540.0f / runner->input->sensetivity, press.y));
         } else if (pressed) {
             send(&Trigger::OnPointerUp, press);
             pressed = false;
@@ -89,4 +90,52 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     for (int frame = 0; frame < 600 && !GameManager::Instance()->Won(); ++frame) e.RunFrames(1);
     EXPECT_TRUE(GameManager::Instance()->Won()) << "the finish ends the run with a win";
     EXPECT_EQ(LevelController::Instance()->Money(), money + level->minQtePoints);
+}
+
+// The runner template's steering tuning on a phone-sized screen (1080 px wide, 400 dpi): a quick
+// 1 cm drag, let go, moves the runner about one lane (the 1.3 m between a row's enemies), and a
+// small 20 px offset held for a second moves it less than a lane, far from a wall.
+TEST(RunnerRun, ACentimetreDragMovesAboutOneLaneAndASmallHeldOffsetStaysOffTheWalls) {
+    engine::LogCapture log;
+    engine::Engine e(GameTestSettings());
+    e.AddSystem<engine::PhysicsWorld>();
+    engine::AddAnimationSystems(e);
+    ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
+    e.RunFrames(5);
+    auto& trigger = *Tarn::InputSystem::InputManager::Instance()->eventTrigger;
+    using Trigger = Tarn::InputSystem::PointerEventTrigger;
+    auto send = [&trigger](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), float x) {
+        Tarn::InputSystem::PointerEventRecord record{0, engine::Vec2(x, 960)};
+        (trigger.*handler)(record);
+    };
+    send(&Trigger::OnPointerDown, 540); // the start window's tap
+    send(&Trigger::OnPointerUp, 540);
+    e.RunFrames(30);
+    Character* runner = e.FindObjectOfType<Character>();
+    ASSERT_TRUE(runner && runner->LevelStarted());
+    const float centimetre = engine::Screen::Dpi() / 2.54f;
+    ASSERT_NEAR(centimetre, 157.5f, 0.1f);
+
+    // A flick: 1 cm to the right over a tenth of a second, then the finger lifts.
+    const float x0 = runner->Owner().Position().x;
+    send(&Trigger::OnPointerDown, 540);
+    for (int frame = 1; frame <= 6; ++frame) {
+        send(&Trigger::OnDrag, 540 + centimetre * static_cast<float>(frame) / 6.0f);
+        e.RunFrames(1);
+    }
+    send(&Trigger::OnPointerUp, 540 + centimetre);
+    e.RunFrames(60);
+    const float flick = runner->Owner().Position().x - x0;
+    EXPECT_GT(flick, 1.0f);
+    EXPECT_LT(flick, 1.6f);
+
+    // A finger held 20 px left of its press point for a second.
+    const float x1 = runner->Owner().Position().x;
+    send(&Trigger::OnPointerDown, 540);
+    send(&Trigger::OnDrag, 520);
+    e.RunFrames(60);
+    const float held = x1 - runner->Owner().Position().x;
+    send(&Trigger::OnPointerUp, 520);
+    EXPECT_GT(held, 0.3f);
+    EXPECT_LT(held, 1.3f) << "less than a lane";
 }

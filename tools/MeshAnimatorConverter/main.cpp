@@ -126,6 +126,13 @@ int main(int argc, char** argv) {
         std::printf("MeshAnimatorConverter: [%d/%d] wrote %s (%zu animations and its template)\n", written, total,
                     enemy.c_str(), baked.size());
     }
+    // The hit sparks are alpha blended, not added: added light vanishes on the pale course.
+    const std::string sparkPath = (fs::path(outDir) / "EnemySparkMaterial.asset.json").string();
+    if (!(std::ofstream(sparkPath, std::ios::trunc)
+          << "{ \"type\": \"Material\", \"fields\": { \"shader\": \"UnlitTransparent\", \"color\": \"#ffffff\" } }\n")) {
+        std::fprintf(stderr, "MeshAnimatorConverter: %s: cannot write the material\n", sparkPath.c_str());
+        return 1;
+    }
     if (!stamp.empty()) std::ofstream(stamp, std::ios::trunc) << "baked\n";
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     std::printf("MeshAnimatorConverter: %d files in %s (%.0f ms)\n", written, outDir.c_str(), ms);
