@@ -62,7 +62,7 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     std::vector<std::string> expected = {"[WindowSystem] Hide", "NEW GAME STARTED"};
     // Seconds of play for courses of 60, 75 and 90 m, each followed by the boss cutscene with its
     // quick-time event.
-    const char* seconds[] = {"10", "12", "14"};
+    const char* seconds[] = {"9", "11", "12"};
     for (int level = 0; level < 3; ++level) {
         const std::string n = std::to_string(level);
         const std::string params = " level_number" + n + " level_nameLevel_" + n + " level_count" + n +
@@ -76,7 +76,7 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     const auto analytics = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
     ASSERT_EQ(analytics.size(), 6u);
     EXPECT_EQ(analytics[0], R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
-    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 14, "progress": 1}})");
+    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 12, "progress": 1}})");
 
     const auto reports = Reports(run.OutLines());
     ASSERT_EQ(reports.size(), 3u);

@@ -43,7 +43,7 @@ INPUT_SURFACE_LAYER = 5
 # Start window: the player's total money at the top (the level shows once, in the in-run window's
 # label under it), a finger hint (drawn as simple shapes, dark-edged so it reads on the pale
 # course) sliding left and right over its track below the runner, never over it, as a drag steers.
-FINGER_Y = -690
+FINGER_Y = -700
 FINGER_SWING = 230  # the finger slides between -FINGER_SWING and +FINGER_SWING
 def edged(name, color, pos, box, edge=16):
     """A shape with a dark edge: the edge is its own slightly larger image drawn first."""
@@ -72,7 +72,7 @@ menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": 
         "children": [canvas_root(23, 10, start_total_money() + [
             track,
             finger,
-            text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -880), (900, 100))])]}
+            text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -890), (900, 90))])]}
 
 # In-run window: level label and progress bar at the top, the money beside them; a quick-time
 # canvas with its meter and tap hint.

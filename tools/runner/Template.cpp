@@ -168,7 +168,7 @@ Json RunnerTemplate() {
                                         .Set("furyParticles", Ref(FuryParticlesId))
                                         .Set("blades", blades)
                                         .Set("bladeTrails", trails)
-                                        .Set("furyGradient", GradientOf({{"#2f9bff", 0}, {"#ffb000", 0.5}, {"#ff2d55", 1}}))
+                                        .Set("furyGradient", GradientOf({{"#2f9bff", 0}, {"#b03cff", 0.5}, {"#ff2d55", 1}}))
                                         .Set("bladeSubmeshIndex", 1)
                                         .Set("startTrailColor", Color(1, 1, 1, 0.9))
                                         .Set("endTrailColor", Color(1, 1, 1, 0))));

@@ -66,7 +66,12 @@ void CoinCountUp::Begin() {
     std::string ignored;
     int64_t subtract = 0;
     from_ = 0;
-    if (auto* other = less.Get(); other && Parse(other->GetText(), ignored, subtract)) from_ = to_ - subtract;
+    if (auto* other = less.Get()) {
+        // The other label may already be counting: what it ends on is what the window wrote.
+        const auto* counter = other->GetComponent<CoinCountUp>();
+        const std::string& written = counter && counter->Counting() ? counter->FinalText() : other->GetText();
+        if (Parse(written, ignored, subtract)) from_ = to_ - subtract;
+    }
     time_ = 0;
     counting_ = duration > 0 && from_ != to_;
     if (counting_) text->SetText(prefix_ + std::to_string(from_));

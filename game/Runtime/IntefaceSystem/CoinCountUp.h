@@ -27,6 +27,8 @@ public:
 
     void WindowShowHandler(bool show);
     bool Counting() const { return counting_; }
+    // The text the count ends on (the one the window wrote).
+    const std::string& FinalText() const { return final_; }
 
     void Created() override;
     void Tick(float dt) override;
