@@ -199,13 +199,13 @@ def result_feedback(window):
     dim = next(c for c in canvas["children"] if c["name"] == "Dim")
     dim["id"] = 66
     dim["components"].append({"type": "WindowFade", "fields": {"image": {"ref": 66}, "fromAlpha": 0.9,
-                                                               "toAlpha": 0.45, "duration": 0.35}})
+                                                               "toAlpha": 0.45, "duration": 0.3}})
     for child in canvas["children"]:
         if child["name"] == "RunMoney":
-            child["components"].append({"type": "CoinCountUp", "fields": {"label": {"ref": 50}, "duration": 0.8}})
+            child["components"].append({"type": "CoinCountUp", "fields": {"label": {"ref": 50}, "duration": 0.45}})
         if child["name"] == "TotalMoney":
             child["components"].append({"type": "CoinCountUp", "fields": {"label": {"ref": 52}, "less": {"ref": 50},
-                                                                          "duration": 0.8}})
+                                                                          "duration": 0.45}})
 
 result_feedback(result)
 ui = {"name": "UI", "children": [menu, gameplay, result]}
