@@ -19,26 +19,40 @@
 using Bladeway::Runtime::CharacterSystem::Character;
 using Bladeway::Runtime::CutableSystem::CutableCharacter;
 
-TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
+namespace {
+using Trigger = Tarn::InputSystem::PointerEventTrigger;
+
+// The gameplay scene with its first level, and one finger on the input surface's receiver.
+struct GameplayRun {
     engine::LogCapture log;
-    engine::Engine e(GameTestSettings());
-    e.AddSystem<engine::PhysicsWorld>();
-    engine::AddAnimationSystems(e);
-    ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
-    e.RunFrames(5);
-    auto* input = Tarn::InputSystem::InputManager::Instance();
-    ASSERT_TRUE(input && input->eventTrigger);
-    auto& trigger = *input->eventTrigger;
-    const engine::Vec2 press(540, 960);
-    auto send = [&trigger](void (Tarn::InputSystem::PointerEventTrigger::*handler)(Tarn::InputSystem::PointerEventRecord&),
-                           engine::Vec2 at) {
+    engine::Engine e{GameTestSettings()};
+    GameplayRun() {
+        e.AddSystem<engine::PhysicsWorld>();
+        engine::AddAnimationSystems(e);
+        EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
+        e.RunFrames(5);
+    }
+    void Send(void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), engine::Vec2 at) {
+        auto* input = Tarn::InputSystem::InputManager::Instance();
+        ASSERT_TRUE(input && input->eventTrigger);
         Tarn::InputSystem::PointerEventRecord record{0, at};
-        (trigger.*handler)(record);
-    };
-    using Trigger = Tarn::InputSystem::PointerEventTrigger;
-    send(&Trigger::OnPointerDown, press); // the start window's tap
-    send(&Trigger::OnPointerUp, press);
-    e.RunFrames(2);
+        (input->eventTrigger.Get()->*handler)(record);
+    }
+    // The start window's tap, and a few frames of the run.
+    void Start(int frames) {
+        Send(&Trigger::OnPointerDown, engine::Vec2(540, 960));
+        Send(&Trigger::OnPointerUp, engine::Vec2(540, 960));
+        e.RunFrames(frames);
+    }
+};
+} // namespace
+
+TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
+    GameplayRun run;
+    engine::Engine& e = run.e;
+    const engine::Vec2 press(540, 960);
+    auto send = [&run](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), engine::Vec2 at) { run.Send(handler, at); };
+    run.Start(2);
 
     Character* runner = e.FindObjectOfType<Character>();
     ASSERT_TRUE(runner);
@@ -96,21 +110,12 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
 // 1 cm drag, let go, moves the runner about one lane (the 1.3 m between a row's enemies), and a
 // small 20 px offset held for a second moves it less than a lane, far from a wall.
 TEST(RunnerRun, ACentimetreDragMovesAboutOneLaneAndASmallHeldOffsetStaysOffTheWalls) {
-    engine::LogCapture log;
-    engine::Engine e(GameTestSettings());
-    e.AddSystem<engine::PhysicsWorld>();
-    engine::AddAnimationSystems(e);
-    ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
-    e.RunFrames(5);
-    auto& trigger = *Tarn::InputSystem::InputManager::Instance()->eventTrigger;
-    using Trigger = Tarn::InputSystem::PointerEventTrigger;
-    auto send = [&trigger](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), float x) {
-        Tarn::InputSystem::PointerEventRecord record{0, engine::Vec2(x, 960)};
-        (trigger.*handler)(record);
+    GameplayRun run;
+    engine::Engine& e = run.e;
+    auto send = [&run](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), float x) {
+        run.Send(handler, engine::Vec2(x, 960));
     };
-    send(&Trigger::OnPointerDown, 540); // the start window's tap
-    send(&Trigger::OnPointerUp, 540);
-    e.RunFrames(30);
+    run.Start(30);
     Character* runner = e.FindObjectOfType<Character>();
     ASSERT_TRUE(runner && runner->LevelStarted());
     const float centimetre = engine::Screen::Dpi() / 2.54f;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Tarn/WindowsManager/WindowBase.h"
+#include "Runtime/IntefaceSystem/ShowFeedback.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/io/FieldVisitor.h"
@@ -20,12 +20,7 @@ void CoinCountUp::Validate(engine::ValidationContext& context) {
     if (!label) context.Error("label", "no text label set");
 }
 
-void CoinCountUp::Created() {
-    if (auto* window = GetComponentInParent<Tarn::WindowsManager::WindowBase>())
-        window->onShow.Add(this, &CoinCountUp::WindowShowHandler);
-    else
-        engine::Log::Error("CoinCountUp '" + Owner().Path() + "': no window among its parents");
-}
+void CoinCountUp::Created() { FollowParentWindow(*this, &CoinCountUp::WindowShowHandler, "CoinCountUp"); }
 
 bool CoinCountUp::Parse(const std::string& text, std::string& prefix, int64_t& number) {
     size_t at = 0;

@@ -4,6 +4,7 @@
 
 #include "Game/LevelController.h"
 #include "Runtime/CharacterSystem/Character.h"
+#include "Runtime/IntefaceSystem/ShowFeedback.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "engine/core/Math.h"
 #include "engine/io/FieldVisitor.h"
@@ -50,8 +51,7 @@ void FuryCallout::Tick(float dt) {
         return;
     }
     if (auto* rect = callout.Get()) {
-        const float t = popTime > 0 ? engine::Clamp01(time_ / popTime) : 1.0f;
-        const float scale = popScale + (1.0f - popScale) * t + 0.2f * std::sin(t * 3.14159265f);
+        const float scale = PopScale(time_, popTime, popScale, 0.2f);
         rect->Owner().SetLocalScale(engine::Vec3(scale, scale, 1));
     }
     time_ += dt;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Game/LevelController.h"
+#include "Runtime/IntefaceSystem/ShowFeedback.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "engine/core/Math.h"
 #include "engine/io/FieldVisitor.h"
@@ -74,10 +75,7 @@ void QtePointsPopup::Tick(float dt) {
         return;
     }
     if (auto* rect = pop.Get()) {
-        const float t = popTime > 0 ? engine::Clamp01(time_ / popTime) : 1.0f;
-        // Past full size and back: a small overshoot makes the number land.
-        const float grow = popScale + (1.0f - popScale) * t;
-        const float scale = grow + 0.15f * std::sin(t * 3.14159265f);
+        const float scale = PopScale(time_, popTime, popScale, 0.15f);
         rect->Owner().SetLocalScale(engine::Vec3(scale, scale, 1));
     }
     time_ += dt;

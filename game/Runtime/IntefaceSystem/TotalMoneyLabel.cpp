@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Runtime/IntefaceSystem/ShowFeedback.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
-#include "Tarn/WindowsManager/WindowBase.h"
 #include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
@@ -16,12 +16,7 @@ void TotalMoneyLabel::Validate(engine::ValidationContext& context) {
     if (!label) context.Error("label", "no text label set");
 }
 
-void TotalMoneyLabel::Created() {
-    if (auto* window = GetComponentInParent<Tarn::WindowsManager::WindowBase>())
-        window->onShow.Add(this, &TotalMoneyLabel::WindowShowHandler);
-    else
-        engine::Log::Error("TotalMoneyLabel '" + Owner().Path() + "': no window among its parents");
-}
+void TotalMoneyLabel::Created() { FollowParentWindow(*this, &TotalMoneyLabel::WindowShowHandler, "TotalMoneyLabel"); }
 
 void TotalMoneyLabel::WindowShowHandler(bool show) {
     if (!show) return;

@@ -1,6 +1,6 @@
 #include "Runtime/IntefaceSystem/WindowFade.h"
 
-#include "Tarn/WindowsManager/WindowBase.h"
+#include "Runtime/IntefaceSystem/ShowFeedback.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/io/FieldVisitor.h"
@@ -19,12 +19,7 @@ void WindowFade::Validate(engine::ValidationContext& context) {
     if (!image) context.Error("image", "no image set");
 }
 
-void WindowFade::Created() {
-    if (auto* window = GetComponentInParent<Tarn::WindowsManager::WindowBase>())
-        window->onShow.Add(this, &WindowFade::WindowShowHandler);
-    else
-        engine::Log::Error("WindowFade '" + Owner().Path() + "': no window among its parents");
-}
+void WindowFade::Created() { FollowParentWindow(*this, &WindowFade::WindowShowHandler, "WindowFade"); }
 
 void WindowFade::WindowShowHandler(bool show) {
     fading_ = show && duration > 0;
