@@ -19,9 +19,10 @@ void SaveNotice::AfterFrame() {
 
     engine::SceneObject& band = engine_.CreateObject("Band", &root);
     auto& rect = band.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0, 1};
-    rect.anchorMax = {1, 1};
-    rect.pivot = {0.5f, 1};
+    // Along the bottom edge, clear of the level and money labels at the top.
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 0};
+    rect.pivot = {0.5f, 0};
     rect.sizeDelta = {0, 150};
     band.AddComponent<engine::Image>().color = {0.55f, 0.05f, 0.05f, 0.9f};
 

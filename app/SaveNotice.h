@@ -3,8 +3,8 @@
 
 namespace bladeway_app {
 
-// Once the preference store reports that progress cannot be saved, a banner across the top of
-// the screen says so (with the reason) for the rest of the run, over every window.
+// Once the preference store reports that progress cannot be saved, a banner across the bottom
+// of the screen says so (with the reason) for the rest of the run, over every window.
 class SaveNotice {
 public:
     explicit SaveNotice(engine::Engine& engine) : engine_(engine) {}

@@ -57,11 +57,22 @@ std::map<std::string, Preferences::Entry> ValuesForReading(const std::string& pa
     return i.verdict == Inspection::Verdict::Store ? std::move(i.values) : std::map<std::string, Preferences::Entry>{};
 }
 
+// A new store. When it cannot be set up (a full disk), the empty file just made is removed again,
+// so the next run does not find an empty file to move aside; this run plays on without saving.
 Opened Fresh(const std::string& path, const char* vfs) {
     int rc = SQLITE_OK;
     Opened o;
     o.db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs, rc, o.problem);
-    if (o.db) o.problem = store_file::Configure(o.db);
+    if (!o.db) return o;
+    o.problem = store_file::Configure(o.db);
+    if (o.problem.empty()) return o;
+    sqlite3_close(o.db);
+    o.db = nullptr;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string file = path + suffix;
+        if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
+    }
     return o;
 }
 
