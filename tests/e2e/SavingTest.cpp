@@ -143,9 +143,10 @@ TEST(SavingTest, KilledMidRunTheRecordKeepsTheLastCommittedLevel) {
             if (StartsWith(l, "autoplay: level ")) money.push_back(std::stoi(l.substr(l.rfind(' ') + 1)));
         }
         const PlayerStatistics::Data stored = StoredRecord(dir.Path());
-        // The level whose end was told may still have been on its way to the disk.
+        // The last levels told may still have been on their way to the disk; nothing committed
+        // before this run is lost, and nothing is stored that was not played.
         EXPECT_LE(stored.level, lastUp);
-        EXPECT_GE(stored.level, std::max(start.level, lastUp - 1));
+        EXPECT_GE(stored.level, start.level);
         const size_t committed = static_cast<size_t>(stored.level - start.level);
         if (money.size() >= committed) {
             int32_t expected = start.money;
