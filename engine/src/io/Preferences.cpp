@@ -89,6 +89,8 @@ Opened Existing(const std::string& path, const char* vfs, std::string& damage) {
         if (store_file::IsDamage(rc)) damage = reason;
         return WithoutWriting(reason, ValuesForReading(path));
     }
+    // Until the file is judged a store, closing must not fold a journal left beside it into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Inspection i = store_file::Inspect(db);
     if (i.verdict != Inspection::Verdict::Store) {
         sqlite3_close(db);
@@ -96,6 +98,7 @@ Opened Existing(const std::string& path, const char* vfs, std::string& damage) {
         // Unreadable is not damage: the file stays as it is and is never written this run.
         return WithoutWriting(i.reason, ValuesForReading(path));
     }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     Opened o;
     o.values = std::move(i.values);
     o.db = db;

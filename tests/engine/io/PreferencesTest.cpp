@@ -127,6 +127,28 @@ TEST(PreferencesTest, DamagedForeignOrEmptyFilesAreMovedAsideByteForByte) {
     }
 }
 
+TEST(PreferencesTest, AForeignDatabaseAndItsJournalAreMovedAsideUnfolded) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        // Another program's WAL database whose changes still sit in its journal.
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE notes (body TEXT);", nullptr,
+                     nullptr, nullptr);
+        for (int i = 0; i < 50; ++i) sqlite3_exec(db, "INSERT INTO notes VALUES ('mine');", nullptr, nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string main = test::ReadFile(path), journal = test::ReadFile(path + "-wal");
+    ASSERT_FALSE(journal.empty());
+    engine::LogCapture capture;
+    auto p = OpenOrFail(path);
+    ASSERT_TRUE(p->MovedAside());
+    EXPECT_EQ(test::ReadFile(*p->MovedAside()), main) << "the journal was not folded into the file";
+    EXPECT_EQ(test::ReadFile(*p->MovedAside() + "-wal"), journal);
+}
+
 TEST(PreferencesTest, ADanglingSymbolicLinkIsRefusedNotFollowed) {
     test::TempDir dir;
     const std::string path = dir.File("prefs.db");
