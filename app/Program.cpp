@@ -9,9 +9,11 @@
 
 #include "Autoplay.h"
 #include "Display.h"
+#include "GameSettings.h"
 #include "InputSession.h"
 #include "RegisterComponents.h"
 #include "engine/animation/AnimationModules.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -79,6 +81,7 @@ int RunGame(const Options& o) {
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
     session.Value()->Attach(engine);
+    if (auto* audio = engine.GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !ReadGameSettings(dir.Value()).sound);
     engine.AddSystem<engine::PhysicsWorld>();
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);

@@ -36,6 +36,11 @@
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "Tarn/WindowsManager/WindowManager.h"
+#include "Game/Pool.h"
+#include "Game/SoundManager.h"
+#include "Tarn/Visual/PlacingConfetti.h"
+#include "Tarn/Visual/VFX.h"
+#include "Tarn/Visual/VFXController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
 
@@ -80,4 +85,11 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBoss>("CutableBoss");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>("BossAnimatorController");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::Knife>("Knife");
+
+    // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
+    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+    engine::ComponentRegistry::Register<Pool>("Pool");
+    engine::ComponentRegistry::Register<Tarn::Visual::VFX>("VFX");
+    engine::ComponentRegistry::Register<Tarn::Visual::VFXController>("VFXController");
+    engine::ComponentRegistry::Register<Tarn::Visual::PlacingConfetti>("PlacingConfetti");
 }

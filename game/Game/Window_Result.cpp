@@ -1,7 +1,9 @@
 #include "Game/Window_Result.h"
 
 #include "Game/GameManager.h"
+#include "Game/GameSounds.h"
 #include "Game/LevelController.h"
+#include "Game/SoundManager.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/io/ValidationContext.h"
@@ -17,6 +19,8 @@ void Window_Result::Fields(engine::FieldVisitor& f) {
     f("_loseButton", _loseButton);
     f("_scoreTextHolder", _scoreTextHolder);
     f("totalScoreLabel", totalScoreLabel);
+    f("winParticles", winParticles);
+    f("loseParticles", loseParticles);
 }
 
 void Window_Result::Validate(engine::ValidationContext& context) {
@@ -47,6 +51,9 @@ void Window_Result::Show() {
     if (auto* h = _winHolder.Get()) h->SetActive(won);
     if (auto* h = _loseHolder.Get()) h->SetActive(!won);
     if (auto* button = (won ? _winButton : _loseButton).Get()) button->onClick.Add(this, &Window_Result::GoToGamePlay);
+    for (auto& ref : won ? winParticles : loseParticles)
+        if (auto* particles = ref.Get()) particles->Play(true);
+    if (won) SoundManager::Play(GameSounds::WinJingle);
     if (auto* label = _scoreTextHolder.Get())
         label->SetText("+" + std::to_string(LevelController::Instance() ? LevelController::Instance()->Money() : 0));
     if (auto* label = totalScoreLabel.Get())
@@ -70,5 +77,6 @@ engine::Button* Window_Result::ContinueButton() const {
 }
 
 void Window_Result::GoToGamePlay() {
+    SoundManager::Play(GameSounds::ButtonClick);
     if (auto* game = GameManager::Instance()) game->GoToGamePlay();
 }

@@ -138,6 +138,38 @@ result = {"name": "Window_Result", "components": [{"type": "Window_Result", "fie
               image("TotalBadge", [1, 0.8, 0.15, 1], MID, MID, (-215, 10), (64, 64)),
               text("TotalMoney", "0", 84, MID, MID, (40, 10), (400, 120), tid=52, align=3)])]}
 
+# ---- Celebration: confetti for the result window ----
+# The confetti has a layer of its own that only the result camera draws (stacked over the gameplay
+# camera, which leaves it out), so it flies in front of the level wherever the run ended.
+CONFETTI_LAYER = 10
+CONFETTI_COLOURS = ["#ff4d6d", "#ffd23f", "#3ec1ff", "#7cff6b", "#c77dff", "#ffffff"]
+def confetti_emitter(name, yaw):
+    """One burst of confetti thrown inwards from above a top corner of the screen, falling over it."""
+    keys = [{"color": c, "time": i / (len(CONFETTI_COLOURS) - 1)} for i, c in enumerate(CONFETTI_COLOURS)]
+    return {"name": name, "id": nid(), "layer": CONFETTI_LAYER, "rotation": [10, yaw, 0], "components": [
+        {"type": "ParticleSystem", "id": nid(), "fields": {
+            "duration": 1, "looping": False, "playOnAwake": False, "rateOverTime": 0,
+            "bursts": [{"time": 0, "count": 70, "cycles": 1, "interval": 0.01},
+                       {"time": 0.25, "count": 40, "cycles": 1, "interval": 0.01}],
+            "startLifetime": {"min": 3, "max": 4}, "startSpeed": {"min": 1.2, "max": 3.2},
+            "startSize": {"min": 0.07, "max": 0.13}, "gravityModifier": 0.25, "maxParticles": 200,
+            "simulationSpace": 1, "shape": 2, "shapeRadius": 0.05, "shapeAngle": 30,
+            "startColor": {"mode": 2, "gradient": {"colorKeys": keys, "alphaKeys": [{"alpha": 1, "time": 0}], "mode": 1}},
+            "colorOverLifetimeEnabled": True,
+            "colorOverLifetime": {"colorKeys": [{"color": "#ffffff", "time": 0}],
+                                  "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 0.8}, {"alpha": 0, "time": 1}]},
+            "materials": ["Confetti"]}}]}
+def confetti():
+    left, right = confetti_emitter("ConfettiLeft", 70), confetti_emitter("ConfettiRight", -70)
+    holder = {"name": "Confetti", "layer": CONFETTI_LAYER, "components": [{"type": "PlacingConfetti", "fields": {
+        "camera": {"ref": 17}, "left": {"ref": left["id"]}, "right": {"ref": right["id"]}, "offset": 0.6}}],
+        "children": [left, right]}
+    particles = [{"ref": o["components"][0]["id"]} for o in (left, right)]
+    return holder, particles
+confetti_holder, confetti_particles = confetti()
+result["components"][0]["fields"]["winParticles"] = confetti_particles
+result["components"][0]["fields"]["loseParticles"] = []
+
 ui = {"name": "UI", "children": [menu, gameplay, result]}
 event_system = {"name": "EventSystem", "components": [{"type": "EventSystem"}]}
 look_down = [35, 0, 0]  # degrees: about 35 down, the course running up the screen
@@ -149,7 +181,8 @@ cameras = [
     {"name": "GameplayCamera", "id": 10, "position": [0, 7, -9], "rotation": look_down,
      "components": [
          {"type": "Camera", "id": 16, "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
-                                                 "depth": 0, "backgroundColor": "#c7dfff"}},
+                                                 "depth": 0, "backgroundColor": "#c7dfff",
+                                                 "cullingMask": 0xffffffff & ~(1 << CONFETTI_LAYER)}},
          {"type": "CameraRenderSettings", "fields": {"renderType": 0, "cameraStack": [{"ref": 17}]}},
          {"type": "CameraBrain"},
          # Pointer rays look only at the input surface's layer: the course, walls and enemies between
@@ -162,7 +195,8 @@ cameras = [
          {"type": "BackgroundController", "id": 15}]}]},
     {"name": "ResultCamera", "id": 13, "position": [0, 7, -9], "rotation": look_down, "components": [
         {"type": "Camera", "id": 17, "enabled": False, "fields": {"fieldOfView": 50, "nearClipPlane": 0.3,
-                                                                  "farClipPlane": 100, "depth": 1}},
+                                                                  "farClipPlane": 100, "depth": 1,
+                                                                  "cullingMask": 1 << CONFETTI_LAYER}},
         {"type": "CameraRenderSettings", "fields": {"renderType": 1}}]},
     {"name": "MainVirtualCamera", "id": 14, "position": [0, 7, -9], "rotation": look_down, "components": [
         {"type": "VirtualCamera", "id": 18, "fields": {"priority": 10, "lens": {"fieldOfView": 60, "nearClipPlane": 0.3,
@@ -180,6 +214,18 @@ managers = {"name": "Managers", "id": 1, "components": [
     {"type": "CameraManager", "id": 6, "fields": {"gameplayCamera": {"ref": 16}, "resultCamera": {"ref": 17},
       "mainVirtualCamera": {"ref": 18}, "backgroundController": {"ref": 15}}},
     {"type": "CamerasManager", "id": 8}]}
+# ---- Sound: the sound manager with one template per game sound ----
+# The templates sit under an inactive holder, so they never sound themselves; each plays when the
+# manager copies it (playOnAwake), which is how every play of a sound starts.
+GAME_SOUNDS = [("blade_swish", 0.45), ("enemy_cut", 0.6), ("coin", 0.5), ("fury_start", 0.55), ("qte_tap", 0.6),
+               ("boss_slice", 0.7), ("win_jingle", 0.6), ("button_click", 0.5)]
+def sound_manager():
+    templates = [{"name": clip, "components": [{"type": "AudioSource", "id": nid(), "fields": {
+                  "clip": clip, "volume": volume, "playOnAwake": True, "spatialBlend": 0}}]} for clip, volume in GAME_SOUNDS]
+    return {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {
+                "audioSources": [{"ref": t["components"][0]["id"]} for t in templates], "soundSpeed": 1}}],
+            "children": [{"name": "Templates", "active": False, "children": templates}]}
+
 analytics = {"name": "Analytics", "components": [{"type": "LvlEvents"}]}
 vibrator = {"name": "Vibrator", "components": [{"type": "Vibrator", "id": 9}]}
 # The window components carry the ids the manager refers to.
@@ -188,7 +234,8 @@ gameplay["components"][0]["id"] = 31
 result["components"][0]["id"] = 41
 # Windows come first: they apply their designer state before GameManager's first frame shows the
 # start window.
-scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator]}
+scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(),
+                                                                    confetti_holder]}
 import os
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "Gameplay.scene.json")
 open(out, "w").write(json.dumps(scene, indent=2) + "\n")

@@ -1,4 +1,6 @@
 #include "Runtime/LevelSystem/Level.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 
 #include <algorithm>
 #include <string>
@@ -185,7 +187,10 @@ engine::Routine Level::QuickTimeEvent() {
     ApplyQte();
 }
 
-void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) { ApplyQte(); }
+void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) {
+    SoundManager::Play(GameSounds::QteTap);
+    ApplyQte();
+}
 
 void Level::ApplyQte() {
     if (tapSubscribed_)
@@ -199,6 +204,7 @@ void Level::ApplyQte() {
     LevelController* controller = LevelController::Instance();
     if (controller) {
         controller->AddMoney(qtePoints_);
+        SoundManager::Play(GameSounds::Coin);
         if (auto* vibrator = controller->Vibrator()) vibrator->VibrateWaveform(qteVibratePattern, -1);
     }
     if (HasCutscene()) bossCutscene->Resume();
