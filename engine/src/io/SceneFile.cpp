@@ -238,7 +238,7 @@ Status Builder::ApplyFields() {
             auto asset = engine_.Assets().Load(field.Name());
             if (!asset && field.Optional()) {
                 if (engine_.Assets().FirstReport(field.Name()))
-                    Log::Warning(asset.ErrorMessage() + "; it is left out");
+                    Log::Warning(file_ + ": " + asset.ErrorMessage() + "; it is left out");
                 field.MarkUnavailable();
                 return {};
             }
