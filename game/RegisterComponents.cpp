@@ -38,6 +38,8 @@
 #include "Tarn/WindowsManager/WindowManager.h"
 #include "Game/Pool.h"
 #include "Game/SoundManager.h"
+#include "Showcase/FeedbackShowcase.h"
+#include "Showcase/ShowcaseCell.h"
 #include "Tarn/Visual/PlacingConfetti.h"
 #include "Tarn/Visual/VFX.h"
 #include "Tarn/Visual/VFXController.h"
@@ -92,4 +94,6 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Tarn::Visual::VFX>("VFX");
     engine::ComponentRegistry::Register<Tarn::Visual::VFXController>("VFXController");
     engine::ComponentRegistry::Register<Tarn::Visual::PlacingConfetti>("PlacingConfetti");
+    engine::ComponentRegistry::Register<Showcase::FeedbackShowcase>("FeedbackShowcase");
+    engine::ComponentRegistry::Register<Showcase::ShowcaseCell>("ShowcaseCell");
 }

@@ -3,6 +3,8 @@
 portrait 1080x1920 reference screen, the cameras with the input surface, and the analytics bridge."""
 import json, sys
 
+from game_sounds import sound_manager
+
 ids = iter(range(100, 10000))
 def nid(): return next(ids)
 
@@ -158,7 +160,7 @@ def confetti_emitter(name, yaw):
             "colorOverLifetimeEnabled": True,
             "colorOverLifetime": {"colorKeys": [{"color": "#ffffff", "time": 0}],
                                   "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 0.8}, {"alpha": 0, "time": 1}]},
-            "materials": ["Confetti"]}}]}
+            "materials": ["EffectSoft"]}}]}
 def confetti():
     left, right = confetti_emitter("ConfettiLeft", 70), confetti_emitter("ConfettiRight", -70)
     holder = {"name": "Confetti", "layer": CONFETTI_LAYER, "components": [{"type": "PlacingConfetti", "fields": {
@@ -214,18 +216,6 @@ managers = {"name": "Managers", "id": 1, "components": [
     {"type": "CameraManager", "id": 6, "fields": {"gameplayCamera": {"ref": 16}, "resultCamera": {"ref": 17},
       "mainVirtualCamera": {"ref": 18}, "backgroundController": {"ref": 15}}},
     {"type": "CamerasManager", "id": 8}]}
-# ---- Sound: the sound manager with one template per game sound ----
-# The templates sit under an inactive holder, so they never sound themselves; each plays when the
-# manager copies it (playOnAwake), which is how every play of a sound starts.
-GAME_SOUNDS = [("blade_swish", 0.45), ("enemy_cut", 0.6), ("coin", 0.5), ("fury_start", 0.55), ("qte_tap", 0.6),
-               ("boss_slice", 0.7), ("win_jingle", 0.6), ("button_click", 0.5)]
-def sound_manager():
-    templates = [{"name": clip, "components": [{"type": "AudioSource", "id": nid(), "fields": {
-                  "clip": clip, "volume": volume, "playOnAwake": True, "spatialBlend": 0}}]} for clip, volume in GAME_SOUNDS]
-    return {"name": "SoundManager", "components": [{"type": "SoundManager", "fields": {
-                "audioSources": [{"ref": t["components"][0]["id"]} for t in templates], "soundSpeed": 1}}],
-            "children": [{"name": "Templates", "active": False, "children": templates}]}
-
 analytics = {"name": "Analytics", "components": [{"type": "LvlEvents"}]}
 vibrator = {"name": "Vibrator", "components": [{"type": "Vibrator", "id": 9}]}
 # The window components carry the ids the manager refers to.
@@ -234,7 +224,7 @@ gameplay["components"][0]["id"] = 31
 result["components"][0]["id"] = 41
 # Windows come first: they apply their designer state before GameManager's first frame shows the
 # start window.
-scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(),
+scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(nid),
                                                                     confetti_holder]}
 import os
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "Gameplay.scene.json")
