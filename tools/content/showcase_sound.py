@@ -12,8 +12,8 @@ GRADIENTS = [
     ("RAINBOW", [0.7, 0.45, 1, 1], [{"color": c, "time": i / 5} for i, c in
                                     enumerate(["#ff4d6d", "#ffd23f", "#7cff6b", "#3ec1ff", "#c77dff", "#ff4d6d"])]),
 ]
-PAD = {"position": [-8, 0.05, -9], "size": [8, 0.1, 7]}
-CELL_ROW = [-11.5, 0.5, -15]
+PAD = {"position": [-8, 0.05, -9], "size": [7, 0.1, 7]}
+CELL_ROW = [-10.5, 0.5, -15]
 
 def row_of_buttons(prefix, labels, y, width, gap, nid, size=40):
     """Buttons centred in a row at y below the panel's top; returns (objects, button ids)."""
