@@ -81,7 +81,8 @@ int RunGame(const Options& o) {
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
     session.Value()->Attach(engine);
-    if (auto* audio = engine.GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !ReadGameSettings(dir.Value()).sound);
+    const GameSettings gameSettings = ReadGameSettings(dir.Value()); // read (and reported) also when muted
+    if (auto* audio = engine.GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
     engine.AddSystem<engine::PhysicsWorld>();
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);
