@@ -36,6 +36,14 @@
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "Tarn/WindowsManager/WindowManager.h"
+#include "Game/BuoyancyFIeld.h"
+#include "Game/Drag.h"
+#include "Game/ForceField.h"
+#include "Game/PickAbleIngredient.h"
+#include "Game/PickUpAbleManager.h"
+#include "Game/Toraue.h"
+#include "Tarn/Animations/AnimationSettingsObject.h"
+#include "Tarn/Animations/TweenAppendSequence.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
 
@@ -80,4 +88,14 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBoss>("CutableBoss");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>("BossAnimatorController");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::Knife>("Knife");
+
+    // Declared tween sequences, physics props and pick-ups.
+    engine::AssetCatalogue::RegisterType<Tarn::Animations::AnimationSettingsObject>("AnimationSettingsObject");
+    engine::ComponentRegistry::Register<Tarn::Animations::TweenAppendSequence>("TweenAppendSequence");
+    engine::ComponentRegistry::Register<BuoyancyFIeld>("BuoyancyFIeld");
+    engine::ComponentRegistry::Register<ForceField>("ForceField");
+    engine::ComponentRegistry::Register<Drag>("Drag");
+    engine::ComponentRegistry::Register<Toraue>("Toraue");
+    engine::ComponentRegistry::Register<PickAbleIngredient>("PickAbleIngredient");
+    engine::ComponentRegistry::Register<PickUpAbleManager>("PickUpAbleManager");
 }
