@@ -29,6 +29,10 @@ const LevelTable::Level* LevelTable::GetLevel(Temp levelType) const {
         }
     }
     if (n > 0 && typeAt(i) == t) return &_level[static_cast<size_t>(i)];
+    // The scan towards the row only covers a sorted table; an unsorted one (rows in reverse order)
+    // holds the row on the other side, so the rest is searched before the type is called missing.
+    for (int32_t k = 0; k < n; ++k)
+        if (typeAt(k) == t) return &_level[static_cast<size_t>(k)];
     engine::Log::Error("No such categorie");
     return nullptr;
 }

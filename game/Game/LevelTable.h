@@ -24,8 +24,8 @@ public:
     // Puts the rows in ascending order of type; rows of one type end up in no promised order.
     void SortByLevelType();
     // The row of a type, looked for first at the index equal to the type (where a sorted table
-    // keeps it), then by a scan towards it. Null, with the error "No such categorie", when no row
-    // has the type or the table is empty.
+    // keeps it), then by a scan towards it, then (an unsorted table) among the other rows. Null,
+    // with the error "No such categorie", when no row has the type or the table is empty.
     const Level* GetLevel(Temp levelType) const;
 
     void Fields(engine::FieldVisitor& f) { f("_level", _level); }
