@@ -51,6 +51,9 @@ test::ProgramRun Shoot(const test::TempDir& dir, const std::string& png, std::ve
     return RunBladeway(args);
 }
 
+// Frames of the result card's entrance (0.45 s at 60 frames a second); the bot continues after 30.
+constexpr int kEntranceFrames = 27;
+
 bool NoGraphics(const test::ProgramRun& run) { return run.exitCode == 1 && run.err.find("no offscreen graphics") != std::string::npos; }
 
 TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
@@ -58,7 +61,15 @@ TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     auto run = Shoot(dir, "run.png", {"--frames", "150"});
     if (NoGraphics(run)) GTEST_SKIP() << "no offscreen GL context here: " << run.err;
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto result = Shoot(dir, "result.png", {"--levels", "1"});
+    // The result window once its card has entered: the frames of the level (the recording's end)
+    // plus the entrance, before the bot continues.
+    auto level = Shoot(dir, "level.png", {"--levels", "1", "--record", dir.File("level.txt")});
+    ASSERT_EQ(level.exitCode, 0) << level.err;
+    const std::string script = test::ReadFile(dir.File("level.txt"));
+    const size_t endLine = script.rfind("\nend ");
+    ASSERT_NE(endLine, std::string::npos) << script;
+    const int levelFrames = std::stoi(script.substr(endLine + 5));
+    auto result = Shoot(dir, "result.png", {"--frames", std::to_string(levelFrames + kEntranceFrames)});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     const Picture shot(dir.File("run.png"));
