@@ -39,8 +39,10 @@
 #include "Game/BuoyancyFIeld.h"
 #include "Game/Drag.h"
 #include "Game/ForceField.h"
+#include "Game/LevelTableReadout.h"
 #include "Game/PickAbleIngredient.h"
 #include "Game/PickUpAbleManager.h"
+#include "Game/PickUpCounter.h"
 #include "Game/Toraue.h"
 #include "Tarn/Animations/AnimationSettingsObject.h"
 #include "Tarn/Animations/TweenAppendSequence.h"
@@ -98,4 +100,6 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Toraue>("Toraue");
     engine::ComponentRegistry::Register<PickAbleIngredient>("PickAbleIngredient");
     engine::ComponentRegistry::Register<PickUpAbleManager>("PickUpAbleManager");
+    engine::ComponentRegistry::Register<PickUpCounter>("PickUpCounter");
+    engine::ComponentRegistry::Register<LevelTableReadout>("LevelTableReadout");
 }
