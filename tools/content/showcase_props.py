@@ -33,6 +33,12 @@ POOL = (-2.6, 0.75, 0)
 def pool():
     objects = [trigger("BuoyancyPool", POOL, (2.4, 1.5, 2.4), "ShowcaseWater",
                        {"type": "BuoyancyFIeld", "fields": {"_buoyancyForce": -7.5}})]
+    # A glass rim keeps what the water throws up over the pool.
+    half, rim = 1.2, 0.15
+    for i, (dx, dz, sx, sz) in enumerate([(-half, 0, rim, 2 * half), (half, 0, rim, 2 * half),
+                                          (0, -half, 2 * half, rim), (0, half, 2 * half, rim)]):
+        objects.append(cube("PoolRim %d" % i, (POOL[0] + dx, 1.0, POOL[2] + dz), (sx, 2.0, sz), "ShowcaseWater",
+                            [{"type": "BoxCollider"}]))
     for i, (dx, h) in enumerate([(-0.5, 4), (0.4, 6.5), (0, 9)]):
         objects.append(falling("Floater %d" % i, (POOL[0] + dx, h, POOL[2] + 0.3 * (i - 1)), 0.45, "ShowcaseRed"))
     return objects
