@@ -1,11 +1,13 @@
 #include <cmath>
 
 #include "Game/BuoyancyFIeld.h"
+#include "Game/Drag.h"
 #include "Game/ForceField.h"
 #include "Game/PickAbleIngredient.h"
 #include "Game/PickUpAbleManager.h"
 #include "Game/Toraue.h"
 #include "GameTestEngine.h"
+#include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -165,6 +167,28 @@ TEST_F(Props, ATapPicksEveryStackedItemOnTheItemLayer) {
     EXPECT_NEAR(lower.LocalPosition().y, 2, 1e-4f) << "each picked item plays its tween";
     EXPECT_NEAR(upper.LocalPosition().y, 2, 1e-4f);
     EXPECT_EQ(elsewhere.LocalPosition().y, 0);
+}
+
+TEST_F(Props, DragRecordsTheInputSurfacesDragsFromItsFirstFrame) {
+    auto& surface = e.CreateObject("InputSurface");
+    auto& trigger = surface.AddComponent<Tarn::InputSystem::PointerEventTrigger>();
+    auto& managers = e.CreateObject("Managers");
+    managers.SetActive(false);
+    auto& input = managers.AddComponent<Tarn::InputSystem::InputManager>();
+    input.eventTrigger = &trigger;
+    managers.SetActive(true);
+    auto& drag = e.CreateObject("Drag").AddComponent<Drag>();
+    e.RunFrames(1);
+    engine::PointerEventData record;
+    record.delta = {3, -4};
+    record.position = {200, 300};
+    input[Tarn::InputSystem::PointerEventTriggerType::Drag].Dispatch(record);
+    EXPECT_EQ(drag.delta, engine::Vec2(3, -4));
+    EXPECT_EQ(drag.position, engine::Vec2(200, 300));
+    e.Destroy(drag);
+    e.RunFrames(1);
+    input[Tarn::InputSystem::PointerEventTriggerType::Drag].Dispatch(record); // no stale handler left
+    EXPECT_FALSE(input[Tarn::InputSystem::PointerEventTriggerType::Drag].callback.HasListeners());
 }
 
 } // namespace
