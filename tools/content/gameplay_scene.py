@@ -39,6 +39,15 @@ def canvas_root(cid, order, children, enabled=True, stretch=False):
     return {"name": "Canvas", "components": comps, "children": children}
 
 TOP, BOTTOM, MID = (0.5, 1), (0.5, 0), (0.5, 0.5)
+
+# Declared tween sequences (content/ui/*.asset.json): the component that plays one on its object.
+# Scripted ones play when the game asks (the result card on show); the others on enable, looping
+# through their restart step. Every one clicks with the shared button press.
+def tween(declaration, scripted=False, has_scale=False):
+    return {"type": "TweenAppendSequence", "fields": {
+        "_useViaObjectAnim": declaration is not None, "_animationViaObject": declaration,
+        "_useDefaultClickAnim": True, "_defaultClickAnim": "ButtonClick",
+        "controlableByScript": scripted, "hasScale": has_scale}}
 # The layer of the full-screen input surface, the only one the gameplay camera's pointer rays hit.
 INPUT_SURFACE_LAYER = 5
 
@@ -65,16 +74,20 @@ track = image("SlideTrack", [1, 1, 1, 0.4], MID, MID, (0, FINGER_Y + 150), (2 * 
 finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (-FINGER_SWING, FINGER_Y), (10, 10), oid=26,
     extra=[{"type": "DragLabelController", "fields": {"finger": {"ref": 26}, "loopDuration": 1.6,
             "minPosition": [-FINGER_SWING, FINGER_Y], "maxPosition": [FINGER_SWING, FINGER_Y]}}],
-    # Both edges first, then both fills: one outline around the whole hand.
-    children=[p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
-                                edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
-             [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))])
+    # The hand pulses (a press) inside the sliding finger. Both edges first, then both fills: one
+    # outline around the whole hand.
+    children=[{"name": "Hand", "components": [rect(MID, MID, (0, 0), (10, 10)), tween("FingerPress")], "children":
+              [p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
+                                 edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
+              [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))]}])
+tap_to_play = text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -890), (900, 90))
+tap_to_play["components"].append(tween("TapToPlayPulse"))
 menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": {
         "windowCanvas": {"ref": 23}, "state": 1, "window": 0, "_hideByTap": True}}],
         "children": [canvas_root(23, 10, start_total_money() + [
             track,
             finger,
-            text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -890), (900, 90))])]}
+            tap_to_play])]}
 
 # In-run window: level label and progress bar at the top, the money beside them; a quick-time
 # canvas with its meter and tap hint.
@@ -172,13 +185,15 @@ gameplay = {"name": "Window_Gameplay", "components": [{"type": "Window_Gameplay"
             "_levelText": {"ref": 36}}}],
             "children": [canvas_root(32, 0, [main, qte, qte_points_pop()])]}
 
-# Result window: a big panel, "+N" and the total, one big continue button; confetti on a win.
-def panel(name, oid, title, color, button, bid, label, active=True):
-    p = image(name, [0, 0, 0, 0], (0, 0), (1, 1), (0, 0), (0, 0), oid=oid, children=[
-        image("Plate", color, MID, MID, (0, 120), (900, 900)),
-        text("Title", title, 110, MID, MID, (0, 460), (900, 160)),
-        image(button, [1, 0.78, 0.1, 1], MID, MID, (0, -620), (640, 180), target=True,
-              extra=[{"type": "Button", "id": bid}],
+# Result window: a big card, "+N" and the total, one big continue button; confetti on a win. The
+# card enters (grows from its start scale and fades in: its declaration) each time the window shows;
+# the button answers a press with the shared click.
+def panel(name, oid, title, color, button, bid, label, enter, active=True):
+    p = image(name, color, MID, MID, (0, -60), (940, 1420), oid=oid,
+              extra=[tween(enter, scripted=True, has_scale=True)], children=[
+        text("Title", title, 110, MID, MID, (0, 520), (900, 160)),
+        image(button, [1, 0.78, 0.1, 1], MID, MID, (0, -560), (640, 180), target=True,
+              extra=[{"type": "Button", "id": bid}, tween(None, scripted=True)],
               children=[text("Label", label, 80, (0, 0), (1, 1), (0, 0), (0, 0), color=[0.15, 0.1, 0.3, 1], effect=0)])])
     if not active: p["active"] = False
     return p
@@ -188,8 +203,10 @@ result = {"name": "Window_Result", "components": [{"type": "Window_Result", "fie
           "_scoreTextHolder": {"ref": 50}, "totalScoreLabel": {"ref": 52}}}],
           "children": [canvas_root(42, 20, [
               image("Dim", [0.05, 0.03, 0.12, 0.45], (0, 0), (1, 1), (0, 0), (0, 0)),
-              panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE"),
-              panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN", active=False),
+              panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE",
+                    "ResultWinEnter"),
+              panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN",
+                    "ResultLoseEnter", active=False),
               text("RunMoney", "+0", 150, MID, MID, (0, 200), (800, 200), tid=50, color=[1, 0.9, 0.3, 1]),
               image("TotalBadge", [1, 0.8, 0.15, 1], MID, MID, (-215, 10), (64, 64)),
               text("TotalMoney", "0", 84, MID, MID, (40, 10), (400, 120), tid=52, align=3)])]}

@@ -13,9 +13,14 @@ import importlib, json, os, sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-CORNERS = ["showcase_sound"]
+# Ids below 100 are the common objects' own; corners take theirs from nid().
+CAMERA_ID = 1
+# Far and high enough to see x -12..12; pointer rays reach colliders so corners can take taps in the world.
+CAMERA_POSITION = [0, 34, -26]
+CAMERA_ROTATION = [58, 0, 0]
+CORNERS = ["sound", "props"]
 
-ids = iter(range(1, 100000))
+ids = iter(range(100, 100000))
 def nid(): return next(ids)
 
 def common():
@@ -23,20 +28,24 @@ def common():
         {"name": "Settings", "components": [{"type": "RenderSettings", "fields": {"ambientLight": "#8a8fa8", "fog": True,
             "fogColor": "#cfe3f5", "fogStartDistance": 40, "fogEndDistance": 120}}]},
         {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "fields": {"color": "#fff4e0", "intensity": 1.0}}]},
-        # Far and high enough to see x -12..12; pointer rays reach colliders so corners can take taps in the world.
-        {"name": "Camera", "position": [0, 34, -26], "rotation": [58, 0, 0], "components": [
+        {"name": "Camera", "id": CAMERA_ID, "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION, "components": [
             {"type": "Camera", "fields": {"fieldOfView": 60, "backgroundColor": "#cfe3f5", "farClipPlane": 150}},
             {"type": "PhysicsRaycaster"},
             {"type": "AudioListener"}]},
         {"name": "Ground", "position": [0, 0, 0], "scale": [60, 1, 60], "components": [
             {"type": "MeshFilter", "fields": {"mesh": "ShowcaseGround"}},
             {"type": "MeshRenderer", "fields": {"materials": ["ShowcasePale"]}}]},
+        # What the props corner's falling bodies land on.
+        {"name": "GroundCollider", "position": [0, -0.5, 0], "scale": [60, 1, 60], "components": [{"type": "BoxCollider"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
     ]
 
-objects = common()
-for corner in CORNERS:
-    objects += importlib.import_module(corner).objects(nid)
+def build():
+    objects = common()
+    for corner in CORNERS:
+        objects += importlib.import_module("showcase_" + corner).objects(nid)
+    return {"objects": objects}
 
-out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content", "showcase", "Showcase.scene.json")
-open(out, "w").write(json.dumps({"objects": objects}, indent=2) + "\n")
+if __name__ == "__main__":
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "content", "showcase", "Showcase.scene.json")
+    open(out, "w").write(json.dumps(build(), indent=2) + "\n")
