@@ -91,13 +91,19 @@ def label(name, text, pos, size, lid):
                                                "raycastTarget": False}}]}
 
 
+# The corner's place in the world: level with the sound corner's pad, so it shows in its screen band.
+CORNER_Z = -9
+
+
 def objects(nid):
-    front = [0, 1.2, -3.5]
+    front = [0, 1.2, -2.2]
     # Behind the front item on the camera's ray through its upper part: the back one peeks out
-    # above it, and a tap on that upper part picks both.
-    back = along_view([front[0], front[1] + 0.3, front[2]], 1.4)
+    # above it, and a tap on that upper part picks both (worked out in world space, then put back
+    # under the corner).
+    back = along_view([front[0], front[1] + 0.3, front[2] + CORNER_Z], 1.4)
+    back[2] -= CORNER_Z
     manager_id, counter_label, table_label = nid(), nid(), nid()
-    corner = {"name": "PropsCorner", "id": manager_id, "components": [
+    corner = {"name": "PropsCorner", "id": manager_id, "position": [0, 0, CORNER_Z], "components": [
         {"type": "PickUpAbleManager", "fields": {"_camera": {"ref": showcase_scene.CAMERA_ID}}}],
         "children": pool() + force_field() + [spinner(nid), item("PickUpFront", front, nid), item("PickUpBack", back, nid)]}
     canvas = {"name": "PropsCanvas", "components": [
@@ -108,7 +114,7 @@ def objects(nid):
             # Out of order on purpose: the readout sorts it before the lookup.
             "_table": {"_level": [{"levelType": 1, "levelData": "LevelsData"}, {"levelType": 0, "levelData": "LevelsData"}]}}}],
         "children": [
-            label("PropsHint", "CLICK THE BAR  -  TAP THE GREEN CUBES", (0, 190), (1000, 60), nid()),
-            label("PickedLabel", "PICKED 0", (0, 125), (600, 60), counter_label),
-            label("LevelTableLabel", "LEVEL TABLE", (0, 60), (1000, 60), table_label)]}
+            label("PropsHint", "CLICK THE BAR  -  TAP THE GREEN CUBES", (0, 70), (1000, 60), nid()),
+            label("PickedLabel", "PICKED 0", (0, 15), (600, 60), counter_label),
+            label("LevelTableLabel", "LEVEL TABLE", (0, -40), (1000, 60), table_label)]}
     return [corner, canvas]
