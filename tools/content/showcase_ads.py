@@ -8,9 +8,7 @@ INK = [0.15, 0.1, 0.3, 1]
 PLATE = [0.12, 0.12, 0.2, 0.88]
 BUTTON = [1, 0.78, 0.1, 1]
 
-def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}}
+from showcase_ui import rect
 
 def label(name, value, size, amin, amax, pos=(0, 0), box=(0, 0), tid=None, align=3, color=WHITE, wrap=True):
     c = {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": align, "color": color,
@@ -73,6 +71,7 @@ def objects(nid):
         {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}},
         {"type": "GraphicRaycaster"}],
         "children": [{"name": "Band", "components": [rect((0, 0), (1, 0.30))], "children": [ads_panel, haptics_panel]}]}
-    return [{"name": "Ads", "id": ads, "position": [8, 0, 0], "components": [{"type": "AdsEvents", "fields": {"InterTime": 10}}]},
+    return [{"name": "SDKInit", "components": [{"type": "SDKInit"}]},
+            {"name": "Ads", "id": ads, "position": [8, 0, 0], "components": [{"type": "AdsEvents", "fields": {"InterTime": 10}}]},
             {"name": "ShowcaseVibrator", "id": vib, "position": [8, 0, 0], "components": [{"type": "Vibrator", "id": nid()}]},
             canvas]
