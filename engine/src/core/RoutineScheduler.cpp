@@ -64,6 +64,10 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& 
         auto it = scheduler->index_.find(id);
         if (it != scheduler->index_.end()) owner = scheduler->entries_[it->second].owner;
         h = scheduler->Start(std::move(child), owner);
+        // The child's first segment may have stopped this routine (it destroyed the component).
+        it = scheduler->index_.find(id);
+        if (it != scheduler->index_.end()) scheduler->entries_[it->second].child = h.id;
+        else if (h) scheduler->Stop(h);
     }
     wait.routine = h.id;
     return Suspend(detail::WaitKind::Routine);
@@ -99,9 +103,20 @@ void RoutineScheduler::Resume(uint32_t id) {
     Handle h = entries_[it->second].handle;
     h.promise().wait = {};
     ++stepping_;
+    resuming_.push_back(h);
     h.resume();
+    resuming_.pop_back();
     --stepping_;
+    if (!IsRunning({id})) {
+        // Stopped during its own segment: Finish left the frame alone while it ran.
+        h.destroy();
+        return;
+    }
     if (h.done()) Finish(id);
+}
+
+bool RoutineScheduler::IsResuming(Handle h) const {
+    return std::find(resuming_.begin(), resuming_.end(), h) != resuming_.end();
 }
 
 void RoutineScheduler::Finish(uint32_t id) {
@@ -109,11 +124,15 @@ void RoutineScheduler::Finish(uint32_t id) {
     if (it == index_.end()) return;
     Entry& e = entries_[it->second];
     Handle h = e.handle;
+    const uint32_t child = e.child;
     e.handle = {};
     index_.erase(it);
     compactPending_ = true;
-    // Destroying the frame runs the destructors of the routine's locals, which may stop others.
-    if (h) h.destroy();
+    if (child) Finish(child);
+    // A routine stopped from inside its own segment (or a child's) is still on the stack: Resume
+    // frees its frame when the segment returns. Destroying a frame runs the destructors of the
+    // routine's locals, which may stop others.
+    if (h && !IsResuming(h)) h.destroy();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) { Finish(handle.id); }
