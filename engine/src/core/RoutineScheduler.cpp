@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,12 +12,17 @@ namespace engine {
 // ---- promise ----
 
 void Routine::promise_type::unhandled_exception() noexcept {
+    // The routine ends; its component and the rest of the frame go on.
+    const Object* owner = nullptr;
+    if (scheduler)
+        if (auto it = scheduler->index_.find(id); it != scheduler->index_.end())
+            owner = scheduler->entries_[it->second].ownerObject;
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
-        Log::Error(std::string("routine ended by an exception: ") + e.what());
+        ReportHookException(owner, "a routine", e.what());
     } catch (...) {
-        Log::Error("routine ended by an unknown exception");
+        ReportHookException(owner, "a routine", "an exception that is not a std::exception");
     }
 }
 
@@ -86,7 +92,7 @@ uint32_t RoutineScheduler::Adopt(Routine routine, ObjectId owner) {
     h.promise().scheduler = this;
     h.promise().id = id;
     index_[id] = entries_.size();
-    entries_.push_back({id, owner, h});
+    entries_.push_back({id, owner, h, 0, ObjectTable::Resolve(owner)});
     return id;
 }
 
@@ -104,7 +110,9 @@ void RoutineScheduler::Resume(uint32_t id) {
     h.promise().wait = {};
     ++stepping_;
     resuming_.push_back(h);
+    EnterHook();
     h.resume();
+    LeaveHook();
     resuming_.pop_back();
     --stepping_;
     if (!IsRunning({id})) {

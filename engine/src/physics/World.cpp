@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -995,10 +996,20 @@ void World::Deliver(const TriggerEvent& e) {
             if (!c->IsDestroyed() && c->IsActiveAndEnabled()) targets.push_back(c.get());
         for (Component* c : targets) {
             if (c->IsDestroyed() || !c->IsActiveAndEnabled() || !self.object->ActiveInHierarchy()) continue;
+            // A handler may destroy either collider (DestroyImmediate inside a hook is deferred, so
+            // both stay in memory): an enter or stay of a destroyed one is not handed on.
+            if (e.kind != TriggerEventKind::Exit && (other.collider->IsDestroyed() || self.collider->IsDestroyed()))
+                return;
             switch (e.kind) {
-            case TriggerEventKind::Enter: c->TriggerEntered(otherCollider); break;
-            case TriggerEventKind::Stay: c->TriggerStayed(otherCollider); break;
-            case TriggerEventKind::Exit: c->TriggerExited(otherCollider); break;
+            case TriggerEventKind::Enter:
+                CallHook(c, "TriggerEntered", [&] { c->TriggerEntered(otherCollider); });
+                break;
+            case TriggerEventKind::Stay:
+                CallHook(c, "TriggerStayed", [&] { c->TriggerStayed(otherCollider); });
+                break;
+            case TriggerEventKind::Exit:
+                CallHook(c, "TriggerExited", [&] { c->TriggerExited(otherCollider); });
+                break;
             }
         }
     };
