@@ -68,7 +68,9 @@ void SceneObject::SetLayer(int layer) {
                      std::to_string(layer_));
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    if (transformObserver_) transformObserver_->LayerChanged(*this);
 }
 
 void SceneObject::DontDestroyOnLoad() {
@@ -87,6 +89,11 @@ void SceneObject::MarkTransformDirty() {
     ++transformVersion_;
     if (transformObserver_) transformObserver_->TransformChanged(*this);
     for (SceneObject* child : children_) child->MarkTransformDirty();
+}
+
+void SceneObject::TellHierarchyChanged() {
+    if (transformObserver_) transformObserver_->HierarchyChanged(*this);
+    for (SceneObject* child : children_) child->TellHierarchyChanged();
 }
 
 void SceneObject::UpdateWorld() const {
@@ -188,6 +195,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         if (scene_) scene_->roots_.push_back(this);
     }
     if (parent) inWorld_ = parent->inWorld_;
+    TellHierarchyChanged();
     MarkTransformDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -111,6 +111,16 @@ void World::TransformChanged(SceneObject& object) {
     moved_.push_back(&object);
 }
 
+void World::HierarchyChanged(SceneObject& object) {
+    if (!byObject_.count(&object)) return;
+    reparented_.push_back(&object);
+}
+
+void World::LayerChanged(SceneObject& object) {
+    // Static colliders are looked at only when moved: queue the object like a move.
+    TransformChanged(object);
+}
+
 void World::SetGravity(const Vec3& g) {
     if (!Finite(g)) {
         Log::Warning("PhysicsWorld: gravity " + Fmt(g) + " is not a number; kept " + Fmt(gravity_));
@@ -219,6 +229,7 @@ void World::DropRecord(ColliderRecord& r) {
             byObject_.erase(it);
             if (r.object->GetTransformObserver() == this) r.object->SetTransformObserver(nullptr);
             moved_.erase(std::remove(moved_.begin(), moved_.end(), r.object), moved_.end());
+            std::erase(reparented_, r.object);
         }
     }
     deadColliders_.push_back(std::move(owned));
@@ -801,6 +812,13 @@ void World::WriteBack() {
 void World::Sync() {
     if (stepping_) return;
     if (structureDirty_) ResolveOwners();
+    std::vector<SceneObject*> reparented;
+    reparented.swap(reparented_);
+    for (SceneObject* o : reparented) {
+        auto it = byObject_.find(o);
+        if (it == byObject_.end()) continue;
+        for (size_t i = 0; i < it->second.records.size(); ++i) Resolve(*it->second.records[i]);
+    }
     if (movingDirty_) {
         movingDirty_ = false;
         moving_.clear();

@@ -27,6 +27,9 @@ class TransformObserver {
 public:
     virtual ~TransformObserver() = default;
     virtual void TransformChanged(SceneObject& object) = 0;
+    // The object (or an ancestor) got a new parent, or the object's layer changed.
+    virtual void HierarchyChanged(SceneObject& /*object*/) {}
+    virtual void LayerChanged(SceneObject& /*object*/) {}
 };
 
 // A node of the scene graph: name, active flag, layer, transform, parent, children and components.
@@ -167,6 +170,7 @@ private:
         for (auto* child : children_) child->template CollectInChildren<T>(out, includeInactive);
     }
     void MarkTransformDirty();
+    void TellHierarchyChanged();
     void UpdateWorld() const;
     void RefreshActiveInHierarchy();
 
