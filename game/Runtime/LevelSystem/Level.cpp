@@ -199,7 +199,7 @@ void Level::ApplyQte() {
     LevelController* controller = LevelController::Instance();
     if (controller) {
         controller->AddMoney(qtePoints_);
-        if (auto* vibrator = controller->Vibrator()) vibrator->VibrateWaveform(qteVibratePattern, -1);
+        controller->VibrateOnce(qteVibratePattern);
     }
     if (HasCutscene()) bossCutscene->Resume();
     else GoToResult(); // nothing will stop: the run ends here instead of waiting forever
