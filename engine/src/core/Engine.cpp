@@ -120,7 +120,7 @@ void Engine::Frame(float dt, double monotonic) {
         t.inFixedStep = true;
         const float frameDelta = t.deltaTime;
         t.deltaTime = t.fixedDeltaTime;
-        ForEachLive(1, [&](Component& c) { CallHook(&c, "PhysicsTick", [&] { c.PhysicsTick(t.fixedDeltaTime); }); });
+        ForEachLive(1, "PhysicsTick", [&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
         routines_->StepFixed();
         RunPhase(FramePhase::FixedStep, t.fixedDeltaTime);
         t.fixedTime += step;
@@ -131,11 +131,11 @@ void Engine::Frame(float dt, double monotonic) {
     if (steps == settings_.maxFixedStepsPerFrame && t.accumulator > step) t.accumulator = std::fmod(t.accumulator, step);
     t.fixedInterpolation = static_cast<float>(t.accumulator / step);
 
-    ForEachLive(2, [&](Component& c) { CallHook(&c, "Tick", [&] { c.Tick(t.deltaTime); }); });
+    ForEachLive(2, "Tick", [&](Component& c) { c.Tick(t.deltaTime); });
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
     scenes_->Progress();
     RunStartPoint();
-    ForEachLive(3, [&](Component& c) { CallHook(&c, "LateTick", [&] { c.LateTick(t.deltaTime); }); });
+    ForEachLive(3, "LateTick", [&](Component& c) { c.LateTick(t.deltaTime); });
     RunPhase(FramePhase::Late, t.deltaTime);
     RunPhase(FramePhase::Render, t.deltaTime);
     routines_->StepEndOfFrame();
@@ -174,16 +174,22 @@ void Engine::QueueStart(Component& c) {
     startQueue_.emplace_back(&c);
 }
 
-template <class F> void Engine::ForEachLive(int list, F&& f) {
+template <class F> void Engine::ForEachLive(int list, const char* hook, F&& f) {
     ++iterating_;
     // Components that become live during the pass are appended and wait for their Started().
     const std::vector<Component*>& components = lists_[list];
     const size_t n = components.size();
+    ++hookDepth_; // what CallHook does, once for the pass: this loop is the engine's hottest
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
         if (!c || !c->started_) continue;
-        f(*c);
+        try {
+            f(*c);
+        } catch (...) {
+            ReportCurrentException(c, hook);
+        }
     }
+    --hookDepth_;
     --iterating_;
     if (iterating_ == 0 && holes_[list] > components.size() / 4 + 16) CompactLive();
 }

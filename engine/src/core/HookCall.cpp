@@ -14,6 +14,16 @@ void ReportHookException(const Object* target, std::string_view hook, std::strin
     Log::Error(line);
 }
 
+void ReportCurrentException(const Object* target, std::string_view hook) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ReportHookException(target, hook, e.what());
+    } catch (...) {
+        ReportHookException(target, hook, "an exception that is not a std::exception");
+    }
+}
+
 void EnterHook() {
     if (Engine* e = Engine::TryCurrent()) ++e->hookDepth_;
 }

@@ -17,13 +17,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
     if (scheduler)
         if (auto it = scheduler->index_.find(id); it != scheduler->index_.end())
             owner = scheduler->entries_[it->second].ownerObject;
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        ReportHookException(owner, "a routine", e.what());
-    } catch (...) {
-        ReportHookException(owner, "a routine", "an exception that is not a std::exception");
-    }
+    ReportCurrentException(owner, "a routine");
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::Suspend(detail::WaitKind kind) {

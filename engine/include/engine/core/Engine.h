@@ -141,7 +141,7 @@ private:
     void AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RunPhase(FramePhase phase, float dt);
     void RunStartPoint();
-    template <class F> void ForEachLive(int list, F&& f);
+    template <class F> void ForEachLive(int list, const char* hook, F&& f);
     void CompactLive();
     void Unlist(Component& c, int list);
     void FlushDestroys();

@@ -16,6 +16,8 @@ class Object;
 // something in the world is then deferred like Destroy, since the code on the stack may still
 // use it.
 void ReportHookException(const Object* target, std::string_view hook, std::string_view what);
+// Reports the exception being handled (call inside a catch block).
+void ReportCurrentException(const Object* target, std::string_view hook);
 void EnterHook();
 void LeaveHook();
 
@@ -24,10 +26,8 @@ void CallHook(const Object* target, std::string_view hook, F&& call) {
     EnterHook();
     try {
         std::forward<F>(call)();
-    } catch (const std::exception& e) {
-        ReportHookException(target, hook, e.what());
     } catch (...) {
-        ReportHookException(target, hook, "an exception that is not a std::exception");
+        ReportCurrentException(target, hook);
     }
     LeaveHook();
 }
