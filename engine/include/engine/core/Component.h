@@ -26,6 +26,8 @@ class MethodList;
 // PhysicsTick or Tick, the ticks, the trigger hooks, Destroyed() once (also for a component that
 // was never enabled, when it had been created), ApplicationQuit() once when the program quits.
 // Hooks are public so that engine modules and tests can reach them; game code does not call them.
+// Overrides of the ticks stay public too: the engine reads from the type which ticks it overrides.
+// A hook that throws is reported as one error naming it, and the frame goes on (docs/engine.md).
 class Component : public Object {
 public:
     Component();

@@ -115,7 +115,8 @@ public:
         AttachComponent(std::move(c), detail::TicksOf<T>());
         return ref;
     }
-    // Adds a component made elsewhere (by type name from the registry, say). On an object that is
+    // Adds a component made elsewhere (by type name from the registry, say; one made outside the
+    // registry gets every tick, its type being unknown here). On an object that is
     // destroyed (also from its own Destroyed() hook) it is refused with an error: the component is
     // destroyed at once and never created.
     Component& AttachComponent(std::unique_ptr<Component> component);
