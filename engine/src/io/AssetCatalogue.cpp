@@ -21,6 +21,19 @@ AssetTypes& Types() {
     static AssetTypes t;
     return t;
 }
+
+// A loader's result, with an exception escaping it turned into an error naming the file.
+Result<std::shared_ptr<Asset>> GuardedLoad(const std::string& path,
+                                           const std::function<Result<std::shared_ptr<Asset>>()>& load) {
+    Result<std::shared_ptr<Asset>> result = Error{path + ": not loaded"};
+    if (Status s = json_io::Guarded(path, [&]() -> Status {
+            result = load();
+            return {};
+        });
+        !s)
+        return Error{s.ErrorMessage()};
+    return result;
+}
 } // namespace
 
 namespace detail {
@@ -107,13 +120,13 @@ void AssetCatalogue::RegisterLoader(const std::string& kind, Loader loader) { Ty
 Result<std::shared_ptr<Asset>> AssetCatalogue::Load(const std::string& name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
     if (auto path = Find(name, "asset.json")) {
-        auto r = LoadJsonAsset(name, *path);
+        auto r = GuardedLoad(*path, [&] { return LoadJsonAsset(name, *path); });
         if (r) cache_[name] = r.Value();
         return r;
     }
     for (const auto& [kind, loader] : Types().loaders) {
         if (auto path = Find(name, kind)) {
-            auto r = loader(*path);
+            auto r = GuardedLoad(*path, [&] { return loader(*path); });
             if (!r) return r;
             Stamp(*r.Value(), name, *path);
             cache_[name] = r.Value();

@@ -1,0 +1,83 @@
+// The loader fuzzer: mutates the seed corpus (the shipped content, the example input scripts and
+// the regression cases) and runs each mutant through its loader in-process, for a given time.
+//
+//   fuzz_loaders --seconds N [--seed S] --work DIR
+//
+// Before each run the mutant is written to DIR/current/ (its file name keeps the kind), so when a
+// run crashes, hangs (SIGALRM after --timeout seconds) or trips a sanitizer, scripts/fuzz.sh keeps
+// that file as a regression case. Iteration i of seed S always makes the same mutant.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "LoaderFuzzing.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Options {
+    double seconds = 60;
+    uint64_t seed = 1;
+    unsigned timeout = 30;
+    std::string work;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--seconds") o.seconds = std::stod(value);
+        else if (flag == "--seed") o.seed = std::stoull(value);
+        else if (flag == "--timeout") o.timeout = static_cast<unsigned>(std::stoul(value));
+        else if (flag == "--work") o.work = value;
+        else return false;
+    }
+    return argc % 2 == 1 && !o.work.empty();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: fuzz_loaders --seconds N [--seed S] [--timeout SECONDS] --work DIR\n");
+        return 2;
+    }
+    std::vector<fuzz::Input> corpus = fuzz::SeedCorpus();
+    const auto regressions = fuzz::FilesBelow(fuzz::RegressionFolder());
+    corpus.insert(corpus.end(), regressions.begin(), regressions.end());
+    if (corpus.empty()) {
+        std::fprintf(stderr, "fuzz_loaders: no seed files (is the content built?)\n");
+        return 2;
+    }
+    const fs::path current = fs::path(options.work) / "current";
+    const fs::path scratch = fs::path(options.work) / "content";
+    fs::create_directories(scratch);
+
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    uint64_t runs = 0, refused = 0;
+    for (uint64_t i = 0; elapsed() < options.seconds; ++i) {
+        fuzz::Mutator mutator(options.seed * 0x9E3779B97F4A7C15ull + i);
+        const fuzz::Input& seed = corpus[(options.seed + i * 7919) % corpus.size()];
+        const fuzz::Input mutant = mutator.Mutate(seed, corpus);
+        fs::remove_all(current);
+        fs::create_directories(current);
+        std::ofstream(current / mutant.fileName, std::ios::binary) << mutant.bytes;
+        std::ofstream(fs::path(options.work) / "current.txt") << "seed " << options.seed << " iteration " << i << "\n";
+        alarm(options.timeout);
+        const std::string error = fuzz::LoadOne(mutant, scratch.string());
+        alarm(0);
+        ++runs;
+        if (!error.empty()) ++refused;
+    }
+    fs::remove_all(current);
+    std::printf("fuzz: seed %llu: %llu runs in %.0f s, %llu refused with an error, %llu loaded, no crash\n",
+                static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(runs), elapsed(),
+                static_cast<unsigned long long>(refused), static_cast<unsigned long long>(runs - refused));
+    return 0;
+}
