@@ -114,6 +114,8 @@ private:
     bool BuildGraph();
     void TearDown(bool stopping);
     void EvaluateRange(double from, double to, float dt, bool playing, bool inclusiveStart, bool atEnd);
+    void IndexBindings();
+    Object* IndexedBinding(const TimelineTrack& track) const;
 
     std::unique_ptr<Graph> graph_;
     std::vector<std::unique_ptr<Graph>> retired_; // torn down during an evaluation
@@ -125,6 +127,7 @@ private:
     bool resumeOnEnable_ = false;
     bool awakePlayed_ = false; // playOnAwake acts once
     uint64_t graphGeneration_ = 0;
+    uint64_t bindingsVersion_ = 0; // changes with every SetGenericBinding
     std::vector<std::pair<const TimelineTrack*, Ref<Object>>> trackBindings_;
 };
 
