@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the loader fuzzer (built under the sanitizers) for a number of seconds. A run that crashes,
-# hangs or trips a sanitizer leaves its input in WORK/current/; that file is kept as a regression
-# case in tests/fuzz/corpus/<hash>/ (which tests/fuzz replays), and fuzzing goes on with the next
-# seed. Exits 1 when anything was found.
+# hangs, trips a sanitizer or gets an error that does not name the file leaves its input in
+# WORK/current/; that file is kept as a regression case in tests/fuzz/corpus/<hash>/ (which
+# tests/fuzz replays), and fuzzing goes on with the next seed. Exits 1 when anything was found.
 #   scripts/fuzz.sh FUZZ_LOADERS SECONDS [FIRST_SEED]
 set -uo pipefail
 fuzzer="$1"

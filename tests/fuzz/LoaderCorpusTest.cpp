@@ -16,8 +16,9 @@ TEST(LoaderCorpus, EverySeedLoads) {
     for (const auto& seed : seeds) EXPECT_EQ(fuzz::LoadOne(seed, work.Path()), "") << seed.fileName;
 }
 
-// Each input the fuzzer (or a person) found to crash, hang or trip a sanitizer is refused with an
-// error naming the file; a case folder with an "expected.txt" also names a part of that error.
+// Each input the fuzzer (or a person) found to crash, hang or trip a sanitizer loads or is refused
+// with one line of error naming the file; a case folder with an "expected.txt" holds a part of
+// the error it must get.
 TEST(LoaderCorpus, RegressionCasesAreRefusedCleanly) {
     namespace fs = std::filesystem;
     test::TempDir work;
@@ -27,12 +28,13 @@ TEST(LoaderCorpus, RegressionCasesAreRefusedCleanly) {
         const auto files = fuzz::FilesBelow(entry.path().string());
         ASSERT_EQ(files.size(), 1u) << entry.path() << " holds one file of a loaded kind";
         const std::string error = fuzz::LoadOne(files[0], work.Path());
+        EXPECT_TRUE(fuzz::IsCleanRefusal(files[0], error)) << entry.path() << ": " << error;
         ++cases;
         const fs::path expected = entry.path() / "expected.txt";
         if (!fs::exists(expected)) continue;
         std::string part = test::ReadFile(expected.string());
         while (!part.empty() && (part.back() == '\n' || part.back() == '\r')) part.pop_back();
-        EXPECT_NE(error.find(files[0].fileName), std::string::npos) << entry.path() << ": " << error;
+        EXPECT_FALSE(error.empty()) << entry.path();
         EXPECT_NE(error.find(part), std::string::npos) << entry.path() << ": " << error;
     }
     EXPECT_GT(cases, 0u);

@@ -4,8 +4,8 @@
 //   fuzz_loaders --seconds N [--seed S] --work DIR
 //
 // Before each run the mutant is written to DIR/current/ (its file name keeps the kind), so when a
-// run crashes, hangs (SIGALRM after --timeout seconds) or trips a sanitizer, scripts/fuzz.sh keeps
-// that file as a regression case. Iteration i of seed S always makes the same mutant.
+// run crashes, hangs (SIGALRM after --timeout seconds), trips a sanitizer or is refused with
+// anything but one line naming the file (exit 3), scripts/fuzz.sh keeps that file as a regression case. Iteration i of seed S always makes the same mutant.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "LoaderFuzzing.h"
@@ -54,16 +55,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fuzz_loaders: no seed files (is the content built?)\n");
         return 2;
     }
+    // Each kind gets an equal share of the runs, however many files it has.
+    std::map<std::string, std::vector<const fuzz::Input*>> seedsByKind;
+    for (const auto& input : corpus) seedsByKind[input.fileName.substr(input.fileName.find('.') + 1)].push_back(&input);
+    std::vector<const std::vector<const fuzz::Input*>*> kinds;
+    for (const auto& [kind, seeds] : seedsByKind) kinds.push_back(&seeds);
     const fs::path current = fs::path(options.work) / "current";
     const fs::path scratch = fs::path(options.work) / "content";
     fs::create_directories(scratch);
 
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    uint64_t runs = 0, refused = 0;
+    struct Tally {
+        uint64_t runs = 0, refused = 0;
+    };
+    std::map<std::string, Tally> byKind;
     for (uint64_t i = 0; elapsed() < options.seconds; ++i) {
         fuzz::Mutator mutator(options.seed * 0x9E3779B97F4A7C15ull + i);
-        const fuzz::Input& seed = corpus[(options.seed + i * 7919) % corpus.size()];
+        const auto& ofKind = *kinds[i % kinds.size()];
+        const fuzz::Input& seed = *ofKind[(options.seed + i * 7919) % ofKind.size()];
         const fuzz::Input mutant = mutator.Mutate(seed, corpus);
         fs::remove_all(current);
         fs::create_directories(current);
@@ -72,12 +82,25 @@ int main(int argc, char** argv) {
         alarm(options.timeout);
         const std::string error = fuzz::LoadOne(mutant, scratch.string());
         alarm(0);
-        ++runs;
-        if (!error.empty()) ++refused;
+        if (!fuzz::IsCleanRefusal(mutant, error)) {
+            std::fprintf(stderr, "fuzz: seed %llu iteration %llu: %s was not refused with one error naming it: %s\n",
+                         static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(i),
+                         mutant.fileName.c_str(), error.c_str());
+            return 3; // its input stays in DIR/current/ for scripts/fuzz.sh to keep
+        }
+        Tally& tally = byKind[mutant.fileName.substr(mutant.fileName.find('.') + 1)];
+        ++tally.runs;
+        if (!error.empty()) ++tally.refused;
     }
     fs::remove_all(current);
-    std::printf("fuzz: seed %llu: %llu runs in %.0f s, %llu refused with an error, %llu loaded, no crash\n",
+    uint64_t runs = 0;
+    std::string tallies;
+    for (const auto& [kind, tally] : byKind) {
+        runs += tally.runs;
+        tallies += " " + kind + " " + std::to_string(tally.runs) + " (" + std::to_string(tally.refused) + " refused);";
+    }
+    std::printf("fuzz: seed %llu: %llu runs in %.0f s, no crash, hang or sanitizer report:%s\n",
                 static_cast<unsigned long long>(options.seed), static_cast<unsigned long long>(runs), elapsed(),
-                static_cast<unsigned long long>(refused), static_cast<unsigned long long>(runs - refused));
+                tallies.c_str());
     return 0;
 }

@@ -81,6 +81,10 @@ std::string LoadOne(const Input& input, const std::string& workDir, const std::v
     return error;
 }
 
+bool IsCleanRefusal(const Input& input, const std::string& error) {
+    return error.empty() || (error.find(input.fileName) != std::string::npos && error.find('\n') == std::string::npos);
+}
+
 std::vector<Input> FilesBelow(const std::string& folder) {
     std::vector<fs::path> paths;
     std::error_code ec;
@@ -152,7 +156,7 @@ template <class Pred> size_t FindFrom(const std::string& t, size_t from, Pred pr
 
 Input Mutator::Mutate(const Input& seed, const std::vector<Input>& corpus) {
     Input out = seed;
-    const int rounds = 1 + static_cast<int>(Below(4));
+    const int rounds = Below(2) ? 1 : 1 + static_cast<int>(Below(4));
     for (int r = 0; r < rounds; ++r) {
         if (KindOf(seed.fileName) == "meshanim") MutateBinary(out.bytes);
         else MutateText(out.bytes, seed, corpus);
@@ -163,7 +167,9 @@ Input Mutator::Mutate(const Input& seed, const std::vector<Input>& corpus) {
 void Mutator::MutateText(std::string& t, const Input& seed, const std::vector<Input>& corpus) {
     if (t.empty()) t = "{}";
     const size_t at = Below(t.size());
-    switch (Below(11)) {
+    // Mutations that keep the text JSON come more often: they reach past the parser.
+    static const std::array<int, 16> ops = {0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10};
+    switch (ops[Below(ops.size())]) {
     case 0: { // a number becomes an extreme one
         const size_t i = FindFrom(t, at, [&](size_t k) { return IsNumberStart(t, k) && (k == 0 || !std::isalnum(static_cast<unsigned char>(t[k - 1]))); });
         if (i != std::string::npos) t.replace(i, NumberEnd(t, i) - i, kNumbers[Below(kNumbers.size())]);

@@ -24,6 +24,9 @@ bool IsLoadedKind(const std::string& fileName);
 // `companions` are written beside it (other files it refers to) and removed after.
 std::string LoadOne(const Input& input, const std::string& workDir, const std::vector<Input>& companions = {});
 
+// True when the loader's answer is "loaded" or one line of error naming the file.
+bool IsCleanRefusal(const Input& input, const std::string& error);
+
 // Every file of a loaded kind below a folder (sorted by path, so the order is stable).
 std::vector<Input> FilesBelow(const std::string& folder);
 // The seeds: the shipped and generated content and the example input scripts (tests/fuzz/seeds).

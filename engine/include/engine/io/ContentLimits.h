@@ -29,4 +29,8 @@ constexpr size_t kMaxBones = 1024;
 // coordinates (normals, plane tests, slicing) stay far inside float range.
 constexpr float kMaxMeshCoordinate = 1.0e6f;
 
+// An image (width x height) and a sound (samples over all channels: ten minutes of 48 kHz stereo).
+constexpr size_t kMaxImagePixels = size_t{8192} * 8192;
+constexpr size_t kMaxSoundSamples = size_t{10} * 60 * 48'000 * 2;
+
 } // namespace engine::content_limits
