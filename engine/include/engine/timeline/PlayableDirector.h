@@ -53,6 +53,8 @@ public:
     DirectorWrapMode wrapMode = DirectorWrapMode::None;
     DirectorUpdateMode timeUpdateMode = DirectorUpdateMode::GameTime;
     double initialTime = 0;
+    // Read through an index while playing: a change of its size, a SetGenericBinding or the next
+    // Play re-reads the names; a target changed in place is seen at once.
     std::vector<TimelineBinding> bindings;
     std::vector<ExposedReference> references;
 
