@@ -73,6 +73,8 @@ TEST(MalformedContent, EachFaultIsOneErrorNamingTheFileAndPlace) {
         {"a handle of strings", {"Handle.scene.json", R"({"objects": [{"id": 1, "components": [{"type": "PlayableDirector",
             "fields": {"bindings": [{"track": "a", "target": {"handle": ["x", -1]}}]}}]}]})"},
          "/objects/0/components/0/fields/bindings/0/target: a handle is [index, generation]"},
+        {"an integer beyond 63 bits", {"Wide.scene.json", R"({"objects": [{"layer": 18446744073709551615}]})"},
+         "/objects/0/layer: expected a 32-bit integer"},
         {"an id beyond 64 bits", {"Id.scene.json", R"({"objects": [{"id": 18446744073709551615}]})"},
          "/objects/0/id: expected an integer id"},
         {"a list past its limit", {"Long.asset.json", "{\"type\": \"LevelsData\", \"fields\": {\"_levels\": [" +

@@ -150,7 +150,9 @@ void FieldReader::Value(std::string_view name, bool& v) {
 
 namespace {
 template <class Int> bool ReadInt(const Json& j, Int& out) {
-    if (j.is_number_integer()) {
+    // Unsigned first: is_number_integer() holds for unsigned numbers too, and 2^64 - 1 read as a
+    // signed number would be -1.
+    if (j.is_number_integer() && !j.is_number_unsigned()) {
         const int64_t x = j.get<int64_t>();
         if (x < static_cast<int64_t>(std::numeric_limits<Int>::min()) ||
             (x > 0 && static_cast<uint64_t>(x) > static_cast<uint64_t>(std::numeric_limits<Int>::max())))
