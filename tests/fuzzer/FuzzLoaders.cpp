@@ -2,6 +2,7 @@
 // the regression cases) and runs each mutant through its loader in-process, for a given time.
 //
 //   fuzz_loaders --seconds N [--seed S] --work DIR
+//   fuzz_loaders --emit N [--seed S] --work DIR    writes N mutants to DIR/mutants/<i>/ instead
 //
 // Before each run the mutant is written to DIR/current/ (its file name keeps the kind), so when a
 // run crashes, hangs (SIGALRM after --timeout seconds), trips a sanitizer or is refused with
@@ -27,6 +28,7 @@ struct Options {
     uint64_t seed = 1;
     unsigned timeout = 30;
     std::string work;
+    uint64_t emit = 0; // > 0: write this many mutants to DIR/mutants/<i>/ and load none
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -36,6 +38,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         else if (flag == "--seed") o.seed = std::stoull(value);
         else if (flag == "--timeout") o.timeout = static_cast<unsigned>(std::stoul(value));
         else if (flag == "--work") o.work = value;
+        else if (flag == "--emit") o.emit = std::stoull(value);
         else return false;
     }
     return argc % 2 == 1 && !o.work.empty();
@@ -45,7 +48,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: fuzz_loaders --seconds N [--seed S] [--timeout SECONDS] --work DIR\n");
+        std::fprintf(stderr, "usage: fuzz_loaders --seconds N | --emit N [--seed S] [--timeout SECONDS] --work DIR\n");
         return 2;
     }
     std::vector<fuzz::Input> corpus = fuzz::SeedCorpus();
@@ -64,6 +67,22 @@ int main(int argc, char** argv) {
     const fs::path scratch = fs::path(options.work) / "content";
     fs::create_directories(scratch);
 
+    // Iteration i of a seed always makes the same mutant.
+    auto mutantOf = [&](uint64_t i) {
+        fuzz::Mutator mutator(options.seed * 0x9E3779B97F4A7C15ull + i);
+        const auto& ofKind = *kinds[i % kinds.size()];
+        return mutator.Mutate(*ofKind[(options.seed + i * 7919) % ofKind.size()], corpus);
+    };
+    if (options.emit > 0) {
+        // Mutants for runs of the whole program (each folder is a content root to add).
+        for (uint64_t i = 0; i < options.emit; ++i) {
+            const fuzz::Input mutant = mutantOf(i);
+            const fs::path folder = fs::path(options.work) / "mutants" / std::to_string(i);
+            fs::create_directories(folder);
+            std::ofstream(folder / mutant.fileName, std::ios::binary) << mutant.bytes;
+        }
+        return 0;
+    }
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     struct Tally {
@@ -71,10 +90,7 @@ int main(int argc, char** argv) {
     };
     std::map<std::string, Tally> byKind;
     for (uint64_t i = 0; elapsed() < options.seconds; ++i) {
-        fuzz::Mutator mutator(options.seed * 0x9E3779B97F4A7C15ull + i);
-        const auto& ofKind = *kinds[i % kinds.size()];
-        const fuzz::Input& seed = *ofKind[(options.seed + i * 7919) % ofKind.size()];
-        const fuzz::Input mutant = mutator.Mutate(seed, corpus);
+        const fuzz::Input mutant = mutantOf(i);
         fs::remove_all(current);
         fs::create_directories(current);
         std::ofstream(current / mutant.fileName, std::ios::binary) << mutant.bytes;
