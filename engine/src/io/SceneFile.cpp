@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/io/ValidationContext.h"
 #include "engine/io/ContentLimits.h"
+#include "engine/io/ValidationContext.h"
 #include "io/JsonFields.h"
 
 namespace engine {
