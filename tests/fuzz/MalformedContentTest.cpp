@@ -14,6 +14,12 @@ std::string Repeat(const std::string& piece, size_t n) {
     return out;
 }
 
+std::string WideMembers(size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    return out;
+}
+
 // A scene with `depth` objects each the only child of the one before.
 std::string NestedChildren(size_t depth) {
     return "{\"objects\": [" + Repeat("{\"name\": \"n\", \"children\": [", depth) + "{}" + Repeat("]}", depth) + "]}";
@@ -60,6 +66,9 @@ TEST(MalformedContent, EachFaultIsOneErrorNamingTheFileAndPlace) {
         {"a 50,000-deep asset", {"Deep.asset.json", "{\"type\": \"LevelsData\", \"fields\": {\"_levels\": " +
                                                         Repeat("[", 50000) + Repeat("]", 50000) + "}}"},
          "line 1: arrays and objects nest deeper than 64 levels"},
+        {"an object of 100,000 members (the parser's time grows with their square)",
+         {"Wide.asset.json", "{\"type\": \"Material\", " + WideMembers(100000) + "}"},
+         "line 1: an object has more than 256 members"},
         {"a template holding itself", {"Loop.template.json", R"({"root": {"name": "Loop", "children": [{"template": "Loop"}]}})"},
          "/root/children/0/template: template 'Loop' instantiates itself: 'Loop' -> 'Loop'"},
         {"a number beyond float range", {"Far.scene.json", R"({"objects": [{"position": [1e39, 0, 0]}]})"},

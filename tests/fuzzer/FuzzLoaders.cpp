@@ -3,6 +3,7 @@
 //
 //   fuzz_loaders --seconds N [--seed S] --work DIR
 //   fuzz_loaders --emit N [--seed S] --work DIR    writes N mutants to DIR/mutants/<i>/ instead
+//   fuzz_loaders --load FILE                       runs one file through its loader
 //
 // Before each run the mutant is written to DIR/current/ (its file name keeps the kind), so when a
 // run crashes, hangs (SIGALRM after --timeout seconds), trips a sanitizer or is refused with
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -46,6 +48,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--load") {
+        // One file through its loader, to reproduce a case: prints its error (or "loaded").
+        const fs::path file = argv[2];
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        test::TempDir work;
+        const std::string error = fuzz::LoadOne({file.filename().string(), bytes}, work.Path());
+        std::printf("%s\n", error.empty() ? "loaded" : error.c_str());
+        return error.empty() ? 0 : 1;
+    }
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: fuzz_loaders --seconds N | --emit N [--seed S] [--timeout SECONDS] --work DIR\n");

@@ -168,7 +168,7 @@ void Mutator::MutateText(std::string& t, const Input& seed, const std::vector<In
     if (t.empty()) t = "{}";
     const size_t at = Below(t.size());
     // Mutations that keep the text JSON come more often: they reach past the parser.
-    static const std::array<int, 16> ops = {0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10};
+    static const std::array<int, 17> ops = {0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 11};
     switch (ops[Below(ops.size())]) {
     case 0: { // a number becomes an extreme one
         const size_t i = FindFrom(t, at, [&](size_t k) { return IsNumberStart(t, k) && (k == 0 || !std::isalnum(static_cast<unsigned char>(t[k - 1]))); });
@@ -230,6 +230,14 @@ void Mutator::MutateText(std::string& t, const Input& seed, const std::vector<In
         if (other.bytes.empty()) break;
         const size_t from = Below(other.bytes.size());
         t.insert(at, other.bytes.substr(from, 1 + Below(256)));
+        break;
+    }
+    case 11: { // an object with many members
+        const size_t i = FindFrom(t, at, [&](size_t k) { return t[k] == '{'; });
+        if (i == std::string::npos) break;
+        std::string members;
+        for (size_t n = 1 + Below(Below(4) == 0 ? 3000 : 20); n > 0; --n) members += "\"m" + std::to_string(n) + "\": 0, ";
+        t.insert(i + 1, members);
         break;
     }
     default: t.resize(at); break;

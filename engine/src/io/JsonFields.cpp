@@ -11,10 +11,15 @@
 namespace engine::json_io {
 
 namespace {
-// The nesting of arrays and objects, checked on the text before the parser builds (and later code
-// walks) the tree recursively. Returns the line where the limit is passed, or 0.
-size_t LineBeyondDepthLimit(const std::string& text) {
+// The shape of the text, checked before the parser builds (and later code walks) the tree: the
+// nesting of arrays and objects (walked recursively) and the members of one object (the parser
+// looks for a repeated key among those before, so its time grows with their square). Returns
+// "line N: reason", or "" when the text is within the limits.
+std::string StructureFault(const std::string& text) {
     int depth = 0;
+    // Per open array or object: true for an object, and the commas seen at its own level.
+    bool isObject[content_limits::kMaxJsonDepth + 1] = {};
+    size_t commas[content_limits::kMaxJsonDepth + 1] = {};
     size_t line = 1;
     bool inString = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -27,10 +32,19 @@ size_t LineBeyondDepthLimit(const std::string& text) {
         }
         if (c == '"') inString = true;
         else if (c == '[' || c == '{') {
-            if (++depth > content_limits::kMaxJsonDepth) return line;
-        } else if (c == ']' || c == '}') --depth;
+            if (++depth > content_limits::kMaxJsonDepth)
+                return "line " + std::to_string(line) + ": arrays and objects nest deeper than " +
+                       std::to_string(content_limits::kMaxJsonDepth) + " levels";
+            isObject[depth] = c == '{';
+            commas[depth] = 0;
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if (c == ',' && depth > 0 && isObject[depth] && ++commas[depth] >= content_limits::kMaxObjectMembers) {
+            return "line " + std::to_string(line) + ": an object has more than " +
+                   std::to_string(content_limits::kMaxObjectMembers) + " members";
+        }
     }
-    return 0;
+    return "";
 }
 } // namespace
 
@@ -38,9 +52,7 @@ Result<Json> Parse(const std::string& text, const std::string& sourceName) {
     if (text.size() > content_limits::kMaxJsonFileBytes)
         return Error{sourceName + ": the file is larger than " + std::to_string(content_limits::kMaxJsonFileBytes >> 20) +
                      " MiB"};
-    if (const size_t line = LineBeyondDepthLimit(text))
-        return Error{sourceName + ": line " + std::to_string(line) + ": arrays and objects nest deeper than " +
-                     std::to_string(content_limits::kMaxJsonDepth) + " levels"};
+    if (std::string fault = StructureFault(text); !fault.empty()) return Error{sourceName + ": " + fault};
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::exception& e) {

@@ -10,6 +10,8 @@ namespace engine::content_limits {
 constexpr size_t kMaxJsonFileBytes = size_t{32} << 20;
 // Arrays and objects inside arrays and objects, counted from the document's top.
 constexpr int kMaxJsonDepth = 64;
+// Members of one JSON object (designer structs have a few dozen at most).
+constexpr size_t kMaxObjectMembers = 256;
 // Objects inside objects (children, and template instances with their own trees) in one build.
 constexpr int kMaxObjectDepth = 48;
 // Templates inside templates ("A" holds an instance of "B", which holds one of "C" ...).
