@@ -23,6 +23,12 @@
 #include "Runtime/IntefaceSystem/LevelProgressController.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/IntefaceSystem/ScoreController.h"
+#include "Game/ResultCameraFrame.h"
+#include "Runtime/IntefaceSystem/CoinCountUp.h"
+#include "Runtime/IntefaceSystem/FuryCallout.h"
+#include "Runtime/IntefaceSystem/QtePointsPopup.h"
+#include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
+#include "Runtime/IntefaceSystem/WindowFade.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
@@ -80,4 +86,13 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBoss>("CutableBoss");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>("BossAnimatorController");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::Knife>("Knife");
+
+    // The feedback of the run's ends: the quick-time points pop, the fury callout, the start
+    // window's total, the result's count-up, fade and camera framing.
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QtePointsPopup>("QtePointsPopup");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::FuryCallout>("FuryCallout");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>("TotalMoneyLabel");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::CoinCountUp>("CoinCountUp");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::WindowFade>("WindowFade");
+    engine::ComponentRegistry::Register<ResultCameraFrame>("ResultCameraFrame");
 }

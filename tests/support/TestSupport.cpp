@@ -52,6 +52,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return RunProgram(BW_BLADEWAY_EXE, args, env);
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
     TempDir io;
     const std::string outPath = io.File("out"), errPath = io.File("err");
     ProgramRun run;
@@ -65,7 +69,7 @@ ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<s
         dup2(devnull, 0);
         for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
-        std::string exe = BW_BLADEWAY_EXE;
+        std::string exe = program;
         argv.push_back(exe.data());
         std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());

@@ -34,5 +34,7 @@ struct ProgramRun {
 
 // Runs the built bladeway program with the arguments (no shell: each argument is passed as is).
 ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// The same for another built program, by its path.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 } // namespace test

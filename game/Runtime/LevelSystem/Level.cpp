@@ -149,8 +149,17 @@ void Level::StartQte() {
         route->callback.Add(this, &Level::TapHandler);
         tapSubscribed_ = true;
     }
+    qteOpening_ = true;
     quickTimeEvent = StartRoutine(QuickTimeEvent());
+    if (applyWhenOpened_) quickTimeEvent = {}; // the routine already ran to its end
     if (onQte.HasListeners()) onQte.Raise(true);
+    qteOpening_ = false;
+    // A not positive qteDuration (reported by Validate) ends the event in its first step: it is
+    // applied now that it is open, so the meter is never left on through the closing cutscene.
+    if (applyWhenOpened_) {
+        applyWhenOpened_ = false;
+        ApplyQte();
+    }
 }
 
 void Level::RaiseQteUpdate(float progress) {
@@ -188,6 +197,10 @@ engine::Routine Level::QuickTimeEvent() {
 void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) { ApplyQte(); }
 
 void Level::ApplyQte() {
+    if (qteOpening_) {
+        applyWhenOpened_ = true;
+        return;
+    }
     if (tapSubscribed_)
         if (InputManager::Entry* route = TapRoute()) route->callback.Remove(this, &Level::TapHandler);
     tapSubscribed_ = false;

@@ -6,6 +6,7 @@
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
+#include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/WindowsManager/WindowManager.h"
@@ -275,8 +276,12 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     g.Tap(); // before any level is spawned: nothing happens
     g.Frames(3);
     EXPECT_EQ(g.Count("Lvl started 0"), 0);
-    EXPECT_EQ(g.Menu()->_levelText->GetText(), "LEVEL 1");
+    // The level is shown once, by the in-run window's label; the start window shows the total money.
     EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 1");
+    auto* total = g.e.FindObjectOfType<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+    ASSERT_TRUE(total && total->label);
+    EXPECT_EQ(total->label->GetText(), "0");
+    EXPECT_TRUE(total->label->Owner().ActiveInHierarchy());
 
     Window_Gameplay& w = *g.Gameplay();
     w.OnQte(true);
@@ -383,5 +388,24 @@ TEST(GameFlow, AResultThatHidesGameplayDrawsItsCameraOnItsOwn) {
                   hide ? engine::CameraRenderType::Base : engine::CameraRenderType::Overlay);
         EXPECT_NE(cameras->MainCameraTransposer(), nullptr);
         EXPECT_NE(cameras->MainCameraComposer(), nullptr);
+    }
+}
+
+// The level number is a 32-bit count shown plus one: at its largest the label counts on in 64 bits
+// instead of overflowing (the sanitizer build runs this), and the start window shows the total.
+TEST(GameFlow, TheLargestLevelNumberIsLabelledWithoutOverflow) {
+    struct Case { int32_t level, money; const char* label; const char* total; };
+    const Case cases[] = {{INT32_MAX, INT32_MAX, "LEVEL 2147483648", "2147483647"}, {41, 1040, "LEVEL 42", "1040"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game g;
+        PlayerStatistics::SetLevel(c.level);
+        PlayerStatistics::SetMoney(c.money);
+        g.Start();
+        g.Frames(3);
+        EXPECT_EQ(g.Gameplay()->_levelText->GetText(), c.label);
+        auto* total = g.e.FindObjectOfType<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+        ASSERT_TRUE(total && total->label);
+        EXPECT_EQ(total->label->GetText(), c.total);
     }
 }
