@@ -16,6 +16,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
     return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
            h <= 16384;
 }
+bool IsBenchmarkName(const std::string& name) { return name == "sim" || name == "load" || name == "frame"; }
 } // namespace
 
 const char* UsageLine() {
@@ -76,6 +77,8 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
             o.seed = s;
         } else if (a == "--data-dir") {
             if (!value(a, o.dataDir)) return fail("--data-dir needs a value");
+            // An empty folder name would quietly fall back to the default folder and its save.
+            if (o.dataDir.empty()) return fail("--data-dir needs a folder, not an empty name");
         } else if (a == "--input") {
             if (!value(a, o.inputScript)) return fail("--input needs a value");
         } else if (a == "--record") {
@@ -98,6 +101,8 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
     if (o.command == "prefs" && (o.commandArgs.size() != 1 || o.commandArgs[0] != "dump"))
         return fail("prefs takes one word: dump");
     if (o.command == "bench" && o.commandArgs.empty()) return fail("bench needs a scene: sim, load or frame");
+    if (o.command == "bench" && !IsBenchmarkName(o.commandArgs[0]))
+        return fail("bench has no scene '" + o.commandArgs[0] + "'; the scenes are sim, load and frame");
     return o;
 }
 

@@ -27,6 +27,10 @@ TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
         {"--screen", "100by200"},
         {"prefs"},
         {"prefs", "show"},
+        {"--headless", "--data-dir", ""},
+        {"prefs", "dump", "--data-dir", ""},
+        {"bench", "nosuch"},
+        {"bench", "simulation", "--frames", "3"},
     };
     for (const auto& args : cases) {
         auto run = RunBladeway(args);
