@@ -105,6 +105,8 @@ TEST(MalformedContent, EachFaultIsOneErrorNamingTheFileAndPlace) {
          "/submeshes/0/2: expected a whole number 0..4294967295"},
         {"more vertices than a mesh holds", {"Big.mesh.json", "{\"positions\": [" + Repeat("[0,0,0],", 1100000) + "[0,0,0]]}"},
          "/positions: a mesh holds at most 1048576 of these"},
+        {"a file past the size limit", {"Huge.scene.json", "{\"objects\": []}" + std::string(17 << 20, ' ')},
+         "the file is larger than 16 MiB"},
         {"a mesh animation header promising more than the file holds", {"Anim.meshanim", MeshAnim(1000, 16000, 0, 0, 24)},
          "the file is shorter than its header's counts need"},
         {"a mesh animation with a colour flag of 7", {"Anim.meshanim", MeshAnim(1, 1, 0, 7, 24)},

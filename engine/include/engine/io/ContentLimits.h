@@ -6,8 +6,9 @@
 
 namespace engine::content_limits {
 
-// A JSON content file (scene, template, asset, mesh) and a JSON record.
-constexpr size_t kMaxJsonFileBytes = size_t{32} << 20;
+// A JSON content file (scene, template, asset, mesh) and a JSON record. The parser's tree of a file
+// takes a small multiple of its size, so this also bounds what the parser allocates.
+constexpr size_t kMaxJsonFileBytes = size_t{16} << 20;
 // Arrays and objects inside arrays and objects, counted from the document's top.
 constexpr int kMaxJsonDepth = 64;
 // Members of one JSON object (designer structs have a few dozen at most).
