@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     std::map<std::string, Tally> byKind;
     for (uint64_t i = 0; elapsed() < options.seconds; ++i) {
         const fuzz::Input mutant = mutantOf(i);
+        // A crashed run may have left its file in the content root: each run starts from an empty one.
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
         fs::remove_all(current);
         fs::create_directories(current);
         std::ofstream(current / mutant.fileName, std::ios::binary) << mutant.bytes;

@@ -17,6 +17,8 @@ constexpr size_t kMaxObjectMembers = 256;
 constexpr int kMaxObjectDepth = 48;
 // Templates inside templates ("A" holds an instance of "B", which holds one of "C" ...).
 constexpr int kMaxTemplateDepth = 16;
+// Assets loading assets (a level table naming its levels, which name their materials ...).
+constexpr size_t kMaxAssetDepth = 32;
 // Objects one scene or template build may make, counting every template instance's tree.
 constexpr size_t kMaxObjectsPerBuild = 200'000;
 // Components on one object.
