@@ -10,10 +10,12 @@
 #include "ApplicationSettings.h"
 #include "Autoplay.h"
 #include "Display.h"
+#include "GameSettings.h"
 #include "InputSession.h"
 #include "RegisterComponents.h"
 #include "SaveNotice.h"
 #include "engine/animation/AnimationModules.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -93,6 +95,8 @@ int RunGame(const Options& o) {
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
     session.Value()->Attach(engine);
+    const GameSettings gameSettings = ReadGameSettings(dir.Value()); // read (and reported) also when muted
+    if (auto* audio = engine.GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
     engine.AddSystem<engine::PhysicsWorld>();
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);

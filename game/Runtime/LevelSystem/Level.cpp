@@ -1,4 +1,6 @@
 #include "Runtime/LevelSystem/Level.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 
 #include <algorithm>
 #include <string>
@@ -194,7 +196,10 @@ engine::Routine Level::QuickTimeEvent() {
     ApplyQte();
 }
 
-void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) { ApplyQte(); }
+void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) {
+    SoundManager::Play(GameSounds::QteTap);
+    ApplyQte();
+}
 
 void Level::ApplyQte() {
     if (qteOpening_) {
@@ -212,7 +217,8 @@ void Level::ApplyQte() {
     LevelController* controller = LevelController::Instance();
     if (controller) {
         controller->AddMoney(qtePoints_);
-        if (auto* vibrator = controller->Vibrator()) vibrator->VibrateWaveform(qteVibratePattern, -1);
+        SoundManager::Play(GameSounds::Coin);
+        controller->VibrateOnce(qteVibratePattern);
     }
     if (HasCutscene()) bossCutscene->Resume();
     else GoToResult(); // nothing will stop: the run ends here instead of waiting forever

@@ -319,7 +319,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_TRUE(cameras->ResultCamera()->IsEnabled());
     EXPECT_FALSE(cameras->GameplayCamera()->IsEnabled());
     Tarn::WindowsManager::WindowManager::Instance()->Show(Tarn::WindowsManager::Windows::Result, true);
-    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 1u); // shown twice: one listener
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 2u); // shown twice: continue and the click, once each
     g.Continue();
     EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
     EXPECT_TRUE(cameras->GameplayCamera()->IsEnabled());
