@@ -23,9 +23,20 @@ GameSettings ReadGameSettings(const std::string& dataDir) {
         engine::Log::Warning(path + ": cannot be read; the default settings are used");
         return settings;
     }
-    if (auto read = engine::JsonRecord::FromJson(text, settings); !read)
-        engine::Log::Warning(path + ": " + read.ErrorMessage() + "; the default settings are used");
-    return settings;
+    // The file also holds secrets (the ads' keys), and the reader's message for text that is not
+    // JSON can quote the text around the fault: such a file is reported by its name only. A
+    // member of the wrong type is reported by its path and the type expected, never its value.
+    GameSettings read = settings;
+    const auto outcome = engine::JsonRecord::FromJsonEach(text, read);
+    if (!outcome.isObject) {
+        engine::Log::Warning(path + ": not a JSON object; the default settings are used");
+        return settings;
+    }
+    if (!outcome.error.empty()) {
+        engine::Log::Warning(path + ": " + outcome.error + "; the default settings are used");
+        return settings;
+    }
+    return read;
 }
 
 } // namespace bladeway_app

@@ -7,7 +7,8 @@ namespace bladeway_app {
 
 // The player's game settings: one JSON file, settings.json in the data directory, read at start
 // (docs/cli.md). A missing file means the defaults; a malformed one is reported in one warning
-// naming it, the defaults are used and the file is left as it is.
+// naming it (never quoting it: the file holds the ads' secrets too), the defaults are used and the
+// file is left as it is. Members of other parts of the game ("ads") are theirs to read.
 struct GameSettings {
     bool sound = true; // false: the game runs muted
 

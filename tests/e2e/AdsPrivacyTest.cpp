@@ -42,11 +42,11 @@ TEST(AdsPrivacy, NoSettingValueReachesTheLogOrTheAnalyticsOfAFullAutoplayRun) {
         std::string file;
     };
     const Case cases[] = {{"content defaults", SettingValues(defaults.at("fields")), ""},
-                          {"the data directory's settings", SettingValues(own), own.dump()}};
+                          {"the data directory's settings", SettingValues(own), nlohmann::json{{"ads", own}}.dump()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        if (!c.file.empty()) test::WriteFile(dir.File("ads_settings.json"), c.file);
+        if (!c.file.empty()) test::WriteFile(dir.File("settings.json"), c.file);
         auto run = RunBladeway({"--headless", "--autoplay", "--levels", "10", "--seed", "4", "--data-dir", dir.Path()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
@@ -58,19 +58,38 @@ TEST(AdsPrivacy, NoSettingValueReachesTheLogOrTheAnalyticsOfAFullAutoplayRun) {
     }
 }
 
-TEST(AdsPrivacy, AMalformedSettingsFileTurnsAdsOffWithOneErrorAndTheGamePlaysOn) {
-    test::TempDir dir;
-    test::WriteFile(dir.File("ads_settings.json"), "{\"rewardedAdUnitId\": \"NOT-HEX-SECRET-1\"}");
-    auto run = RunBladeway({"--headless", "--autoplay", "--levels", "2", "--seed", "4", "--data-dir", dir.Path()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const auto errors = run.ErrLines();
-    ASSERT_EQ(errors.size(), 1u) << run.err;
-    EXPECT_NE(errors[0].find(dir.File("ads_settings.json")), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("rewardedAdUnitId"), std::string::npos) << errors[0];
-    EXPECT_EQ(run.err.find("NOT-HEX-SECRET-1"), std::string::npos);
-    EXPECT_NE(run.out.find("autoplay: level 2 "), std::string::npos) << "the game plays on";
-    auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out.find("accepted"), std::string::npos) << "no consent dialog without ads";
+// A bad ads setting is the ads' one error; a damaged file is also the game settings' warning.
+// Neither quotes the file, and the game plays on without ads.
+TEST(AdsPrivacy, AMalformedSettingsFileTurnsAdsOffWithoutQuotingItAndTheGamePlaysOn) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::vector<std::string> named; // one line each, in order
+    } cases[] = {
+        {"an ad unit id of the wrong shape", R"({"sound": false, "ads": {"rewardedAdUnitId": "NOT-HEX-SECRET-1"}})",
+         {"ads setting rewardedAdUnitId"}},
+        {"not JSON", R"({"sound": false, "ads": {"rewardedAdUnitId": "NOT-HEX-SECRET-1)",
+         {"not a JSON object; the default settings are used", "not a JSON object, so the ads settings cannot be read"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        test::WriteFile(dir.File("settings.json"), c.file);
+        auto run = RunBladeway({"--headless", "--autoplay", "--levels", "2", "--seed", "4", "--data-dir", dir.Path()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto lines = run.ErrLines();
+        ASSERT_EQ(lines.size(), c.named.size()) << run.err;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind(dir.File("settings.json") + ": ", 0), 0u) << lines[i];
+            EXPECT_NE(lines[i].find(c.named[i]), std::string::npos) << lines[i];
+        }
+        EXPECT_EQ(run.err.find("SECRET"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("SECRET"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("autoplay: level 2 "), std::string::npos) << "the game plays on";
+        EXPECT_EQ(test::ReadFile(dir.File("settings.json")), c.file) << "left as it is";
+        auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
+        EXPECT_EQ(dump.out.find("accepted"), std::string::npos) << "no consent dialog without ads";
+    }
 }
 
 } // namespace

@@ -18,9 +18,12 @@ TEST(ProgramTest, HeadlessRunOfAFewFramesInATemporaryDataDir) {
     EXPECT_TRUE(fs::exists(dir.File("prefs.db")));
 }
 
+// The sound switch of the wrong type is the game settings' one warning; the file's ads member,
+// which reads, is no concern of theirs and the sound switch none of the ads'.
 TEST(ProgramTest, ADamagedSettingsFileIsOneWarningAndTheRunGoesOnUntouched) {
     test::TempDir dir;
-    test::WriteFile(dir.File("settings.json"), "{\"sound\": \"off\"}");
+    const std::string file = R"({"sound": "off", "ads": {"fillRate": 0.5}})";
+    test::WriteFile(dir.File("settings.json"), file);
     for (const char* mute : {"--mute", "--headless"}) {
         auto run = RunBladeway({"--headless", mute, "--frames", "3", "--seed", "7", "--data-dir", dir.Path()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -28,7 +31,7 @@ TEST(ProgramTest, ADamagedSettingsFileIsOneWarningAndTheRunGoesOnUntouched) {
         EXPECT_EQ(run.ErrLines()[0].rfind(dir.File("settings.json") + ": ", 0), 0u) << run.err;
         EXPECT_NE(run.ErrLines()[0].find("/sound: expected true or false"), std::string::npos) << run.err;
     }
-    EXPECT_EQ(test::ReadFile(dir.File("settings.json")), "{\"sound\": \"off\"}");
+    EXPECT_EQ(test::ReadFile(dir.File("settings.json")), file);
 }
 
 TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {

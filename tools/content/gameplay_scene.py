@@ -310,7 +310,7 @@ analytics = {"name": "Analytics", "components": [{"type": "LvlEvents"}]}
 vibrator = {"name": "Vibrator", "components": [{"type": "Vibrator", "id": 9}]}
 
 # Ads: the tweening set-up and the ads component (keys, ids and links come from the ads settings,
-# content/ads/AdsSettings.asset.json and the data directory's ads_settings.json).
+# content/ads/AdsSettings.asset.json and the "ads" member of the data directory's settings.json).
 def ads_objects():
     return [{"name": "SDKInit", "components": [{"type": "SDKInit"}]},
             {"name": "Ads", "components": [{"type": "AdsEvents", "fields": {"InterTime": 30}}]}]

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,28 @@ std::string ReadAll(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The settings file as the ads see it: its "ads" member only. The reader lists an object member's
+// fields only when the file has that member, which is how `present` learns it.
+struct AdsMember {
+    AdsSettings::Values values;
+    bool present = false;
+    void Fields(engine::FieldVisitor& f) {
+        present = true;
+        values.Fields(f);
+    }
+};
+struct SettingsFile {
+    AdsMember ads;
+    void Fields(engine::FieldVisitor& f) { f(AdsSettings::MemberName, ads); }
+};
+
+// The reader's account of a member of the wrong type is its path and the type it expected, never
+// the value ("record: /ads/sdkKey: expected a string, got an integer"); keeps path and reason.
+std::string MemberFault(const std::string& readerError) {
+    constexpr std::string_view readerName = "record: ";
+    return readerError.starts_with(readerName) ? readerError.substr(readerName.size()) : readerError;
 }
 
 } // namespace
@@ -113,12 +136,22 @@ std::optional<AdsSettings::Values> AdsSettings::Load() {
         const std::string path = dataDir + "/" + FileName;
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
-            // The reader's own message could quote the text it choked on: keep to the file's name.
-            if (!engine::JsonRecord::FromJson(ReadAll(path), values)) {
-                engine::Log::Error(path + ": not a JSON object of ads settings with members of the right types; ads are off");
+            SettingsFile file{{values}};
+            const auto read = engine::JsonRecord::FromJsonEach(ReadAll(path), file);
+            // The reader's message for text that is not JSON can quote the text around the fault:
+            // keep to the file's name.
+            if (!read.isObject) {
+                engine::Log::Error(path + ": not a JSON object, so the ads settings cannot be read; ads are off");
                 return std::nullopt;
             }
-            source = path;
+            if (!read.error.empty()) {
+                engine::Log::Error(path + ": ads setting " + MemberFault(read.error) + "; ads are off");
+                return std::nullopt;
+            }
+            if (file.ads.present) {
+                values = file.ads.values;
+                source = path;
+            }
         }
     }
     const auto problems = Problems(values);

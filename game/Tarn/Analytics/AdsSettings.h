@@ -11,17 +11,19 @@ namespace Tarn::Analytics {
 
 // The settings of the ads: the network's keys and ids, the consent dialog's links, and how the
 // local mediation service behaves. Defaults are the content asset "AdsSettings"
-// (content/ads/AdsSettings.asset.json); a file "ads_settings.json" in the data directory, a JSON
-// object with any of the same members, replaces the members it has.
+// (content/ads/AdsSettings.asset.json); the member "ads" of the game's settings file
+// "settings.json" in the data directory, a JSON object with any of the same members, replaces the
+// members it has. The file's other members belong to other parts of the game and are ignored.
 //
 // The values are secrets of the game's account: nothing logs them. A file that is not a JSON
-// object of these members, or a key or id of the wrong shape, is reported with one error naming
-// the file and the setting (never its value), and Load() answers nothing: ads stay off and the
-// game plays on.
+// object, an "ads" member that is not an object of these members, or a key or id of the wrong
+// shape, is reported with one error naming the file and the setting (never its value), and Load()
+// answers nothing: ads stay off and the game plays on.
 class AdsSettings final : public engine::Asset {
 public:
     static constexpr const char* AssetName = "AdsSettings";
-    static constexpr const char* FileName = "ads_settings.json";
+    static constexpr const char* FileName = "settings.json";
+    static constexpr const char* MemberName = "ads";
 
     struct Values {
         std::string sdkKey;                    // 86 characters of letters, digits, '-' and '_'

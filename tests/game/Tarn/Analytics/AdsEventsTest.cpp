@@ -25,11 +25,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A data directory whose ads settings replace the service's behaviour of the content defaults.
+// A settings file whose "ads" member holds the given members.
+std::string WithAds(const std::string& members) { return "{\"sound\": true, \"ads\": " + members + "}"; }
+
+// A settings file whose ads settings replace the service's behaviour of the content defaults.
 std::string Service(const std::string& consent, float fill, float initLatency, float loadLatency) {
-    return "{\"consentDialogState\": \"" + consent + "\", \"fillRate\": " + std::to_string(fill) +
-           ", \"initLatencySeconds\": " + std::to_string(initLatency) +
-           ", \"loadLatencySeconds\": " + std::to_string(loadLatency) + "}";
+    return WithAds("{\"consentDialogState\": \"" + consent + "\", \"fillRate\": " + std::to_string(fill) +
+                   ", \"initLatencySeconds\": " + std::to_string(initLatency) +
+                   ", \"loadLatencySeconds\": " + std::to_string(loadLatency) + "}");
 }
 
 struct AdsTest : ::testing::Test {
@@ -38,10 +41,10 @@ struct AdsTest : ::testing::Test {
     std::unique_ptr<engine::Engine> game;
     AdsEvents* ads = nullptr;
 
-    // Starts the program's engine over the data directory (again, for a restart) with the ads
-    // component, and runs its first frame.
+    // Writes the settings file (unless empty), starts the program's engine over the data directory
+    // (again, for a restart) with the ads component, and runs its first frame.
     void Boot(const std::string& settings, int32_t interTime = 0) {
-        if (!settings.empty()) WriteIn(data, "ads_settings.json", settings);
+        if (!settings.empty()) WriteIn(data, "settings.json", settings);
         game.reset();
         game = std::make_unique<engine::Engine>(GameTestSettings("", data.Path()));
         UsePrefsIn(*game, data.Path());
@@ -285,18 +288,25 @@ struct BadSetting {
 TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
     const std::string shortKey(85, 'k');
     const BadSetting cases[] = {
-        {"not JSON", "{\"sdkKey\": \"SECRETVALUE", "ads_settings.json", "SECRETVALUE"},
-        {"not an object", "[\"SECRETVALUE\"]", "ads_settings.json", "SECRETVALUE"},
-        {"a key of the wrong type", "{\"sdkKey\": 987654321}", "ads_settings.json", "987654321"},
-        {"a short key", "{\"sdkKey\": \"" + shortKey + "\"}", "sdkKey", shortKey},
-        {"a key with a dot", "{\"sdkKey\": \"" + std::string(85, 'k') + ".\"}", "sdkKey", std::string(85, 'k')},
-        {"an upper-case unit id", "{\"interstitialAdUnitId\": \"0E06B528CDE1C6B3\"}", "interstitialAdUnitId", "0E06B528CDE1C6B3"},
-        {"a short unit id", "{\"rewardedAdUnitId\": \"657f051515563b7\"}", "rewardedAdUnitId", "657f051515563b7"},
-        {"a device id without dashes", "{\"testDeviceAdvertisingIds\": [\"BE9AA9180AE0AD2AE98746D755EFE29B0000\", "
-                                       "\"B0362019-1A5F-DC66-D592-307E103B31DE\", \"65221305-B08A-315A-4067-14BB388B2640\"]}",
+        {"not JSON", "{\"ads\": {\"sdkKey\": \"SECRETVALUE", "not a JSON object", "SECRETVALUE"},
+        {"a line break in a value", "{\"ads\": {\"sdkKey\": \"SECRETVALUE\n\"}}", "not a JSON object", "SECRETVALUE"},
+        {"not an object", "[\"SECRETVALUE\"]", "not a JSON object", "SECRETVALUE"},
+        {"ads not an object", "{\"ads\": [\"SECRETVALUE\"]}", "/ads: expected an object", "SECRETVALUE"},
+        {"a key of the wrong type", WithAds("{\"sdkKey\": 987654321}"), "/ads/sdkKey: expected a string", "987654321"},
+        {"device ids of the wrong type", WithAds("{\"testDeviceAdvertisingIds\": [\"SECRETVALUE\", 7]}"),
+         "/ads/testDeviceAdvertisingIds/1: expected a string", "SECRETVALUE"},
+        {"a short key", WithAds("{\"sdkKey\": \"" + shortKey + "\"}"), "sdkKey", shortKey},
+        {"a key with a dot", WithAds("{\"sdkKey\": \"" + std::string(85, 'k') + ".\"}"), "sdkKey", std::string(85, 'k')},
+        {"an upper-case unit id", WithAds("{\"interstitialAdUnitId\": \"0E06B528CDE1C6B3\"}"), "interstitialAdUnitId",
+         "0E06B528CDE1C6B3"},
+        {"a short unit id", WithAds("{\"rewardedAdUnitId\": \"657f051515563b7\"}"), "rewardedAdUnitId", "657f051515563b7"},
+        {"a device id without dashes",
+         WithAds("{\"testDeviceAdvertisingIds\": [\"BE9AA9180AE0AD2AE98746D755EFE29B0000\", "
+                 "\"B0362019-1A5F-DC66-D592-307E103B31DE\", \"65221305-B08A-315A-4067-14BB388B2640\"]}"),
          "testDeviceAdvertisingIds[0]", "BE9AA9180AE0AD2AE98746D755EFE29B0000"},
-        {"two device ids", "{\"testDeviceAdvertisingIds\": [\"B0362019-1A5F-DC66-D592-307E103B31DE\", "
-                           "\"65221305-B08A-315A-4067-14BB388B2640\"]}",
+        {"two device ids",
+         WithAds("{\"testDeviceAdvertisingIds\": [\"B0362019-1A5F-DC66-D592-307E103B31DE\", "
+                 "\"65221305-B08A-315A-4067-14BB388B2640\"]}"),
          "testDeviceAdvertisingIds", "B0362019-1A5F-DC66-D592-307E103B31DE"},
     };
     for (const auto& c : cases) {
@@ -306,6 +316,7 @@ TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
         RunSeconds(3);
         const auto errors = log.Lines(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(errors[0].rfind(data.File("settings.json") + ": ", 0), 0u) << errors[0];
         EXPECT_NE(errors[0].find(c.named), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find("ads are off"), std::string::npos) << errors[0];
         for (auto& line : log.Lines()) EXPECT_EQ(line.find(c.hidden), std::string::npos) << line;
@@ -315,12 +326,17 @@ TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
     }
 }
 
+// No settings file, or one without an "ads" member: the content defaults, whatever else it holds.
 TEST_F(AdsTest, TheContentDefaultsLoadWithoutAWord) {
-    Boot("");
-    RunSeconds(1);
-    EXPECT_TRUE(ads->AdsOn());
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u)
-        << testing::PrintToString(log.Lines());
+    for (const char* file : {"", "{}", R"({"sound": "off", "other": [1, {"sdkKey": 5}]})"}) {
+        SCOPED_TRACE(file);
+        log.Clear();
+        Boot(file);
+        RunSeconds(1);
+        EXPECT_TRUE(ads->AdsOn());
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u)
+            << testing::PrintToString(log.Lines());
+    }
 }
 
 TEST_F(AdsTest, TheStatusPanelShowsConsentLoadStatesAndTheFlagAndItsButtonsShowAds) {
