@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Palette.h"
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
-#include "Palette.h"
 
 namespace enemy_design {
 

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     }
     int written = 0;
     for (const Sound& sound : GameSoundDesign())
-        if (!content_tools::WriteIfChanged(dir / (std::string(sound.name) + ".wav"), WavFile(Render(sound), kSampleRate),
-                                            "sound_content", written))
+        if (!content_tools::WriteIfChanged(dir / (std::string(sound.name) + ".wav"),
+                                           WavFile(Render(sound), kSampleRate), "sound_content", written))
             return 1;
     if (written) std::printf("sound_content: %d file(s) written to %s\n", written, dir.string().c_str());
     return 0;

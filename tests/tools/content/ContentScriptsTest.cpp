@@ -65,8 +65,8 @@ TEST_P(ContentScripts, CommittedFilesAreWhatTheScriptWrites) {
     for (const fs::path& file : written) {
         const fs::path committed = kSourceDir / script.committed / file;
         const fs::path shown = fs::relative(committed, kSourceDir);
-        ASSERT_TRUE(fs::exists(committed)) << shown.string() << " is written by " << script.name
-                                            << " but not committed: " << fix;
+        ASSERT_TRUE(fs::exists(committed))
+            << shown.string() << " is written by " << script.name << " but not committed: " << fix;
         EXPECT_EQ(test::ReadFile((out / file).string()), test::ReadFile(committed.string()))
             << shown.string() << " is not what tools/content/" << script.name << " writes: " << fix;
     }
@@ -85,10 +85,10 @@ TEST(ContentScripts, EveryWritingScriptIsChecked) {
         if (entry.path().extension() != ".py") continue;
         if (test::ReadFile(entry.path().string()).find("sys.argv") == std::string::npos) continue; // a module
         const std::string name = entry.path().filename().string();
-        const bool listed = std::any_of(std::begin(kWriters), std::end(kWriters),
-                                        [&](const Script& s) { return name == s.name; });
-        EXPECT_TRUE(listed) << "tools/content/" << name
-                            << " writes content but is not checked: add it to kWriters in " << __FILE__;
+        const bool listed =
+            std::any_of(std::begin(kWriters), std::end(kWriters), [&](const Script& s) { return name == s.name; });
+        EXPECT_TRUE(listed) << "tools/content/" << name << " writes content but is not checked: add it to kWriters in "
+                            << __FILE__;
     }
 }
 

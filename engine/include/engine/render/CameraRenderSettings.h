@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/io/FieldVisitor.h"
 #include "engine/core/Ref.h"
+#include "engine/io/FieldVisitor.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
