@@ -1,5 +1,8 @@
 #include "BenchSim.h"
 
+#include "AllocationCounter.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,7 +14,7 @@ namespace bladeway_app {
 namespace {
 
 int Usage(const std::string& reason) {
-    std::fprintf(stderr, "bladeway: %s\nusage: bladeway bench sim --enemies N [--frames 600] [--runs 3] [--compare]\n",
+    std::fprintf(stderr, "bladeway: %s\nusage: bladeway bench sim --enemies N [--frames 600] [--runs 5] [--compare]\n",
                  reason.c_str());
     return 2;
 }
@@ -47,8 +50,12 @@ int RunBenchSim(const Options& o) {
     if (o.frames > 0) sim.frames = o.frames;
     if (sim.runs < 1) return Usage("--runs must be at least 1");
     engine::RegisterEngineComponents();
+    sim.allocationCount = AllocationCounter();
     const engine::SimSceneResult result = engine::RunSimSceneEngine(sim);
     std::printf("%s\n", engine::FormatSimResult("sim", result).c_str());
+    if (sim.allocationCount)
+        std::printf("allocations N=%d steady_frames=%d per_frame=%.3f\n", sim.enemies, result.timedFrames * sim.runs,
+                    static_cast<double>(result.allocations) / std::max(1, result.timedFrames * sim.runs));
     if (compare) {
         engine::SimSceneOptions direct = sim;
         direct.physicsOnly = true;
