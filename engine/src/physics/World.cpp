@@ -86,6 +86,13 @@ World::World() {
     // Only active objects get their bounds recomputed each step; static ones are updated when
     // they move (Sync).
     world_->setForceUpdateAllAabbs(false);
+    // Room for a busy step's overlaps and moved objects, so steps do not allocate as they grow.
+    nowScratch_.reserve(64);
+    eventsScratch_.reserve(64);
+    moved_.reserve(64);
+    movedScratch_.reserve(64);
+    deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
+    deliverTargets_.back()->reserve(16);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
@@ -808,9 +815,11 @@ void World::Sync() {
     }
     for (size_t i = 0; i < moving_.size(); ++i) SyncOne(*moving_[i]);
     // Static colliders are looked at only when their object was moved.
-    std::vector<SceneObject*> moved;
-    moved.swap(moved_);
-    for (SceneObject* o : moved) {
+    // Swapped with a kept list: objects moved while these are looked at wait for the next sync,
+    // and neither list gives its storage back.
+    movedScratch_.clear();
+    movedScratch_.swap(moved_);
+    for (SceneObject* o : movedScratch_) {
         auto it = byObject_.find(o);
         if (it == byObject_.end()) continue;
         it->second.queued = false;
@@ -900,7 +909,8 @@ ColliderRecord* World::ColliderOf(const btCollisionObject* o, int childIndex) {
 }
 
 void World::CollectAndDispatch() {
-    std::vector<physics_detail::Overlap> now;
+    std::vector<physics_detail::Overlap>& now = nowScratch_;
+    now.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -931,7 +941,8 @@ void World::CollectAndDispatch() {
                           }),
               now.end());
 
-    std::vector<TriggerEvent> events;
+    std::vector<TriggerEvent>& events = eventsScratch_;
+    events.clear();
     size_t i = 0, j = 0;
     auto usable = [](const physics_detail::Overlap& o) { return ColliderUsable(o.a) && ColliderUsable(o.b); };
     while (i < overlaps_.size() || j < now.size()) {
@@ -988,9 +999,17 @@ void World::Deliver(const TriggerEvent& e) {
     if (shutDown_) return;
     auto to = [&](ColliderRecord& self, ColliderRecord& other) {
         Collider& otherCollider = *other.collider;
-        // A snapshot: handlers may add components to the object.
-        std::vector<Component*> targets;
         if (!self.object->ActiveInHierarchy()) return;
+        // A snapshot: handlers may add components to the object. A handler may cause another
+        // delivery (a collider switched off outside a dispatch), so each depth has its own list.
+        if (deliverDepth_ >= deliverTargets_.size()) deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
+        std::vector<Component*>& targets = *deliverTargets_[deliverDepth_];
+        targets.clear();
+        struct Depth {
+            size_t& d;
+            explicit Depth(size_t& depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(deliverDepth_);
         for (auto& c : self.object->Components())
             if (!c->IsDestroyed() && c->IsActiveAndEnabled()) targets.push_back(c.get());
         for (Component* c : targets) {

@@ -200,11 +200,17 @@ private:
     };
     std::unordered_map<const SceneObject*, ObjectEntry> byObject_;
     std::vector<SceneObject*> moved_;
+    std::vector<SceneObject*> movedScratch_;
     std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)
     std::vector<TriggerEvent> deferredExits_;
+    // Kept between steps so a step allocates nothing once they have grown.
+    std::vector<physics_detail::Overlap> nowScratch_;
+    std::vector<TriggerEvent> eventsScratch_;
+    std::vector<std::unique_ptr<std::vector<Component*>>> deliverTargets_;
+    size_t deliverDepth_ = 0;
     std::vector<std::unique_ptr<ColliderRecord>> deadColliders_; // freed after the dispatch that may name them
     std::vector<std::unique_ptr<BodyRecord>> deadBodies_;
     uint64_t nextSerial_ = 1;
