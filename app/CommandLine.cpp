@@ -20,7 +20,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 
 const char* UsageLine() {
     return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] "
-           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] | prefs dump "
+           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] [--profile] | prefs dump "
            "[--data-dir DIR] | bench sim|load|frame [options] | --help";
 }
 
@@ -39,6 +39,7 @@ const char* HelpText() {
            "    --screen WxH                the headless virtual screen (default 1080x1920)\n"
            "    --scene NAME                open another scene than the gameplay scene\n"
            "    --screenshot FILE           write the last rendered frame as PNG\n"
+           "    --profile                   at exit, print the median and p99 time of each part of the frame\n"
            "  bladeway prefs dump [--data-dir DIR]   print the stored preferences, one key=value a line\n"
            "  bladeway bench sim|load|frame          the benchmark scenes\n";
 }
@@ -64,6 +65,7 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--profile") o.profile = true;
         else if (a == "--frames" || a == "--levels") {
             if (!value(a, v)) return fail(a + " needs a value");
             int n = 0;
