@@ -487,13 +487,50 @@ void World::BuildCollider(ColliderRecord& r) {
         // visit them, so a thousand standing enemies cost nothing until something comes near.
         btVector3 lo, hi;
         r.shape->getAabb(pose, lo, hi);
-        o.setBroadphaseHandle(broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o,
-                                                       btBroadphaseProxy::DefaultFilter,
-                                                       btBroadphaseProxy::AllFilter, dispatcher_.get()));
+        btBroadphaseProxy* proxy = broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o,
+                                                            btBroadphaseProxy::DefaultFilter,
+                                                            btBroadphaseProxy::AllFilter, dispatcher_.get());
+        o.setBroadphaseHandle(proxy);
+        IntoStaticTree(*static_cast<btDbvtProxy*>(proxy));
         o.forceActivationState(ISLAND_SLEEPING);
         r.proxyOnly = true;
     }
     r.inBullet = true;
+}
+
+void World::IntoStaticTree(btDbvtProxy& proxy) {
+    // A new proxy starts in the broadphase's tree of moving proxies and would wait a few steps
+    // before it is moved to the tree of resting ones, every step colliding the whole moving tree
+    // with itself meanwhile. A static collider rests from the start: it goes there at once (its
+    // pairs were found when it was made), and the tree is balanced before the next step.
+    btDbvtBroadphase& bp = *broadphase_;
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+    if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+    else from = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    btDbvtProxy*& to = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to) to->links[0] = &proxy;
+    to = &proxy;
+    const btDbvtVolume volume = proxy.leaf->volume;
+    bp.m_sets[0].remove(proxy.leaf);
+    proxy.leaf = bp.m_sets[1].insert(volume, &proxy);
+    proxy.stage = btDbvtBroadphase::STAGECOUNT;
+    staticTreeGrew_ = true;
+}
+
+void World::BalanceStaticTree() {
+    // Rebuilt whole each time it has doubled, so ray tests and sweeps stay logarithmic in it at
+    // a cost of a few rebuilds over a scene's life.
+    if (!staticTreeGrew_) return;
+    staticTreeGrew_ = false;
+    const int resting = broadphase_->m_sets[1].m_leaves;
+    if (resting > 2 * restingBalanced_ + 32) {
+        broadphase_->m_sets[1].optimizeTopDown(4);
+        restingBalanced_ = resting;
+    }
 }
 
 void World::RemoveFromBullet(ColliderRecord& r) {
@@ -832,6 +869,7 @@ void World::Sync() {
         }
     }
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(*bodies_[i]);
+    BalanceStaticTree();
 }
 
 void World::SyncOne(ColliderRecord& r) {
@@ -883,14 +921,9 @@ void World::Step(float dt) {
     stepping_ = true;
     world_->stepSimulation(dt, 0, dt);
     stepping_ = false;
-    // Resting proxies gather in the broadphase's fixed tree as a scene settles; rebuild that tree
-    // whole each time it has doubled, so ray tests and sweeps stay logarithmic in it at a cost of
-    // a few rebuilds over a scene's life.
-    const int resting = broadphase_->m_sets[1].m_leaves;
-    if (resting > 2 * restingBalanced_ + 32) {
-        broadphase_->m_sets[1].optimizeTopDown(4);
-        restingBalanced_ = resting;
-    }
+    // Proxies that came to rest during the step joined the resting tree too.
+    staticTreeGrew_ = true;
+    BalanceStaticTree();
     WriteBack();
     CollectAndDispatch();
     deadColliders_.clear();

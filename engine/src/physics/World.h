@@ -157,6 +157,8 @@ private:
     void Resolve(ColliderRecord& r);
     void BuildCollider(ColliderRecord& r);
     void RemoveFromBullet(ColliderRecord& r);
+    void IntoStaticTree(btDbvtProxy& proxy);
+    void BalanceStaticTree();
     void AddToBullet(ColliderRecord& r);
     bool MakeShape(ColliderRecord& r, const Vec3& scale);
     ShapeKey KeyOf(const ColliderRecord& r) const;
@@ -215,6 +217,7 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> deadBodies_;
     uint64_t nextSerial_ = 1;
     int restingBalanced_ = 0;
+    bool staticTreeGrew_ = false;
     Vec3 gravity_{0, -9.81f, 0};
     std::array<uint32_t, 32> layerMasks_;
     bool structureDirty_ = true;
