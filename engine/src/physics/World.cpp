@@ -87,6 +87,7 @@ World::World() {
     // they move (Sync).
     world_->setForceUpdateAllAabbs(false);
     // Room for a busy step's overlaps and moved objects, so steps do not allocate as they grow.
+    overlaps_.reserve(64);
     nowScratch_.reserve(64);
     eventsScratch_.reserve(64);
     moved_.reserve(64);
