@@ -142,4 +142,22 @@ TEST(LevelPictures, TheStartScreenFuryAndTheQuickTimePoints) {
     EXPECT_GT(qteShot.Count(0.2f, 0.09f, 0.8f, 0.19f, [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 120; }), 1500);
 }
 
+// Progress that cannot be saved: a dark red banner across the bottom edge says so over the game.
+TEST(LevelPictures, ASaveThatFailsShowsABannerAtTheBottom) {
+    test::TempDir dir;
+    for (bool full : {false, true}) {
+        const std::string png = dir.File(full ? "full.png" : "fine.png");
+        auto run = RunBladeway({"--headless", "--frames", "20", "--seed", "1", "--screen", "540x960", "--data-dir",
+                                dir.File(full ? "full" : "fine"), "--screenshot", png},
+                               {full ? "BLADEWAY_STORE_FAULT=disk-full" : "BLADEWAY_STORE_FAULT=none"});
+        if (NoGraphics(run)) GTEST_SKIP() << "no offscreen GL context here: " << run.err;
+        EXPECT_EQ(run.exitCode, full ? 1 : 0) << run.err;
+        const Picture shot(png);
+        ASSERT_TRUE(shot.Loaded());
+        const int banner = shot.Count(0.02f, 0.94f, 0.98f, 0.99f, [](Rgb c) { return c.r > c.g + 50 && c.r > c.b + 50; });
+        if (full) EXPECT_GT(banner, 4000) << "dark red banner pixels along the bottom";
+        else EXPECT_LT(banner, 100) << "no banner while saving works";
+    }
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 portrait 1080x1920 reference screen, the cameras with the input surface, and the analytics bridge."""
 import json, sys
 
+from game_sounds import sound_manager
+
 ids = iter(range(100, 10000))
 def nid(): return next(ids)
 
@@ -37,6 +39,15 @@ def canvas_root(cid, order, children, enabled=True, stretch=False):
     return {"name": "Canvas", "components": comps, "children": children}
 
 TOP, BOTTOM, MID = (0.5, 1), (0.5, 0), (0.5, 0.5)
+
+# Declared tween sequences (content/ui/*.asset.json): the component that plays one on its object.
+# Scripted ones play when the game asks (the result card on show); the others on enable, looping
+# through their restart step. Every one clicks with the shared button press.
+def tween(declaration, scripted=False, has_scale=False):
+    return {"type": "TweenAppendSequence", "fields": {
+        "_useViaObjectAnim": declaration is not None, "_animationViaObject": declaration,
+        "_useDefaultClickAnim": True, "_defaultClickAnim": "ButtonClick",
+        "controlableByScript": scripted, "hasScale": has_scale}}
 # The layer of the full-screen input surface, the only one the gameplay camera's pointer rays hit.
 INPUT_SURFACE_LAYER = 5
 
@@ -63,16 +74,20 @@ track = image("SlideTrack", [1, 1, 1, 0.4], MID, MID, (0, FINGER_Y + 150), (2 * 
 finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (-FINGER_SWING, FINGER_Y), (10, 10), oid=26,
     extra=[{"type": "DragLabelController", "fields": {"finger": {"ref": 26}, "loopDuration": 1.6,
             "minPosition": [-FINGER_SWING, FINGER_Y], "maxPosition": [FINGER_SWING, FINGER_Y]}}],
-    # Both edges first, then both fills: one outline around the whole hand.
-    children=[p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
-                                edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
-             [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))])
+    # The hand pulses (a press) inside the sliding finger. Both edges first, then both fills: one
+    # outline around the whole hand.
+    children=[{"name": "Hand", "components": [rect(MID, MID, (0, 0), (10, 10)), tween("FingerPress")], "children":
+              [p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
+                                 edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
+              [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))]}])
+tap_to_play = text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -890), (900, 90))
+tap_to_play["components"].append(tween("TapToPlayPulse"))
 menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": {
         "windowCanvas": {"ref": 23}, "state": 1, "window": 0, "_hideByTap": True}}],
         "children": [canvas_root(23, 10, start_total_money() + [
             track,
             finger,
-            text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -890), (900, 90))])]}
+            tap_to_play])]}
 
 # In-run window: level label and progress bar at the top, the money beside them; a quick-time
 # canvas with its meter and tap hint.
@@ -170,13 +185,15 @@ gameplay = {"name": "Window_Gameplay", "components": [{"type": "Window_Gameplay"
             "_levelText": {"ref": 36}}}],
             "children": [canvas_root(32, 0, [main, qte, qte_points_pop()])]}
 
-# Result window: a big panel, "+N" and the total, one big continue button; confetti on a win.
-def panel(name, oid, title, color, button, bid, label, active=True):
-    p = image(name, [0, 0, 0, 0], (0, 0), (1, 1), (0, 0), (0, 0), oid=oid, children=[
-        image("Plate", color, MID, MID, (0, 120), (900, 900)),
-        text("Title", title, 110, MID, MID, (0, 460), (900, 160)),
-        image(button, [1, 0.78, 0.1, 1], MID, MID, (0, -620), (640, 180), target=True,
-              extra=[{"type": "Button", "id": bid}],
+# Result window: a big card, "+N" and the total, one big continue button; confetti on a win. The
+# card enters (grows from its start scale and fades in: its declaration) each time the window shows;
+# the button answers a press with the shared click.
+def panel(name, oid, title, color, button, bid, label, enter, active=True):
+    p = image(name, color, MID, MID, (0, -60), (940, 1420), oid=oid,
+              extra=[tween(enter, scripted=True, has_scale=True)], children=[
+        text("Title", title, 110, MID, MID, (0, 520), (900, 160)),
+        image(button, [1, 0.78, 0.1, 1], MID, MID, (0, -560), (640, 180), target=True,
+              extra=[{"type": "Button", "id": bid}, tween(None, scripted=True)],
               children=[text("Label", label, 80, (0, 0), (1, 1), (0, 0), (0, 0), color=[0.15, 0.1, 0.3, 1], effect=0)])])
     if not active: p["active"] = False
     return p
@@ -186,11 +203,46 @@ result = {"name": "Window_Result", "components": [{"type": "Window_Result", "fie
           "_scoreTextHolder": {"ref": 50}, "totalScoreLabel": {"ref": 52}}}],
           "children": [canvas_root(42, 20, [
               image("Dim", [0.05, 0.03, 0.12, 0.45], (0, 0), (1, 1), (0, 0), (0, 0)),
-              panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE"),
-              panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN", active=False),
+              panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE",
+                    "ResultWinEnter"),
+              panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN",
+                    "ResultLoseEnter", active=False),
               text("RunMoney", "+0", 150, MID, MID, (0, 200), (800, 200), tid=50, color=[1, 0.9, 0.3, 1]),
               image("TotalBadge", [1, 0.8, 0.15, 1], MID, MID, (-215, 10), (64, 64)),
               text("TotalMoney", "0", 84, MID, MID, (40, 10), (400, 120), tid=52, align=3)])]}
+
+# ---- Celebration: confetti for the result window ----
+# The confetti has a layer of its own that the gameplay camera leaves out and the result camera
+# (stacked over it) draws. The emitters ride on the result camera, placed once by PlacingConfetti
+# relative to it, so they stay above the picture's top corners wherever the camera frames the finish.
+CONFETTI_LAYER = 10
+CONFETTI_COLOURS = ["#ff4d6d", "#ffd23f", "#3ec1ff", "#7cff6b", "#c77dff", "#ffffff"]
+def confetti_emitter(name, yaw):
+    """One burst of confetti thrown inwards from above a top corner of the screen, falling over it."""
+    keys = [{"color": c, "time": i / (len(CONFETTI_COLOURS) - 1)} for i, c in enumerate(CONFETTI_COLOURS)]
+    return {"name": name, "id": nid(), "layer": CONFETTI_LAYER, "rotation": [10, yaw, 0], "components": [
+        {"type": "ParticleSystem", "id": nid(), "fields": {
+            "duration": 1, "looping": False, "playOnAwake": False, "rateOverTime": 0,
+            "bursts": [{"time": 0, "count": 70, "cycles": 1, "interval": 0.01},
+                       {"time": 0.25, "count": 40, "cycles": 1, "interval": 0.01}],
+            "startLifetime": {"min": 3, "max": 4}, "startSpeed": {"min": 1.2, "max": 3.2},
+            "startSize": {"min": 0.07, "max": 0.13}, "gravityModifier": 0.25, "maxParticles": 200,
+            "simulationSpace": 1, "shape": 2, "shapeRadius": 0.05, "shapeAngle": 30,
+            "startColor": {"mode": 2, "gradient": {"colorKeys": keys, "alphaKeys": [{"alpha": 1, "time": 0}], "mode": 1}},
+            "colorOverLifetimeEnabled": True,
+            "colorOverLifetime": {"colorKeys": [{"color": "#ffffff", "time": 0}],
+                                  "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 0.8}, {"alpha": 0, "time": 1}]},
+            "materials": ["EffectSoft"]}}]}
+def confetti():
+    left, right = confetti_emitter("ConfettiLeft", 70), confetti_emitter("ConfettiRight", -70)
+    holder = {"name": "Confetti", "layer": CONFETTI_LAYER, "components": [{"type": "PlacingConfetti", "fields": {
+        "camera": {"ref": 17}, "left": {"ref": left["id"]}, "right": {"ref": right["id"]}, "offset": 0.6}}],
+        "children": [left, right]}
+    particles = [{"ref": o["components"][0]["id"]} for o in (left, right)]
+    return holder, particles
+confetti_holder, confetti_particles = confetti()
+result["components"][0]["fields"]["winParticles"] = confetti_particles
+result["components"][0]["fields"]["loseParticles"] = []
 
 def result_feedback(window):
     """The change to the result: the dim starts dark and clears (a short fade, nothing waits for
@@ -219,7 +271,8 @@ cameras = [
     {"name": "GameplayCamera", "id": 10, "position": [0, 7, -9], "rotation": look_down,
      "components": [
          {"type": "Camera", "id": 16, "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
-                                                 "depth": 0, "backgroundColor": "#c7dfff"}},
+                                                 "depth": 0, "backgroundColor": "#c7dfff",
+                                                 "cullingMask": 0xffffffff & ~(1 << CONFETTI_LAYER)}},
          {"type": "CameraRenderSettings", "fields": {"renderType": 0, "cameraStack": [{"ref": 17}]}},
          {"type": "CameraBrain"},
          # Pointer rays look only at the input surface's layer: the course, walls and enemies between
@@ -235,7 +288,8 @@ cameras = [
                                                                   "farClipPlane": 100, "depth": 1}},
         {"type": "CameraRenderSettings", "fields": {"renderType": 1}},
         # Over the finished level: behind and above the finish, looking at the boss platform.
-        {"type": "ResultCameraFrame", "fields": {"window": {"ref": 41}, "offset": [0, 6, -6], "lookAt": [0, 0.5, 4]}}]},
+        {"type": "ResultCameraFrame", "fields": {"window": {"ref": 41}, "offset": [0, 6, -6], "lookAt": [0, 0.5, 4]}}],
+     "children": [confetti_holder]},
     {"name": "MainVirtualCamera", "id": 14, "position": [0, 7, -9], "rotation": look_down, "components": [
         {"type": "VirtualCamera", "id": 18, "fields": {"priority": 10, "lens": {"fieldOfView": 60, "nearClipPlane": 0.3,
                                                                                 "farClipPlane": 300}}},
@@ -260,7 +314,7 @@ gameplay["components"][0]["id"] = 31
 result["components"][0]["id"] = 41
 # Windows come first: they apply their designer state before GameManager's first frame shows the
 # start window.
-scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator]}
+scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(nid)]}
 import os
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "Gameplay.scene.json")
 open(out, "w").write(json.dumps(scene, indent=2) + "\n")

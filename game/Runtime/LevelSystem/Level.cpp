@@ -1,4 +1,6 @@
 #include "Runtime/LevelSystem/Level.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 
 #include <algorithm>
 #include <string>
@@ -194,7 +196,10 @@ engine::Routine Level::QuickTimeEvent() {
     ApplyQte();
 }
 
-void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) { ApplyQte(); }
+void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) {
+    SoundManager::Play(GameSounds::QteTap);
+    ApplyQte();
+}
 
 void Level::ApplyQte() {
     if (qteOpening_) {
@@ -212,6 +217,7 @@ void Level::ApplyQte() {
     LevelController* controller = LevelController::Instance();
     if (controller) {
         controller->AddMoney(qtePoints_);
+        SoundManager::Play(GameSounds::Coin);
         if (auto* vibrator = controller->Vibrator()) vibrator->VibrateWaveform(qteVibratePattern, -1);
     }
     if (HasCutscene()) bossCutscene->Resume();

@@ -116,6 +116,22 @@ TEST(GameFlow, ARunFromTapToNextLevelLogsTheDesignLines) {
     EXPECT_LT(at("[WindowSystem] Show"), at("Lvl started 0"));
 }
 
+// The banking of the run's money and the level advance reach the store as one commit, so a kill
+// between them cannot pay the level twice; every reader still sees the new values at once.
+TEST(GameFlow, TheEndOfALevelIsOneCommit) {
+    Game g;
+    g.Start();
+    g.Frames(3);
+    g.Tap();
+    LevelController::Instance()->AddMoney(40);
+    engine::Preferences& prefs = g.e.Prefs();
+    const uint64_t before = prefs.ChangeSets();
+    g.Win();
+    EXPECT_EQ(prefs.ChangeSets(), before + 1);
+    EXPECT_EQ(g.Result()->totalScoreLabel->GetText(), "40");
+    EXPECT_EQ(prefs.GetString("PlayerData"), R"({"level":1,"totalStars":0,"money":40,"lastEarned":40,"keys":0})");
+}
+
 TEST(GameFlow, RunMoneyIsResetAtSetUpAndStartAndBankedWonOrLost) {
     for (bool won : {true, false}) {
         Game g;
@@ -303,7 +319,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_TRUE(cameras->ResultCamera()->IsEnabled());
     EXPECT_FALSE(cameras->GameplayCamera()->IsEnabled());
     Tarn::WindowsManager::WindowManager::Instance()->Show(Tarn::WindowsManager::Windows::Result, true);
-    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 1u); // shown twice: one listener
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 2u); // shown twice: continue and the click, once each
     g.Continue();
     EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
     EXPECT_TRUE(cameras->GameplayCamera()->IsEnabled());

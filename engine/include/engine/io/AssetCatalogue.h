@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // Puts an asset made in code under a name (tests, tools, generated content).
     void Add(const std::string& name, std::shared_ptr<Asset> asset);
     void ClearCache() { cache_.clear(); }
+    // True the first time it is asked about a key, false after: a problem with one asset (a
+    // missing sound) is reported once per run, however many objects name it.
+    bool FirstReport(const std::string& key) { return reported_.insert(key).second; }
 
     // Asset types of "*.asset.json" files, by their "type" member. Process-wide like components.
     template <class T> static void RegisterType(const std::string& typeName) {
@@ -58,6 +62,7 @@ private:
     std::vector<std::string> roots_;
     std::map<std::string, std::map<std::string, std::string>> files_; // kind -> name -> path
     std::map<std::string, std::shared_ptr<Asset>> cache_;
+    std::set<std::string> reported_;
 };
 
 } // namespace engine
