@@ -17,6 +17,7 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 
@@ -214,6 +215,8 @@ void Autoplay::AfterFrame() {
     if (!bot_) return;
     if (reportPending_) Report();
     if (Done()) return;
+    // The consent dialog: the bot taps its close button, as a player would.
+    if (engine::TermsOfServiceDialog::Showing()) engine::TermsOfServiceDialog::CloseShowing();
     switch (phase_) {
     case Phase::WaitingForStart: {
         auto* menu = Window(menu_);

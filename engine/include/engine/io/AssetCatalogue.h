@@ -62,6 +62,7 @@ private:
     std::vector<std::string> roots_;
     std::map<std::string, std::map<std::string, std::string>> files_; // kind -> name -> path
     std::map<std::string, std::shared_ptr<Asset>> cache_;
+    std::vector<std::string> loading_; // the assets being loaded, outermost first (an asset's fields load others)
     std::set<std::string> reported_;
 };
 
