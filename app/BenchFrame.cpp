@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "BenchOptions.h"
 #include "BenchRun.h"
 #include "Program.h"
 #include "engine/core/Engine.h"
@@ -70,11 +71,8 @@ int PlayOneLevel(const Options& o, bool offscreen, FrameProfile& profile, double
 } // namespace
 
 int RunBenchFrame(const Options& o) {
-    if (o.commandArgs.size() > 1) {
-        std::fprintf(stderr, "bladeway: bench frame does not take '%s'\nusage: bladeway bench frame\n",
-                     o.commandArgs[1].c_str());
-        return 2;
-    }
+    if (o.commandArgs.size() > 1)
+        return BenchUsage("bench frame does not take '" + o.commandArgs[1] + "'", "bladeway bench frame");
     FrameProfile headless;
     double cpu = 0, firstFrame = 0;
     if (const int code = PlayOneLevel(o, false, headless, cpu, firstFrame); code != 0) return code;

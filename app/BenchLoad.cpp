@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "BenchRun.h"
 #include "Game/LevelController.h"
 #include "Program.h"
@@ -25,16 +26,7 @@ using Tarn::Core::Levels::LevelsData;
 using Tarn::Core::Levels::LevelsSetting;
 
 int Usage(const std::string& reason) {
-    std::fprintf(stderr, "bladeway: %s\nusage: bladeway bench load [--setups 100] [--timed 20]\n", reason.c_str());
-    return 2;
-}
-
-bool Whole(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 6) return false;
-    for (char ch : text)
-        if (ch < '0' || ch > '9') return false;
-    out = std::stoi(text);
-    return true;
+    return BenchUsage(reason, "bladeway bench load [--setups 100] [--timed 20]");
 }
 
 // The catalogue's level whose scene file is the largest.
@@ -150,7 +142,7 @@ int RunBenchLoad(const Options& o) {
         const std::string& a = args[i];
         if (a != "--setups" && a != "--timed") return Usage("bench load does not take '" + a + "'");
         int n = 0;
-        if (i + 1 >= args.size() || !Whole(args[i + 1], n) || n < 1) return Usage(a + " takes a whole number >= 1");
+        if (i + 1 >= args.size() || !ParseBenchCount(args[i + 1], n) || n < 1) return Usage(a + " takes a whole number >= 1");
         (a == "--setups" ? setups : timed) = n;
         ++i;
     }

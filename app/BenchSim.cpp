@@ -1,6 +1,7 @@
 #include "BenchSim.h"
 
 #include "AllocationCounter.h"
+#include "BenchOptions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,17 +15,7 @@ namespace bladeway_app {
 namespace {
 
 int Usage(const std::string& reason) {
-    std::fprintf(stderr, "bladeway: %s\nusage: bladeway bench sim --enemies N [--frames 600] [--runs 5] [--compare]\n",
-                 reason.c_str());
-    return 2;
-}
-
-bool Whole(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char ch : text)
-        if (ch < '0' || ch > '9') return false;
-    out = std::stoi(text);
-    return true;
+    return BenchUsage(reason, "bladeway bench sim --enemies N [--frames 600] [--runs 5] [--compare]");
 }
 
 } // namespace
@@ -39,7 +30,7 @@ int RunBenchSim(const Options& o) {
             compare = true;
         } else if (a == "--enemies" || a == "--runs") {
             int n = 0;
-            if (i + 1 >= args.size() || !Whole(args[i + 1], n)) return Usage(a + " takes a whole number");
+            if (i + 1 >= args.size() || !ParseBenchCount(args[i + 1], n)) return Usage(a + " takes a whole number");
             (a == "--enemies" ? sim.enemies : sim.runs) = n;
             ++i;
         } else {
