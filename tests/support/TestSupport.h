@@ -4,7 +4,19 @@
 #include <string>
 #include <vector>
 
+// The names the tests use for those paths.
+#define BW_BLADEWAY_EXE ::test::BladewayExe()
+#define BW_TEST_CONTENT_DIR ::test::TestContentDir()
+#define BW_SOURCE_CONTENT_DIR ::test::SourceContentDir()
+#define BW_GENERATED_CONTENT_DIR ::test::GeneratedContentDir()
+
 namespace test {
+
+// Paths of this checkout and build, from a generated header (see tests/CMakeLists.txt).
+const char* BladewayExe();
+const char* TestContentDir();
+const char* SourceContentDir();
+const char* GeneratedContentDir();
 
 // A fresh folder under the system temp dir, removed when it goes out of scope.
 class TempDir {
