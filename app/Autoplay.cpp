@@ -16,7 +16,10 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace bladeway_app {
 
@@ -27,11 +30,33 @@ constexpr int kResultFrames = 30;
 const engine::Vec2 kPress(540, 960);
 constexpr float kSteerPerMetre = 0.5f;
 
-// One event of the bot's finger (pointer 0) at a screen position, through the surface's receiver.
+// One event of the bot's finger (pointer 0) at a screen position. It is fed to Input as a player's
+// finger is: the pointer event system routes it to the receiver under it (the input surface's) in
+// the next frame's input phase, and a --record of the run keeps it.
+void Feed(engine::RawPointerEvent::Type type, engine::Vec2 position) {
+    if (auto* input = engine::Engine::Current().GetSystem<engine::Input>()) input->PointerEvent({0, type, position, {0, 0}});
+}
+
+// The finger event that reaches the surface's receiver as the handler named.
 void Press(void (Tarn::InputSystem::PointerEventTrigger::*handler)(Tarn::InputSystem::PointerEventRecord&),
-           Tarn::InputSystem::PointerEventTrigger& trigger, engine::Vec2 position) {
-    Tarn::InputSystem::PointerEventRecord record{0, position};
-    (trigger.*handler)(record);
+           Tarn::InputSystem::PointerEventTrigger&, engine::Vec2 position) {
+    using Tarn::InputSystem::PointerEventTrigger;
+    Feed(handler == &PointerEventTrigger::OnPointerDown ? engine::RawPointerEvent::Down
+         : handler == &PointerEventTrigger::OnPointerUp ? engine::RawPointerEvent::Up
+                                                        : engine::RawPointerEvent::Move,
+         position);
+}
+
+// A finger's tap: down, then up, delivered in the same frame.
+void Tap(engine::Vec2 position) {
+    Feed(engine::RawPointerEvent::Down, position);
+    Feed(engine::RawPointerEvent::Up, position);
+}
+
+// A tap on the middle of a button, where a player's finger would press it.
+void TapButton(engine::Button& button) {
+    if (auto* rect = button.Owner().GetComponent<engine::RectTransform>()) Tap(rect->ScreenRect().Center());
+    else button.Press();
 }
 
 // The number after "LEVEL " (or after "+") in a label's text; fallback when there is none.
@@ -47,7 +72,7 @@ int NumberIn(const engine::Text* label, const char* prefix, int fallback) {
 }
 } // namespace
 
-Autoplay::Autoplay(bool bot, int levels) : bot_(bot), levels_(levels) {
+Autoplay::Autoplay(bool bot, int levels) : bot_(bot), report_(bot), levels_(levels) {
     GameManager::LevelStarted().Add(this, [this](int32_t level) { LevelStartedHandler(level); });
     GameManager::LevelFinished().Add(this, [this](bool won, int32_t place, int32_t level) {
         LevelFinishedHandler(won, place, level);
@@ -74,7 +99,7 @@ void Autoplay::LevelStartedHandler(int32_t level) {
     qtePoints_ = 0;
     qteOpen_ = false;
     qteProgress_ = 0;
-    if (bot_) WatchLevel();
+    if (report_) WatchLevel();
 }
 
 void Autoplay::WatchLevel() {
@@ -116,7 +141,7 @@ void Autoplay::LevelFinishedHandler(bool, int32_t, int32_t) {
     ++finished_;
     phase_ = Phase::Result;
     resultFrames_ = 0;
-    reportPending_ = bot_;
+    reportPending_ = report_;
 }
 
 int Autoplay::BossCuts() const {
@@ -150,15 +175,12 @@ void Autoplay::TapQuickTimeEvent() {
         pressed_ = false;
         released_ = true;
     }
-    // A finger's tap: down, then up, on the surface.
-    Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerDown, trigger, kPress);
-    Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);
+    Tap(kPress);
 }
 
 void Autoplay::AfterFrame() {
-    if (!bot_) return;
     if (reportPending_) Report();
-    if (Done()) return;
+    if (!bot_ || Done()) return;
     auto& e = engine::Engine::Current();
     switch (phase_) {
     case Phase::WaitingForStart: {
@@ -167,9 +189,7 @@ void Autoplay::AfterFrame() {
         if (menu && menu->IsWaitingForTap() && input && input->eventTrigger) {
             shownLevel_ = NumberIn(menu->_levelText.Get(), "LEVEL ", 0);
             // A tap in the middle of the screen reaches the input surface's receiver.
-            engine::PointerEventData tap{0, engine::Vec2(540, 960)};
-            input->eventTrigger->OnPointerDown(tap);
-            input->eventTrigger->OnPointerUp(tap);
+            Tap(kPress);
         }
         break;
     }
@@ -189,7 +209,7 @@ void Autoplay::AfterFrame() {
             auto* result = e.FindObjectOfType<Window_Result>();
             if (auto* button = result ? result->ContinueButton() : nullptr) {
                 phase_ = Phase::WaitingForStart;
-                button->Press();
+                TapButton(*button);
             }
         }
         break;

@@ -26,6 +26,9 @@ class Autoplay {
 public:
     // bot: whether to play; levels: stop after this many finished levels (-1: never).
     Autoplay(bool bot, int levels);
+    // Prints the level lines also without playing: a run that records or replays an input script
+    // reports its levels whoever plays, so the replay of the bot's recording gives the bot's log.
+    void ReportLevels() { report_ = true; }
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -54,6 +57,7 @@ private:
     int BossCuts() const;
 
     bool bot_;
+    bool report_;
     int levels_;
     int finished_ = 0;
     Phase phase_ = Phase::WaitingForStart;

@@ -75,7 +75,8 @@ int RunFrames(engine::Engine& engine, const Display& display, const Options& o, 
     const auto start = Clock::now();
     auto last = start;
     const int64_t limit = session.FrameLimit(o.frames);
-    for (int64_t frame = 0; (limit < 0 || frame < limit) && !engine.QuitRequested() && !interrupted(); ++frame) {
+    // interrupted() is asked after every frame, the last one too: the bot reports a level there.
+    for (int64_t frame = 0; !interrupted() && (limit < 0 || frame < limit) && !engine.QuitRequested(); ++frame) {
         const auto frameStart = Clock::now();
         float dt = engine.TargetFrameTime();
         double clock = -1;

@@ -95,6 +95,7 @@ int RunGame(const Options& o) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     Autoplay autoplay(o.autoplay, o.levels);
+    if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay.ReportLevels();
     // Checked before every frame: the bot plays between frames as a player would.
     const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&autoplay] {
         autoplay.AfterFrame();

@@ -56,4 +56,25 @@ TEST(LevelReplayTest, ARecordedLevelReplaysToTheSameLogAndSave) {
     EXPECT_GT(std::stoi(save.substr(earned + 13)), 10 + 1) << save;
 }
 
+// The bot's presses are a finger's: its recording replays without the bot to the same log (its level
+// lines included) and the same save, ends on the recording's last frame, and records again to the
+// same script.
+TEST(LevelReplayTest, TheBotsRecordingReplaysWithoutTheBot) {
+    test::TempDir dir;
+    const std::string recorded = dir.File("bot.txt"), again = dir.File("again.txt");
+    auto bot = RunBladeway({"--headless", "--autoplay", "--levels", "2", "--seed", "5", "--data-dir", dir.File("bot"),
+                            "--record", recorded});
+    ASSERT_EQ(bot.exitCode, 0) << bot.err;
+    EXPECT_NE(bot.out.find("autoplay: level 2 "), std::string::npos) << bot.out;
+    const std::string script = test::ReadFile(recorded);
+    EXPECT_NE(script.find(" down 0 "), std::string::npos) << "the bot's presses are in the recording";
+
+    auto replay = RunBladeway({"--headless", "--input", recorded, "--data-dir", dir.File("replay"), "--record", again});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(replay.out, bot.out);
+    EXPECT_EQ(replay.err, bot.err);
+    EXPECT_EQ(SavedPlayer(dir.File("replay")), SavedPlayer(dir.File("bot")));
+    EXPECT_EQ(test::ReadFile(again), script) << "the replay ran to the recording's last frame and no further";
+}
+
 } // namespace
