@@ -56,7 +56,7 @@ bool NoGraphics(const test::ProgramRun& run) { return run.exitCode == 1 && run.e
 TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     test::TempDir dir;
     auto run = Shoot(dir, "run.png", {"--frames", "150"});
-    if (NoGraphics(run)) GTEST_SKIP() << "no offscreen GL context here: " << run.err;
+    if (NoGraphics(run)) BW_SKIP_OR_FAIL_IN_CI("no offscreen GL context here: " << run.err);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto result = Shoot(dir, "result.png", {"--levels", "1"});
     ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -27,8 +27,26 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
+    // A test may have made folders read-only; their owner may always make them writable again.
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
+}
+
+bool InCi() {
+    const char* ci = std::getenv("CI");
+    return ci && (std::string(ci) == "true" || std::string(ci) == "1");
+}
+
+void EnsureRuntimeDir() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    // Lives until the program exits, as the environment variable pointing at it does.
+    static TempDir runtime;
+    fs::permissions(runtime.Path(), fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

@@ -1,12 +1,32 @@
 #pragma once
 // Small helpers shared by the tests: temporary folders, files, and running the program.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+// For a test that needs something a machine may lack (a GL context, xvfb-run): skips the test with
+// the reason, except where CI runs (CI=true), whose machine is set up to have it, so there its lack
+// fails the test rather than letting the run pass by skipping. Returns from the test body.
+//   if (!gl) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
+#define BW_SKIP_OR_FAIL_IN_CI(reason)                                                               \
+    do {                                                                                            \
+        if (::test::InCi()) FAIL() << reason << " (CI=true: a test that needs it fails here)";      \
+        else GTEST_SKIP() << reason;                                                                \
+    } while (0)
+
 namespace test {
 
-// A fresh folder under the system temp dir, removed when it goes out of scope.
+// True where CI runs: the environment variable CI is "true" (or "1").
+bool InCi();
+
+// Points XDG_RUNTIME_DIR (which SDL and Mesa want) at a folder of this test program's own when it
+// is not set; the folder is removed when the program exits.
+void EnsureRuntimeDir();
+
+// A fresh folder under the system temp dir, removed with all it holds when it goes out of scope
+// (also after a failed assertion, and also where a test made parts of it read-only).
 class TempDir {
 public:
     TempDir();
