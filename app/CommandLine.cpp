@@ -20,7 +20,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 
 const char* UsageLine() {
     return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] "
-           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] | prefs dump "
+           "[--input FILE] [--record FILE] [--watch] [--screen WxH] [--scene NAME] [--screenshot FILE] | prefs dump "
            "[--data-dir DIR] | bench sim|load|frame [options] | --help";
 }
 
@@ -36,6 +36,7 @@ const char* HelpText() {
            "    --data-dir DIR              where preferences and analytics output live\n"
            "    --input FILE                replay a recorded input script\n"
            "    --record FILE               record the input of this run\n"
+           "    --watch                     reload changed content files at every level set-up (F5: once)\n"
            "    --screen WxH                the headless virtual screen (default 1080x1920)\n"
            "    --scene NAME                open another scene than the gameplay scene\n"
            "    --screenshot FILE           write the last rendered frame as PNG\n"
@@ -64,6 +65,7 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--watch") o.watch = true;
         else if (a == "--frames" || a == "--levels") {
             if (!value(a, v)) return fail(a + " needs a value");
             int n = 0;

@@ -75,6 +75,7 @@ int RunGame(const Options& o) {
     engine::AssetCatalogue::RegisterType<ApplicationSettings>("ApplicationSettings");
 
     engine::Engine engine(settings);
+    engine.Assets().Watch(o.watch);
     auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()));
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
