@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CONFIG ?= Release
 ARGS ?=
 
-.PHONY: play test build setup test-asan bench headless clean
+.PHONY: play test build setup test-asan bench headless clean test-arm64
 
 setup:
 	@bash scripts/setup.sh
@@ -39,5 +39,10 @@ test-asan: setup $(ASAN_BUILD)/build.ninja
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
 
+# Cross-compiles for arm64 and runs the tests and the golden run under user-mode emulation
+# (installs the cross toolchain and arm64 libraries first: scripts/setup-arm64.sh).
+test-arm64: setup
+	@JOBS=$(JOBS) bash scripts/test-arm64.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-arm64

@@ -82,13 +82,15 @@ ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<s
         const int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, 0);
         for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+        // A program built for another machine (make test-arm64) runs under the emulator named here.
+        std::vector<std::string> words;
+        if (const char* emulator = std::getenv("BLADEWAY_TEST_EMULATOR"); emulator && *emulator) words.push_back(emulator);
+        words.push_back(BW_BLADEWAY_EXE);
+        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        std::string exe = BW_BLADEWAY_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
+        for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;

@@ -52,7 +52,8 @@ struct ProgramRun {
     std::vector<std::string> ErrLines() const { return SplitLines(err); }
 };
 
-// Runs the built bladeway program with the arguments (no shell: each argument is passed as is).
+// Runs the built bladeway program with the arguments (no shell: each argument is passed as is),
+// under $BLADEWAY_TEST_EMULATOR when that names one (a cross build's tests).
 ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 
 } // namespace test
