@@ -3,6 +3,7 @@
 // result.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -75,6 +76,22 @@ TEST(LevelReplayTest, TheBotsRecordingReplaysWithoutTheBot) {
     EXPECT_EQ(replay.err, bot.err);
     EXPECT_EQ(SavedPlayer(dir.File("replay")), SavedPlayer(dir.File("bot")));
     EXPECT_EQ(test::ReadFile(again), script) << "the replay ran to the recording's last frame and no further";
+}
+
+// Cut off by --frames, the recording ends on its last frame: the bot's move after it was never
+// delivered and is not in the script.
+TEST(LevelReplayTest, ARecordingCutByTheFrameLimitHoldsOnlyDeliveredEvents) {
+    test::TempDir dir;
+    auto bot = RunBladeway({"--headless", "--autoplay", "--frames", "120", "--seed", "5", "--data-dir", dir.File("d"),
+                            "--record", dir.File("bot.txt")});
+    ASSERT_EQ(bot.exitCode, 0) << bot.err;
+    const auto lines = test::SplitLines(test::ReadFile(dir.File("bot.txt")));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "end 120");
+    int last = 0;
+    for (const auto& line : lines)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) last = std::stoi(line);
+    EXPECT_EQ(last, 120) << "the bot moves its finger every frame of the run, and not after it";
 }
 
 } // namespace
