@@ -2,7 +2,7 @@
 # make test-arm64: cross-compiles the game and its tests for arm64 and runs them under user-mode
 # emulation (qemu-aarch64-static), the golden run included (tests/golden, compared byte for byte
 # with the files recorded on x86-64). There is no GL context under emulation (no arm64 Mesa
-# drivers are installed), so the tests that draw skip; the windowed test under xvfb is left out.
+# drivers are installed), so the tests that draw skip; the windowed tests under xvfb are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ARM64_BUILD:-build-arm64}
@@ -17,6 +17,6 @@ readelf -h "$build/app/bladeway" | grep -q 'AArch64' || { echo "test-arm64: $bui
 start=$(date +%s)
 # Not CI: a GL context cannot open under emulation, and those tests skip here wherever they run.
 env -u CI BLADEWAY_TEST_EMULATOR=qemu-aarch64-static \
-  GTEST_FILTER='-ScreenshotCommandTest.WindowedRunUnderXvfbShowsAPortraitWindow' \
+  GTEST_FILTER='-ScreenshotCommandTest.WindowedRunUnderXvfbShowsAPortraitWindow:ContentReloadKeyTest.*' \
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "test-arm64: the tests and the golden run passed under emulation after $(( $(date +%s) - start )) s"

@@ -69,7 +69,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+namespace {
+ProgramRun RunWithPrefix(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env) {
     TempDir io;
     const std::string outPath = io.File("out"), errPath = io.File("err");
     ProgramRun run;
@@ -83,7 +85,7 @@ ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<s
         dup2(devnull, 0);
         for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
         // A program built for another machine (make test-arm64) runs under the emulator named here.
-        std::vector<std::string> words;
+        std::vector<std::string> words = prefix;
         if (const char* emulator = std::getenv("BLADEWAY_TEST_EMULATOR"); emulator && *emulator) words.push_back(emulator);
         words.push_back(BW_BLADEWAY_EXE);
         words.insert(words.end(), args.begin(), args.end());
@@ -99,6 +101,17 @@ ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<s
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
     return run;
+}
+} // namespace
+
+ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return RunWithPrefix({}, args, env);
+}
+
+bool HasXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+ProgramRun RunBladewayInWindow(const std::vector<std::string>& args) {
+    return RunWithPrefix({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"}, args, {});
 }
 
 } // namespace test

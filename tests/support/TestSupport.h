@@ -55,5 +55,8 @@ struct ProgramRun {
 // Runs the built bladeway program with the arguments (no shell: each argument is passed as is),
 // under $BLADEWAY_TEST_EMULATOR when that names one (a cross build's tests).
 ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// Whether xvfb-run is installed, and the program run in a window on a virtual X display through it.
+bool HasXvfb();
+ProgramRun RunBladewayInWindow(const std::vector<std::string>& args);
 
 } // namespace test
