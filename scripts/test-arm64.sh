@@ -20,3 +20,17 @@ env -u CI BLADEWAY_TEST_EMULATOR=qemu-aarch64-static \
   GTEST_FILTER='-ScreenshotCommandTest.WindowedRunUnderXvfbShowsAPortraitWindow:ContentReloadKeyTest.*' \
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "test-arm64: the tests and the golden run passed under emulation after $(( $(date +%s) - start )) s"
+
+# A finer comparison than the log: the bot plays the golden run's three levels again here, and its
+# recorded finger (a position every frame, from the runner's and the enemies' positions) is compared
+# with the one recorded on x86-64.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+qemu-aarch64-static "$build/app/bladeway" --headless --autoplay --levels 3 --seed 2024 --data-dir "$work/bot" \
+  --record "$work/bot.input" >/dev/null
+if cmp -s "$work/bot.input" tests/golden/three-levels.input; then
+  echo "test-arm64: the bot's own run records the same finger as on x86-64, frame for frame"
+else
+  first=$(diff <(grep -v '^frame ' tests/golden/three-levels.input) <(grep -v '^frame ' "$work/bot.input") | grep -m1 '^[<>]' || true)
+  echo "test-arm64: the bot's own run differs from x86-64's; first differing event: ${first:-the frame timings}"
+fi
