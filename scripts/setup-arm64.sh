@@ -37,9 +37,25 @@ if ! dpkg --print-foreign-architectures | grep -qx arm64; then
 fi
 "${sudo_cmd[@]}" apt-get update -qq
 
-# What the install would do, asked first: only new packages may come in.
-plan=$(apt-get -s install --no-install-recommends "${missing[@]}")
-touched=$(grep -E '^(Inst|Remv) ' <<<"$plan" | grep -E '^Remv |^Inst [^ ]+ \[' || true)
+# What the install would do, asked first: only new packages may come in. An arm64 library must be
+# the very version of its installed host twin; where apt would rather upgrade the host package to a
+# newer one, the arm64 twin is asked for at the installed version instead, and apt asked again.
+request=("${missing[@]}")
+touched=""
+for _ in 1 2 3 4 5 6; do
+  plan=$(apt-get -s install --no-install-recommends "${request[@]}" 2>&1) || { touched="$plan"; break; }
+  touched=$(grep -E '^Remv |^Inst [^ ]+ \[' <<<"$plan" || true)
+  [[ -z "$touched" ]] && break
+  pinned=false
+  while read -r _ name old _; do
+    twin="${name%%:*}:arm64=${old//[\[\]]/}"
+    if [[ "$name" != *:arm64 && " ${request[*]} " != *" $twin "* ]]; then
+      request+=("$twin")
+      pinned=true
+    fi
+  done < <(grep -E '^Inst [^ ]+ \[' <<<"$plan")
+  $pinned || break
+done
 if [[ -n "$touched" ]]; then
   echo "setup-arm64: installing ${missing[*]} would upgrade or remove installed packages; nothing installed:" >&2
   sed 's/^/  /' <<<"$touched" >&2
@@ -49,6 +65,6 @@ if [[ -n "$touched" ]]; then
   fi
   exit 1
 fi
-echo "setup-arm64: installing ${missing[*]}"
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "setup-arm64: installing ${request[*]}"
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${request[@]}" >/dev/null
 echo "setup-arm64: done"
