@@ -70,11 +70,24 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 namespace {
-ProgramRun RunWithPrefix(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
-                         const std::vector<std::string>& env) {
+// The words that start a built program: under $BLADEWAY_TEST_EMULATOR when that names one (a
+// program built for another machine, make test-arm64).
+std::vector<std::string> Command(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> words;
+    if (const char* emulator = std::getenv("BLADEWAY_TEST_EMULATOR"); emulator && *emulator) words.push_back(emulator);
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+// Runs the command (no shell) with its output kept.
+ProgramRun Spawn(std::vector<std::string> words, const std::vector<std::string>& env) {
     TempDir io;
     const std::string outPath = io.File("out"), errPath = io.File("err");
     ProgramRun run;
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -84,14 +97,6 @@ ProgramRun RunWithPrefix(const std::vector<std::string>& prefix, const std::vect
         const int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, 0);
         for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-        // A program built for another machine (make test-arm64) runs under the emulator named here.
-        std::vector<std::string> words = prefix;
-        if (const char* emulator = std::getenv("BLADEWAY_TEST_EMULATOR"); emulator && *emulator) words.push_back(emulator);
-        words.push_back(BW_BLADEWAY_EXE);
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -105,13 +110,19 @@ ProgramRun RunWithPrefix(const std::vector<std::string>& prefix, const std::vect
 } // namespace
 
 ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    return RunWithPrefix({}, args, env);
+    return RunProgram(BW_BLADEWAY_EXE, args, env);
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    return Spawn(Command(program, args), env);
 }
 
 bool HasXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 ProgramRun RunBladewayInWindow(const std::vector<std::string>& args) {
-    return RunWithPrefix({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"}, args, {});
+    std::vector<std::string> words = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
+    for (auto& w : Command(BW_BLADEWAY_EXE, args)) words.push_back(std::move(w));
+    return Spawn(std::move(words), {});
 }
 
 } // namespace test

@@ -52,9 +52,12 @@ struct ProgramRun {
     std::vector<std::string> ErrLines() const { return SplitLines(err); }
 };
 
-// Runs the built bladeway program with the arguments (no shell: each argument is passed as is),
-// under $BLADEWAY_TEST_EMULATOR when that names one (a cross build's tests).
+// Runs the built bladeway program with the arguments (no shell: each argument is passed as is).
 ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// The same for another built program, by its path.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+// Built programs run under $BLADEWAY_TEST_EMULATOR when that names one (a cross build's tests).
+
 // Whether xvfb-run is installed, and the program run in a window on a virtual X display through it.
 bool HasXvfb();
 ProgramRun RunBladewayInWindow(const std::vector<std::string>& args);
