@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CONFIG ?= Release
 ARGS ?=
 
-.PHONY: play test build setup test-asan bench headless clean test-arm64
+.PHONY: play test build setup test-asan bench headless clean
 
 setup:
 	@bash scripts/setup.sh
@@ -41,6 +41,7 @@ bench: build
 
 # Cross-compiles for arm64 and runs the tests and the golden run under user-mode emulation
 # (installs the cross toolchain and arm64 libraries first: scripts/setup-arm64.sh).
+.PHONY: test-arm64
 test-arm64: setup
 	@JOBS=$(JOBS) bash scripts/test-arm64.sh
 

@@ -19,8 +19,8 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 } // namespace
 
 const char* UsageLine() {
-    return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] "
-           "[--input FILE] [--record FILE] [--watch] [--screen WxH] [--scene NAME] [--screenshot FILE] | prefs dump "
+    return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] [--watch] "
+           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] | prefs dump "
            "[--data-dir DIR] | bench sim|load|frame [options] | --help";
 }
 
@@ -65,7 +65,6 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--watch") o.watch = true;
         else if (a == "--frames" || a == "--levels") {
             if (!value(a, v)) return fail(a + " needs a value");
             int n = 0;
@@ -86,6 +85,8 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(a, o.scene)) return fail("--scene needs a value");
         } else if (a == "--screenshot") {
             if (!value(a, o.screenshot)) return fail("--screenshot needs a value");
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--screen") {
             if (!value(a, v)) return fail("--screen needs a value");
             if (!ParseScreen(v, o.screenWidth, o.screenHeight)) return fail("--screen takes WxH, like 1080x1920, not '" + v + "'");
