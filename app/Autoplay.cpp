@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
@@ -29,6 +31,12 @@ constexpr int kResultFrames = 30;
 // Where the bot's finger goes down, and how hard it steers per metre of sideways offset.
 const engine::Vec2 kPress(540, 960);
 constexpr float kSteerPerMetre = 0.5f;
+// How far to either side of the runner its side volumes reach a cuttable's centre (a little inside
+// the volumes' outer edge), how deep a row of cuttables is, and how far inside the lane the bot
+// keeps the runner when it can choose.
+constexpr float kReach = 1.3f;
+constexpr float kRowDepth = 1.2f;
+constexpr float kLaneMargin = 0.35f;
 
 // One event of the bot's finger (pointer 0) at a screen position. It is fed to Input as a player's
 // finger is: the pointer event system routes it to the receiver under it (the input surface's) in
@@ -60,15 +68,40 @@ void TapButton(engine::Button& button) {
 }
 
 // The number after "LEVEL " (or after "+") in a label's text; fallback when there is none.
-int NumberIn(const engine::Text* label, const char* prefix, int fallback) {
+int64_t NumberIn(const engine::Text* label, const char* prefix, int64_t fallback) {
     if (!label) return fallback;
     const std::string& text = label->GetText();
     const size_t at = text.find(prefix);
     if (at == std::string::npos) return fallback;
     const char* digits = text.c_str() + at + std::char_traits<char>::length(prefix);
     char* end = nullptr;
-    const long value = std::strtol(digits, &end, 10);
-    return end == digits ? fallback : static_cast<int>(value);
+    const long long value = std::strtoll(digits, &end, 10);
+    return end == digits ? fallback : static_cast<int64_t>(value);
+}
+
+// The sideways position (along the runner's right) the runner should steer to so that its side
+// volumes cover the most of the cuttables in `row` (their sideways offsets from the runner, sorted):
+// the nearest point of the band that covers them, kept kLaneMargin inside it where it is wide
+// enough, else its middle.
+float AimAt(const std::vector<float>& row) {
+    size_t bestFirst = 0, bestLast = 0;
+    float bestMove = 0;
+    for (size_t first = 0, last = 0; first < row.size(); ++first) {
+        if (last < first) last = first;
+        while (last + 1 < row.size() && row[last + 1] - row[first] <= 2 * kReach) ++last;
+        // The band of runner positions that covers row[first..last]: [row[last] - reach, row[first] + reach].
+        const float lo = row[last] - kReach, hi = row[first] + kReach;
+        const float move = std::abs(std::clamp(0.0f, lo, hi));
+        const size_t count = last - first, bestCount = bestLast - bestFirst;
+        if (first == 0 || count > bestCount || (count == bestCount && move < bestMove)) {
+            bestFirst = first;
+            bestLast = last;
+            bestMove = move;
+        }
+    }
+    const float lo = row[bestLast] - kReach, hi = row[bestFirst] + kReach;
+    if (hi - lo <= 2 * kLaneMargin) return (lo + hi) * 0.5f;
+    return std::clamp(0.0f, lo + kLaneMargin, hi - kLaneMargin);
 }
 } // namespace
 
@@ -93,12 +126,13 @@ void Autoplay::LevelStartedHandler(int32_t level) {
     released_ = false;
     // The start window showed the number when it waited for the tap; a skipped window shows none,
     // and the run's number is the one it would have shown.
-    if (shownLevel_ <= 0) shownLevel_ = level + 1;
+    if (shownLevel_ <= 0) shownLevel_ = int64_t{level} + 1;
     cut_.clear();
     cuts_ = 0;
     qtePoints_ = 0;
     qteOpen_ = false;
     qteProgress_ = 0;
+    placed_ = StandingCuttables();
     if (report_) WatchLevel();
 }
 
@@ -155,12 +189,21 @@ int Autoplay::BossCuts() const {
     return n;
 }
 
+int Autoplay::StandingCuttables() {
+    int n = 0;
+    for (auto* cutable : engine::Engine::Current().FindObjectsOfType<Bladeway::Runtime::CutableSystem::ICutable>())
+        if (auto* component = dynamic_cast<engine::Component*>(cutable); component && component->Owner().ActiveInHierarchy())
+            ++n;
+    return n;
+}
+
 void Autoplay::Report() {
     reportPending_ = false;
     auto* result = engine::Engine::Current().FindObjectOfType<Window_Result>();
-    const int money = NumberIn(result ? result->_scoreTextHolder.Get() : nullptr, "+",
+    const int64_t money = NumberIn(result ? result->_scoreTextHolder.Get() : nullptr, "+",
                                LevelController::Instance() ? LevelController::Instance()->Money() : 0);
-    std::printf("autoplay: level %d cuts %d qte %d money %d\n", shownLevel_, cuts_ + BossCuts(), qtePoints_, money);
+    std::printf("autoplay: level %lld cuts %d of %d qte %d money %lld\n", static_cast<long long>(shownLevel_),
+                cuts_ + BossCuts(), placed_, qtePoints_, static_cast<long long>(money));
     std::fflush(stdout);
     shownLevel_ = 0;
     UnwatchLevel();
@@ -187,7 +230,9 @@ void Autoplay::AfterFrame() {
         auto* menu = e.FindObjectOfType<Window_Menu>();
         auto* input = Tarn::InputSystem::InputManager::Instance();
         if (menu && menu->IsWaitingForTap() && input && input->eventTrigger) {
-            shownLevel_ = NumberIn(menu->_levelText.Get(), "LEVEL ", 0);
+            // The level is shown by the in-run window's label under the start window.
+            auto* gameplay = e.FindObjectOfType<Window_Gameplay>();
+            shownLevel_ = NumberIn(gameplay ? gameplay->_levelText.Get() : nullptr, "LEVEL ", 0);
             // A tap in the middle of the screen reaches the input surface's receiver.
             Tap(kPress);
         }
@@ -228,21 +273,18 @@ bool Autoplay::Steer() {
         Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerDown, trigger, kPress);
         pressed_ = true;
     }
-    // The nearest cuttable still standing ahead of the runner, by distance along its forward.
+    // The cuttables still standing ahead of the runner (distance along its forward, offset along its
+    // right); the next row is those within kRowDepth of the nearest.
     const engine::SceneObject& body = runner->Owner();
     const engine::Vec3 at = body.Position(), forward = body.Forward(), right = body.Right();
-    const engine::SceneObject* next = nullptr;
-    float nextAhead = 0;
+    std::vector<std::pair<float, float>> ahead;
     for (auto* cutable : e.FindObjectsOfType<Bladeway::Runtime::CutableSystem::ICutable>()) {
         auto* component = dynamic_cast<engine::Component*>(cutable);
         if (!component || !component->Owner().ActiveInHierarchy()) continue;
-        const float ahead = glm::dot(component->Owner().Position() - at, forward);
-        if (ahead > 0.3f && (!next || ahead < nextAhead)) {
-            next = &component->Owner();
-            nextAhead = ahead;
-        }
+        const engine::Vec3 offset = component->Owner().Position() - at;
+        if (const float distance = glm::dot(offset, forward); distance > 0.3f) ahead.emplace_back(distance, glm::dot(offset, right));
     }
-    if (!next) {
+    if (ahead.empty()) {
         Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);
         pressed_ = false;
         released_ = true;
@@ -250,7 +292,12 @@ bool Autoplay::Steer() {
     }
     // The steering value asked for, turned into the finger offset that gives it: half a screen
     // width is one unit before the runner's sensitivity.
-    const float sideways = glm::dot(next->Position() - at, right);
+    const float nearest = std::min_element(ahead.begin(), ahead.end())->first;
+    std::vector<float> row;
+    for (const auto& [distance, sideways] : ahead)
+        if (distance <= nearest + kRowDepth) row.push_back(sideways);
+    std::sort(row.begin(), row.end());
+    const float sideways = AimAt(row);
     const float steer = std::clamp(sideways * kSteerPerMetre, -0.5f, 0.5f);
     const float sensitivity = runner->input ? std::max(runner->input->sensetivity, 0.01f) : 3.0f;
     const float offset = steer * static_cast<float>(engine::Screen::Width()) * 0.5f / sensitivity;

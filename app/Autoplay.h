@@ -12,16 +12,18 @@ namespace bladeway_app {
 
 // The bot of `--autoplay`, and the level counter of `--levels N`. Between frames it plays the way
 // a player would: it taps the input surface while the start window waits for a tap; in the run it
-// presses on the surface, drags toward the nearest cuttable ahead of the runner (by the same
-// screen-width rule a finger uses), releases once nothing is left ahead, and lets the runner reach
+// presses on the surface, drags toward the lane that covers the most cuttables of the next row
+// ahead of the runner (by the same screen-width rule a finger uses), releases once nothing is left
+// ahead, and lets the runner reach
 // the finish; at the quick-time event it taps the surface when the event's progress is near its
 // peak (kTapProgress); it presses the result window's continue button. A level without a runner
 // is ended through the in-run window's win action after about two seconds of play.
 //
 // After each finished level the bot prints one line to stdout:
-//   autoplay: level L cuts C qte Q money M
-// L the number the start window showed, C the cuttables the runner cut in that run, Q the
-// quick-time points taken, M the run money the result window shows.
+//   autoplay: level L cuts C of E qte Q money M
+// L the number the in-run window showed, C the cuttables the runner cut in that run, E the
+// cuttables the level placed (its enemies and its boss), Q the quick-time points taken, M the run
+// money the result window shows.
 class Autoplay {
 public:
     // bot: whether to play; levels: stop after this many finished levels (-1: never).
@@ -55,6 +57,8 @@ private:
     void Report();
     // Cuts of the boss that the runner's onCut did not already count.
     int BossCuts() const;
+    // The cuttables standing in the level now.
+    static int StandingCuttables();
 
     bool bot_;
     bool report_;
@@ -69,7 +73,8 @@ private:
     // What this run's report is made of.
     engine::Ref<Bladeway::Runtime::LevelSystem::Level> level_;
     engine::Ref<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController> driver_;
-    int shownLevel_ = 0;
+    int64_t shownLevel_ = 0;
+    int placed_ = 0;
     std::set<const void*> cut_;
     int cuts_ = 0;
     int32_t qtePoints_ = 0;

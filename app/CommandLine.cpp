@@ -16,11 +16,12 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
     return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
            h <= 16384;
 }
+bool IsBenchmarkName(const std::string& name) { return name == "sim" || name == "load" || name == "frame"; }
 } // namespace
 
 const char* UsageLine() {
     return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] [--watch] "
-           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] | prefs dump "
+           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] [--mute] | prefs dump "
            "[--data-dir DIR] | bench sim|load|frame [options] | --help";
 }
 
@@ -40,6 +41,7 @@ const char* HelpText() {
            "    --screen WxH                the headless virtual screen (default 1080x1920)\n"
            "    --scene NAME                open another scene than the gameplay scene\n"
            "    --screenshot FILE           write the last rendered frame as PNG\n"
+           "    --mute                      no sound (also: \"sound\": false in settings.json)\n"
            "  bladeway prefs dump [--data-dir DIR]   print the stored preferences, one key=value a line\n"
            "  bladeway bench sim|load|frame          the benchmark scenes\n";
 }
@@ -65,6 +67,7 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--mute") o.mute = true;
         else if (a == "--frames" || a == "--levels") {
             if (!value(a, v)) return fail(a + " needs a value");
             int n = 0;
@@ -77,6 +80,8 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
             o.seed = s;
         } else if (a == "--data-dir") {
             if (!value(a, o.dataDir)) return fail("--data-dir needs a value");
+            // An empty folder name would quietly fall back to the default folder and its save.
+            if (o.dataDir.empty()) return fail("--data-dir needs a folder, not an empty name");
         } else if (a == "--input") {
             if (!value(a, o.inputScript)) return fail("--input needs a value");
         } else if (a == "--record") {
@@ -101,6 +106,8 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
     if (o.command == "prefs" && (o.commandArgs.size() != 1 || o.commandArgs[0] != "dump"))
         return fail("prefs takes one word: dump");
     if (o.command == "bench" && o.commandArgs.empty()) return fail("bench needs a scene: sim, load or frame");
+    if (o.command == "bench" && !IsBenchmarkName(o.commandArgs[0]))
+        return fail("bench has no scene '" + o.commandArgs[0] + "'; the scenes are sim, load and frame");
     return o;
 }
 

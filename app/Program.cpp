@@ -9,15 +9,19 @@
 
 #include "Autoplay.h"
 #include "Display.h"
+#include "GameSettings.h"
 #include "InputSession.h"
 #include "RegisterComponents.h"
+#include "SaveNotice.h"
 #include "engine/animation/AnimationModules.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/StoreFaults.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/JavaBridge.h"
@@ -42,13 +46,26 @@ int Fail(const std::string& reason) {
 
 std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.db"; }
 
+// Reads only: a dump never makes the folder, moves a damaged file or writes to the store.
 int DumpPreferences(const Options& o) {
-    auto dir = engine::DataDirectory::Ensure(o.dataDir);
-    if (!dir) return Fail(dir.ErrorMessage());
-    auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()));
-    if (!prefs) return Fail(prefs.ErrorMessage());
-    for (auto& [key, value] : prefs.Value()->Entries()) std::printf("%s=%s\n", key.c_str(), value.c_str());
+    auto entries = engine::Preferences::ReadEntries(PrefsPath(engine::DataDirectory::Resolve(o.dataDir)));
+    if (!entries) return Fail("prefs: " + entries.ErrorMessage());
+    for (auto& [key, value] : entries.Value()) std::printf("%s=%s\n", key.c_str(), value.c_str());
     return 0;
+}
+
+// BLADEWAY_STORE_FAULT=disk-full|io-error|read-only makes the store's file operations fail that
+// way, to see (and test) how the game carries on when the device cannot save.
+engine::Result<std::shared_ptr<engine::StoreFaults>> StoreFaultsFromEnvironment() {
+    const char* word = std::getenv("BLADEWAY_STORE_FAULT");
+    if (!word || !*word) return std::shared_ptr<engine::StoreFaults>{};
+    auto kind = engine::StoreFaults::Parse(word);
+    if (!kind)
+        return engine::Error{std::string("bladeway: BLADEWAY_STORE_FAULT takes disk-full, io-error, read-only or none, not '") +
+                             word + "'"};
+    auto faults = std::make_shared<engine::StoreFaults>();
+    faults->Set(*kind);
+    return faults;
 }
 
 uint64_t ClockSeed() {
@@ -74,12 +91,19 @@ int RunGame(const Options& o) {
     RegisterGameTypes();
     engine::AssetCatalogue::RegisterType<ApplicationSettings>("ApplicationSettings");
 
+    auto faults = StoreFaultsFromEnvironment();
+    if (!faults) {
+        engine::Log::Error(faults.ErrorMessage());
+        return 2;
+    }
     engine::Engine engine(settings);
     engine.Assets().Watch(o.watch);
-    auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()));
+    auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()), faults.Value());
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
     session.Value()->Attach(engine);
+    const GameSettings gameSettings = ReadGameSettings(dir.Value()); // read (and reported) also when muted
+    if (auto* audio = engine.GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
     engine.AddSystem<engine::PhysicsWorld>();
     engine::JavaBridge::Install(engine);
     engine::AddAnimationSystems(engine);
@@ -97,13 +121,18 @@ int RunGame(const Options& o) {
     std::signal(SIGTERM, OnSignal);
     Autoplay autoplay(o.autoplay, o.levels);
     if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay.ReportLevels();
+    SaveNotice saveNotice(engine);
     // Checked before every frame: the bot plays between frames as a player would.
-    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&autoplay] {
+    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&autoplay, &saveNotice] {
         autoplay.AfterFrame();
+        saveNotice.AfterFrame();
         return g_interrupted != 0 || autoplay.Done();
     });
     engine.Shutdown();
+    // A quit waits for the last commit; a run whose progress could not be saved fails.
+    engine.Prefs().WaitForCommits();
     if (auto saved = session.Value()->Finish(); !saved) return Fail(saved.ErrorMessage());
+    if (code == 0 && engine.Prefs().SaveEverFailed()) return 1;
     return code;
 }
 
@@ -134,7 +163,7 @@ int RunProgram(const Options& o) {
     if (o.command == "prefs") return DumpPreferences(o);
     if (o.command == "bench" && o.commandArgs[0] == "sim") return RunBenchSim(o);
     if (o.command == "bench") {
-        std::fprintf(stderr, "bladeway: benchmark '%s' is not built yet\n", o.commandArgs[0].c_str());
+        std::fprintf(stderr, "bladeway: the benchmark '%s' is not built yet\n", o.commandArgs[0].c_str());
         return 1;
     }
     return RunGame(o);

@@ -23,6 +23,12 @@
 #include "Runtime/IntefaceSystem/LevelProgressController.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/IntefaceSystem/ScoreController.h"
+#include "Game/ResultCameraFrame.h"
+#include "Runtime/IntefaceSystem/CoinCountUp.h"
+#include "Runtime/IntefaceSystem/FuryCallout.h"
+#include "Runtime/IntefaceSystem/QtePointsPopup.h"
+#include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
+#include "Runtime/IntefaceSystem/WindowFade.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
@@ -36,6 +42,23 @@
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "Tarn/WindowsManager/WindowManager.h"
+#include "Game/Pool.h"
+#include "Game/SoundManager.h"
+#include "Showcase/FeedbackShowcase.h"
+#include "Showcase/ShowcaseCell.h"
+#include "Tarn/Visual/PlacingConfetti.h"
+#include "Tarn/Visual/VFX.h"
+#include "Tarn/Visual/VFXController.h"
+#include "Game/BuoyancyFIeld.h"
+#include "Game/Drag.h"
+#include "Game/ForceField.h"
+#include "Game/LevelTableReadout.h"
+#include "Game/PickAbleIngredient.h"
+#include "Game/PickUpAbleManager.h"
+#include "Game/PickUpCounter.h"
+#include "Game/Toraue.h"
+#include "Tarn/Animations/AnimationSettingsObject.h"
+#include "Tarn/Animations/TweenAppendSequence.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
 
@@ -80,4 +103,33 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBoss>("CutableBoss");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>("BossAnimatorController");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::Knife>("Knife");
+
+    // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
+    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+    engine::ComponentRegistry::Register<Pool>("Pool");
+    engine::ComponentRegistry::Register<Tarn::Visual::VFX>("VFX");
+    engine::ComponentRegistry::Register<Tarn::Visual::VFXController>("VFXController");
+    engine::ComponentRegistry::Register<Tarn::Visual::PlacingConfetti>("PlacingConfetti");
+    engine::ComponentRegistry::Register<Showcase::FeedbackShowcase>("FeedbackShowcase");
+    engine::ComponentRegistry::Register<Showcase::ShowcaseCell>("ShowcaseCell");
+    // Declared tween sequences, physics props and pick-ups.
+    engine::AssetCatalogue::RegisterType<Tarn::Animations::AnimationSettingsObject>("AnimationSettingsObject");
+    engine::ComponentRegistry::Register<Tarn::Animations::TweenAppendSequence>("TweenAppendSequence");
+    engine::ComponentRegistry::Register<BuoyancyFIeld>("BuoyancyFIeld");
+    engine::ComponentRegistry::Register<ForceField>("ForceField");
+    engine::ComponentRegistry::Register<Drag>("Drag");
+    engine::ComponentRegistry::Register<Toraue>("Toraue");
+    engine::ComponentRegistry::Register<PickAbleIngredient>("PickAbleIngredient");
+    engine::ComponentRegistry::Register<PickUpAbleManager>("PickUpAbleManager");
+    engine::ComponentRegistry::Register<PickUpCounter>("PickUpCounter");
+    engine::ComponentRegistry::Register<LevelTableReadout>("LevelTableReadout");
+
+    // The feedback of the run's ends: the quick-time points pop, the fury callout, the start
+    // window's total, the result's count-up, fade and camera framing.
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QtePointsPopup>("QtePointsPopup");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::FuryCallout>("FuryCallout");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>("TotalMoneyLabel");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::CoinCountUp>("CoinCountUp");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::WindowFade>("WindowFade");
+    engine::ComponentRegistry::Register<ResultCameraFrame>("ResultCameraFrame");
 }

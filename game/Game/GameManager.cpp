@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
@@ -127,6 +128,9 @@ void GameManager::HeldStartHandler(Bladeway::Runtime::LevelSystem::Level&) {
 void GameManager::MenuHided() { Play(); }
 
 void GameManager::GoToResult(bool won, int32_t place) {
+    // The banking of the run's money and the level advance are one commit: a kill between them
+    // would otherwise pay the level again on the next start. Readers see each value at once.
+    engine::PlayerPrefs::Batch oneCommit;
     LevelFinished().Raise(won, place, PlayerStatistics::Level());
     won_ = won;
     WinEvent().Raise(won);

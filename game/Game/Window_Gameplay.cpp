@@ -24,7 +24,8 @@ void Window_Gameplay::Hide() { WindowBase::Hide(); }
 
 void Window_Gameplay::WriteLevelLabel() {
     if (auto* label = _levelText.Get())
-        label->SetText("LEVEL " + std::to_string(Tarn::PlayerStats::PlayerStatistics::Level() + 1));
+        // Counted in 64 bits: the last 32-bit level number is shown as one past it, never wrapped.
+        label->SetText("LEVEL " + std::to_string(int64_t{Tarn::PlayerStats::PlayerStatistics::Level()} + 1));
 }
 
 void Window_Gameplay::OnLevelSpawn() {

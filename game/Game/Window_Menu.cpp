@@ -3,7 +3,6 @@
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "Tarn/InputSystem/InputManager.h"
-#include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Log.h"
 
 using Tarn::InputSystem::InputManager;
@@ -12,13 +11,10 @@ using Tarn::InputSystem::PointerEventTriggerType;
 void Window_Menu::Fields(engine::FieldVisitor& f) {
     WindowBase::Fields(f);
     f("_hideByTap", _hideByTap);
-    f("_levelText", _levelText);
 }
 
 void Window_Menu::Show() {
     WindowBase::Show();
-    if (auto* label = _levelText.Get())
-        label->SetText("LEVEL " + std::to_string(Tarn::PlayerStats::PlayerStatistics::Level() + 1));
     if (_hideByTap) {
         if (auto* controller = LevelController::Instance()) {
             if (auto* level = controller->Level()) {

@@ -1,15 +1,14 @@
 #pragma once
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/PointerEventRecord.h"
-#include "engine/ui/Text.h"
 #include "Tarn/WindowsManager/WindowBase.h"
 
 // The start window: waits for the level to be spawned, then for a tap anywhere on the input
-// surface, hides itself and starts the run.
+// surface, hides itself and starts the run. The level is shown once, by the in-run window's label
+// under it.
 class Window_Menu final : public Tarn::WindowsManager::WindowBase {
 public:
     bool _hideByTap = true;
-    engine::Ref<engine::Text> _levelText;
 
     void Show() override;
     void Hide() override;

@@ -1,12 +1,24 @@
 #include "Game/Window_Result.h"
 
 #include "Game/GameManager.h"
+#include "Game/GameSounds.h"
 #include "Game/LevelController.h"
+#include "Game/SoundManager.h"
 #include "Tarn/CameraSystem/CameraManager.h"
+#include "Tarn/Animations/TweenAppendSequence.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/io/ValidationContext.h"
 
+using Tarn::Animations::TweenAppendSequence;
 using Tarn::CameraSystem::CameraManager;
+
+namespace {
+
+TweenAppendSequence* TweenOn(const engine::SceneObject* object) {
+    return object ? object->GetComponent<TweenAppendSequence>() : nullptr;
+}
+
+} // namespace
 
 void Window_Result::Fields(engine::FieldVisitor& f) {
     WindowBase::Fields(f);
@@ -17,6 +29,8 @@ void Window_Result::Fields(engine::FieldVisitor& f) {
     f("_loseButton", _loseButton);
     f("_scoreTextHolder", _scoreTextHolder);
     f("totalScoreLabel", totalScoreLabel);
+    f("winParticles", winParticles);
+    f("loseParticles", loseParticles);
 }
 
 void Window_Result::Validate(engine::ValidationContext& context) {
@@ -46,7 +60,18 @@ void Window_Result::Show() {
     const bool won = GameManager::Instance() && GameManager::Instance()->Won();
     if (auto* h = _winHolder.Get()) h->SetActive(won);
     if (auto* h = _loseHolder.Get()) h->SetActive(!won);
-    if (auto* button = (won ? _winButton : _loseButton).Get()) button->onClick.Add(this, &Window_Result::GoToGamePlay);
+    // The shown panel enters with its first declared group; its button answers with its click.
+    if (auto* enter = TweenOn((won ? _winHolder : _loseHolder).Get())) enter->PlayAnim(0);
+    if (auto* button = (won ? _winButton : _loseButton).Get()) {
+        if (auto* press = TweenOn(&button->Owner())) {
+            button->onClick.Remove(press, &TweenAppendSequence::ClickAnim);
+            button->onClick.Add(press, &TweenAppendSequence::ClickAnim);
+        }
+        button->onClick.Add(this, &Window_Result::GoToGamePlay);
+    }
+    for (auto& ref : won ? winParticles : loseParticles)
+        if (auto* particles = ref.Get()) particles->Play(true);
+    if (won) SoundManager::Play(GameSounds::WinJingle);
     if (auto* label = _scoreTextHolder.Get())
         label->SetText("+" + std::to_string(LevelController::Instance() ? LevelController::Instance()->Money() : 0));
     if (auto* label = totalScoreLabel.Get())
@@ -61,7 +86,10 @@ void Window_Result::Hide() {
     }
     WindowBase::Hide();
     const bool won = GameManager::Instance() && GameManager::Instance()->Won();
-    if (auto* button = (won ? _winButton : _loseButton).Get()) button->onClick.Remove(this, &Window_Result::GoToGamePlay);
+    if (auto* button = (won ? _winButton : _loseButton).Get()) {
+        button->onClick.Remove(this, &Window_Result::GoToGamePlay);
+        if (auto* press = TweenOn(&button->Owner())) button->onClick.Remove(press, &TweenAppendSequence::ClickAnim);
+    }
 }
 
 engine::Button* Window_Result::ContinueButton() const {
@@ -70,5 +98,6 @@ engine::Button* Window_Result::ContinueButton() const {
 }
 
 void Window_Result::GoToGamePlay() {
+    SoundManager::Play(GameSounds::ButtonClick);
     if (auto* game = GameManager::Instance()) game->GoToGamePlay();
 }

@@ -1,11 +1,15 @@
 #pragma once
+#include <vector>
+
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "Tarn/WindowsManager/WindowBase.h"
 
 // The end-of-run window: the win or lose panel with its continue button, the run's money and the
-// total, and the switch between the gameplay and result cameras.
+// total, the celebration particles and sound, and the switch between the gameplay and result
+// cameras.
 class Window_Result final : public Tarn::WindowsManager::WindowBase {
 public:
     // In case result fills screen completely you can disable gameplay camera for optimization reasons
@@ -16,6 +20,9 @@ public:
     engine::Ref<engine::Button> _loseButton;
     engine::Ref<engine::Text> _scoreTextHolder;
     engine::Ref<engine::Text> totalScoreLabel;
+    // Played, each with its child systems, when the window shows a win or a loss.
+    std::vector<engine::Ref<engine::ParticleSystem>> winParticles;
+    std::vector<engine::Ref<engine::ParticleSystem>> loseParticles;
 
     void Show() override;
     void Hide() override;

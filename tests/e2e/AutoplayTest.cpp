@@ -14,19 +14,20 @@ using test::RunBladeway;
 
 namespace {
 
-// The bot's line for one level: "autoplay: level L cuts C qte Q money M".
+// The bot's line for one level: "autoplay: level L cuts C of E qte Q money M".
 struct Report {
-    int level, cuts, qte, money;
+    int level, cuts, placed, qte, money;
 };
 
 std::vector<Report> Reports(const std::vector<std::string>& lines) {
-    static const std::regex line(R"(autoplay: level (\d+) cuts (\d+) qte (-?\d+) money (-?\d+))");
+    static const std::regex line(R"(autoplay: level (\d+) cuts (\d+) of (\d+) qte (-?\d+) money (-?\d+))");
     std::vector<Report> out;
     std::smatch m;
     for (auto& l : lines)
         if (l.rfind("autoplay:", 0) == 0) {
             EXPECT_TRUE(std::regex_match(l, m, line)) << l;
-            if (m.size() == 5) out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])});
+            if (m.size() == 6)
+                out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
         }
     return out;
 }
@@ -61,7 +62,7 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     std::vector<std::string> expected = {"[WindowSystem] Hide", "NEW GAME STARTED"};
     // Seconds of play for courses of 60, 75 and 90 m, each followed by the boss cutscene with its
     // quick-time event.
-    const char* seconds[] = {"10", "12", "14"};
+    const char* seconds[] = {"9", "11", "12"};
     for (int level = 0; level < 3; ++level) {
         const std::string n = std::to_string(level);
         const std::string params = " level_number" + n + " level_nameLevel_" + n + " level_count" + n +
@@ -75,7 +76,7 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     const auto analytics = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
     ASSERT_EQ(analytics.size(), 6u);
     EXPECT_EQ(analytics[0], R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
-    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 14, "progress": 1}})");
+    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 12, "progress": 1}})");
 
     const auto reports = Reports(run.OutLines());
     ASSERT_EQ(reports.size(), 3u);
@@ -153,8 +154,10 @@ TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
         const auto reports = Reports(run.OutLines());
         ASSERT_EQ(reports.size(), static_cast<size_t>(levels));
         for (int i = 0; i < levels; ++i) {
-            EXPECT_EQ(reports[i].level, i + 1) << "the number the start window showed";
-            EXPECT_GT(reports[i].cuts, 0);
+            EXPECT_EQ(reports[i].level, i + 1) << "the number the in-run window showed";
+            // The bot aims at the lane covering most of each row: every enemy and the boss are cut.
+            EXPECT_GT(reports[i].placed, 1) << "level " << i + 1;
+            EXPECT_EQ(reports[i].cuts, reports[i].placed) << "level " << i + 1;
             // Tapped near the peak: well above the minimum, and the run money holds the points.
             EXPECT_GT(reports[i].qte, 50) << "level " << i + 1;
             // Each enemy pays one, the boss's cutscene cut pays nothing: the boss is among the cuts.

@@ -1,7 +1,8 @@
-// The two reference pictures of docs/screenshots, made as they are made for the docs: the program,
-// headless with the bot, a fixed seed and screen. A run of the first level in progress shows the
-// course under the runner, enemies cut to pieces and the in-run indicators; the end of the level
-// shows the result window. Skipped where no offscreen GL context can be made.
+// The reference pictures of docs/screenshots, made as they are made for the docs: the program,
+// headless (with the bot but for the start screen), a fixed seed and screen. The start screen
+// before the second level, a run of the first level in progress, fury on the third level, the
+// quick-time points pop on the first level's boss, and the result window after it. Skipped where
+// no offscreen GL context can be made.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -43,10 +44,20 @@ private:
     std::unique_ptr<unsigned char, void (*)(void*)> px_;
 };
 
-// The commands of docs/game.md ("Reference pictures"), writing into a folder of the test.
-test::ProgramRun Shoot(const test::TempDir& dir, const std::string& png, std::vector<std::string> until) {
-    std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "1", "--screen", "540x960",
-                                     "--data-dir", dir.File(png + ".data"), "--screenshot", dir.File(png)};
+// The commands of docs/game.md ("Reference pictures"), writing into a folder of the test: first
+// `played` levels by the bot into the picture's own data folder (none: a fresh save), then the
+// picture's run, by the bot unless `bot` is false.
+test::ProgramRun Shoot(const test::TempDir& dir, const std::string& png, std::vector<std::string> until, int played = 0,
+                       bool bot = true) {
+    const std::vector<std::string> common = {"--headless", "--seed", "1", "--screen", "540x960", "--data-dir", dir.File(png + ".data")};
+    if (played > 0) {
+        std::vector<std::string> before = common;
+        before.insert(before.end(), {"--autoplay", "--levels", std::to_string(played)});
+        if (auto run = RunBladeway(before); run.exitCode != 0) return run;
+    }
+    std::vector<std::string> args = common;
+    if (bot) args.push_back("--autoplay");
+    args.insert(args.end(), {"--screenshot", dir.File(png)});
     args.insert(args.end(), until.begin(), until.end());
     return RunBladeway(args);
 }
@@ -58,7 +69,8 @@ TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     auto run = Shoot(dir, "run.png", {"--frames", "150"});
     if (NoGraphics(run)) BW_SKIP_OR_FAIL_IN_CI("no offscreen GL context here: " << run.err);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    auto result = Shoot(dir, "result.png", {"--levels", "1"});
+    // Half a second into the result window, its count-up done, before the bot continues.
+    auto result = Shoot(dir, "result.png", {"--frames", "594"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     const Picture shot(dir.File("run.png"));
@@ -89,6 +101,63 @@ TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     EXPECT_GT(button.r, 220);
     EXPECT_GT(button.g, 170);
     EXPECT_LT(button.b, 80);
+}
+
+namespace {
+bool White(Rgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }
+} // namespace
+
+TEST(LevelPictures, TheStartScreenFuryAndTheQuickTimePoints) {
+    test::TempDir dir;
+    auto start = Shoot(dir, "start.png", {"--frames", "30"}, 1, false);
+    if (NoGraphics(start)) GTEST_SKIP() << "no offscreen GL context here: " << start.err;
+    ASSERT_EQ(start.exitCode, 0) << start.err;
+    auto fury = Shoot(dir, "fury.png", {"--frames", "465"}, 2);
+    ASSERT_EQ(fury.exitCode, 0) << fury.err;
+    // The bot taps at 0.47 of the event, in the top tenth of the points: "PERFECT" over "+96".
+    auto qte = Shoot(dir, "qte.png", {"--frames", "532"});
+    ASSERT_EQ(qte.exitCode, 0) << qte.err;
+
+    // The start screen: the player's total (a coin and yellow digits) under the level label, the
+    // finger hint below the runner and never over it.
+    const Picture startShot(dir.File("start.png"));
+    ASSERT_TRUE(startShot.Loaded());
+    const Rgb coin = startShot.At(0.398f, 0.172f), digits = startShot.At(0.54f, 0.172f);
+    EXPECT_TRUE(coin.r > 230 && coin.g > 180 && coin.b < 90) << coin.r << "," << coin.g << "," << coin.b;
+    EXPECT_TRUE(digits.r > 220 && digits.g > 190 && digits.b < 120) << digits.r << "," << digits.g << "," << digits.b;
+    const Rgb runner = startShot.At(0.5f, 0.70f);
+    EXPECT_LT(runner.r + runner.g + runner.b, 200) << "the runner's dark body in the lower third";
+    EXPECT_GT(startShot.Count(0.1f, 0.78f, 0.9f, 0.95f, White), 3000) << "the finger below the runner";
+    EXPECT_EQ(startShot.Count(0.4f, 0.6f, 0.6f, 0.75f, White), 0) << "nothing white over the runner";
+
+    // Fury: the pink "FURY!" across the upper middle.
+    const Picture furyShot(dir.File("fury.png"));
+    ASSERT_TRUE(furyShot.Loaded());
+    EXPECT_GT(furyShot.Count(0.1f, 0.25f, 0.9f, 0.34f, [](Rgb c) { return c.r > 200 && c.g < 120 && c.b > 60 && c.b < 170; }), 2000);
+
+    // The quick-time points where the meter was: green "PERFECT" over yellow "+96".
+    const Picture qteShot(dir.File("qte.png"));
+    ASSERT_TRUE(qteShot.Loaded());
+    EXPECT_GT(qteShot.Count(0.2f, 0.02f, 0.8f, 0.09f, [](Rgb c) { return c.g > 200 && c.r < 190 && c.b < 190; }), 1500);
+    EXPECT_GT(qteShot.Count(0.2f, 0.09f, 0.8f, 0.19f, [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 120; }), 1500);
+}
+
+// Progress that cannot be saved: a dark red banner across the bottom edge says so over the game.
+TEST(LevelPictures, ASaveThatFailsShowsABannerAtTheBottom) {
+    test::TempDir dir;
+    for (bool full : {false, true}) {
+        const std::string png = dir.File(full ? "full.png" : "fine.png");
+        auto run = RunBladeway({"--headless", "--frames", "20", "--seed", "1", "--screen", "540x960", "--data-dir",
+                                dir.File(full ? "full" : "fine"), "--screenshot", png},
+                               {full ? "BLADEWAY_STORE_FAULT=disk-full" : "BLADEWAY_STORE_FAULT=none"});
+        if (NoGraphics(run)) GTEST_SKIP() << "no offscreen GL context here: " << run.err;
+        EXPECT_EQ(run.exitCode, full ? 1 : 0) << run.err;
+        const Picture shot(png);
+        ASSERT_TRUE(shot.Loaded());
+        const int banner = shot.Count(0.02f, 0.94f, 0.98f, 0.99f, [](Rgb c) { return c.r > c.g + 50 && c.r > c.b + 50; });
+        if (full) EXPECT_GT(banner, 4000) << "dark red banner pixels along the bottom";
+        else EXPECT_LT(banner, 100) << "no banner while saving works";
+    }
 }
 
 } // namespace

@@ -18,6 +18,19 @@ TEST(ProgramTest, HeadlessRunOfAFewFramesInATemporaryDataDir) {
     EXPECT_TRUE(fs::exists(dir.File("prefs.db")));
 }
 
+TEST(ProgramTest, ADamagedSettingsFileIsOneWarningAndTheRunGoesOnUntouched) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("settings.json"), "{\"sound\": \"off\"}");
+    for (const char* mute : {"--mute", "--headless"}) {
+        auto run = RunBladeway({"--headless", mute, "--frames", "3", "--seed", "7", "--data-dir", dir.Path()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.ErrLines().size(), 1u) << run.err;
+        EXPECT_EQ(run.ErrLines()[0].rfind(dir.File("settings.json") + ": ", 0), 0u) << run.err;
+        EXPECT_NE(run.ErrLines()[0].find("/sound: expected true or false"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(test::ReadFile(dir.File("settings.json")), "{\"sound\": \"off\"}");
+}
+
 TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},
@@ -27,6 +40,10 @@ TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
         {"--screen", "100by200"},
         {"prefs"},
         {"prefs", "show"},
+        {"--headless", "--data-dir", ""},
+        {"prefs", "dump", "--data-dir", ""},
+        {"bench", "nosuch"},
+        {"bench", "simulation", "--frames", "3"},
     };
     for (const auto& args : cases) {
         auto run = RunBladeway(args);

@@ -14,30 +14,45 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/VibrateControllerStandIn.h"
+#include "engine/render/Screen.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
 using Bladeway::Runtime::CutableSystem::CutableCharacter;
 
-TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
+namespace {
+using Trigger = Tarn::InputSystem::PointerEventTrigger;
+
+// The gameplay scene with its first level, and one finger on the input surface's receiver.
+struct GameplayRun {
     engine::LogCapture log;
-    engine::Engine e(GameTestSettings());
-    e.AddSystem<engine::PhysicsWorld>();
-    engine::AddAnimationSystems(e);
-    ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
-    e.RunFrames(5);
-    auto* input = Tarn::InputSystem::InputManager::Instance();
-    ASSERT_TRUE(input && input->eventTrigger);
-    auto& trigger = *input->eventTrigger;
-    const engine::Vec2 press(540, 960);
-    auto send = [&trigger](void (Tarn::InputSystem::PointerEventTrigger::*handler)(Tarn::InputSystem::PointerEventRecord&),
-                           engine::Vec2 at) {
+    engine::Engine e{GameTestSettings()};
+    GameplayRun() {
+        e.AddSystem<engine::PhysicsWorld>();
+        engine::AddAnimationSystems(e);
+        EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
+        e.RunFrames(5);
+    }
+    void Send(void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), engine::Vec2 at) {
+        auto* input = Tarn::InputSystem::InputManager::Instance();
+        ASSERT_TRUE(input && input->eventTrigger);
         Tarn::InputSystem::PointerEventRecord record{0, at};
-        (trigger.*handler)(record);
-    };
-    using Trigger = Tarn::InputSystem::PointerEventTrigger;
-    send(&Trigger::OnPointerDown, press); // the start window's tap
-    send(&Trigger::OnPointerUp, press);
-    e.RunFrames(2);
+        (input->eventTrigger.Get()->*handler)(record);
+    }
+    // The start window's tap, and a few frames of the run.
+    void Start(int frames) {
+        Send(&Trigger::OnPointerDown, engine::Vec2(540, 960));
+        Send(&Trigger::OnPointerUp, engine::Vec2(540, 960));
+        e.RunFrames(frames);
+    }
+};
+} // namespace
+
+TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
+    GameplayRun run;
+    engine::Engine& e = run.e;
+    const engine::Vec2 press(540, 960);
+    auto send = [&run](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), engine::Vec2 at) { run.Send(handler, at); };
+    run.Start(2);
 
     Character* runner = e.FindObjectOfType<Character>();
     ASSERT_TRUE(runner);
@@ -61,7 +76,7 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
         }
         if (next) {
             const float steer = std::clamp((next->Owner().Position().x - at.x) * 0.5f, -0.5f, 0.5f);
-            send(&Trigger::OnDrag, engine::Vec2(press.x + steer * 540.0f / 3.0f, press.y));
+            send(&Trigger::OnDrag, engine::Vec2(press.x + steer * 540.0f / runner->input->sensetivity, press.y));
         } else if (pressed) {
             send(&Trigger::OnPointerUp, press);
             pressed = false;
@@ -89,4 +104,43 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     for (int frame = 0; frame < 600 && !GameManager::Instance()->Won(); ++frame) e.RunFrames(1);
     EXPECT_TRUE(GameManager::Instance()->Won()) << "the finish ends the run with a win";
     EXPECT_EQ(LevelController::Instance()->Money(), money + level->minQtePoints);
+}
+
+// The runner template's steering tuning on a phone-sized screen (1080 px wide, 400 dpi): a quick
+// 1 cm drag, let go, moves the runner about one lane (the 1.3 m between a row's enemies), and a
+// small 20 px offset held for a second moves it less than a lane, far from a wall.
+TEST(RunnerRun, ACentimetreDragMovesAboutOneLaneAndASmallHeldOffsetStaysOffTheWalls) {
+    GameplayRun run;
+    engine::Engine& e = run.e;
+    auto send = [&run](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), float x) {
+        run.Send(handler, engine::Vec2(x, 960));
+    };
+    run.Start(30);
+    Character* runner = e.FindObjectOfType<Character>();
+    ASSERT_TRUE(runner && runner->LevelStarted());
+    const float centimetre = engine::Screen::Dpi() / 2.54f;
+    ASSERT_NEAR(centimetre, 157.5f, 0.1f);
+
+    // A flick: 1 cm to the right over a tenth of a second, then the finger lifts.
+    const float x0 = runner->Owner().Position().x;
+    send(&Trigger::OnPointerDown, 540);
+    for (int frame = 1; frame <= 6; ++frame) {
+        send(&Trigger::OnDrag, 540 + centimetre * static_cast<float>(frame) / 6.0f);
+        e.RunFrames(1);
+    }
+    send(&Trigger::OnPointerUp, 540 + centimetre);
+    e.RunFrames(60);
+    const float flick = runner->Owner().Position().x - x0;
+    EXPECT_GT(flick, 1.0f);
+    EXPECT_LT(flick, 1.6f);
+
+    // A finger held 20 px left of its press point for a second.
+    const float x1 = runner->Owner().Position().x;
+    send(&Trigger::OnPointerDown, 540);
+    send(&Trigger::OnDrag, 520);
+    e.RunFrames(60);
+    const float held = x1 - runner->Owner().Position().x;
+    send(&Trigger::OnPointerUp, 520);
+    EXPECT_GT(held, 0.3f);
+    EXPECT_LT(held, 1.3f) << "less than a lane";
 }

@@ -165,8 +165,8 @@ std::string EnemyTemplate(const Variant& variant) {
     const bool physics = engine::ComponentRegistry::Has("Rigidbody") && engine::ComponentRegistry::Has("BoxCollider") &&
                          engine::ComponentRegistry::Has("SphereCollider");
     const bool cutable = physics && engine::ComponentRegistry::Has("CutableCharacter");
-    // Sparks halfway between the enemy's colour and white: additive, they read bright on the pale course.
-    const engine::Color spark(0.5f * (variant.body.r + 1.0f), 0.5f * (variant.body.g + 1.0f), 0.5f * (variant.body.b + 1.0f));
+    // Sparks in a deeper shade of the enemy's colour, alpha blended, so they read on the pale course.
+    const engine::Color spark(0.8f * variant.body.r, 0.8f * variant.body.g, 0.8f * variant.body.b);
     std::ostringstream t;
     // One half: its renderer, its player (given its cut animation by the cut) and, with physics,
     // a body that takes the launch and a solid box so it lands on the course.
@@ -214,7 +214,7 @@ std::string EnemyTemplate(const Variant& variant) {
       << "\"startSize\": {\"min\": 0.08, \"max\": 0.18},\n            \"startColor\": {\"mode\": 0, \"color\": [" << spark.r << ", "
       << spark.g << ", " << spark.b << "]}, \"gravityModifier\": 0.6, \"maxParticles\": 64,\n"
       << "            \"simulationSpace\": 1, \"rateOverTime\": 0, \"bursts\": [{\"time\": 0, \"count\": 28}], \"shape\": 1, "
-      << "\"shapeRadius\": 0.2 } }\n        ] }";
+      << "\"shapeRadius\": 0.2,\n            \"materials\": [\"EnemySparkMaterial\"] } }\n        ] }";
     t << "\n  ] } }\n";
     return t.str();
 }

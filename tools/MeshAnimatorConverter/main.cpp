@@ -23,6 +23,7 @@
 #include "MeshAnimator/MeshAnimationFile.h"
 #include "MeshAnimatorConverter.h"
 #include "RegisterComponents.h"
+#include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
 
     engine::Engine engine;
+    // The converter drives the animator itself, frame by frame; with the animation system present
+    // the animator joins it as in a game instead of warning that nothing advances it.
+    engine::AddAnimationSystems(engine);
     engine::RegisterEngineComponents();
     RegisterGameTypes();
     engine::ComponentRegistry::Register<MeshAnimatorConverter>("MeshAnimatorConverter");
@@ -121,6 +125,13 @@ int main(int argc, char** argv) {
         ++written;
         std::printf("MeshAnimatorConverter: [%d/%d] wrote %s (%zu animations and its template)\n", written, total,
                     enemy.c_str(), baked.size());
+    }
+    // The hit sparks are alpha blended, not added: added light vanishes on the pale course.
+    const std::string sparkPath = (fs::path(outDir) / "EnemySparkMaterial.asset.json").string();
+    if (!(std::ofstream(sparkPath, std::ios::trunc)
+          << "{ \"type\": \"Material\", \"fields\": { \"shader\": \"UnlitTransparent\", \"color\": \"#ffffff\" } }\n")) {
+        std::fprintf(stderr, "MeshAnimatorConverter: %s: cannot write the material\n", sparkPath.c_str());
+        return 1;
     }
     if (!stamp.empty()) std::ofstream(stamp, std::ios::trunc) << "baked\n";
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

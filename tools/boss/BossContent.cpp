@@ -81,10 +81,10 @@ Json Gradient(const std::vector<std::pair<const char*, double>>& colours, double
     return Json::Object().Set("colorKeys", colorKeys).Set("alphaKeys", alphaKeys).Set("mode", 0);
 }
 
-// One bright additive burst: white-hot sparks turning to the accent's warm glow as they fade.
+// One burst of hot sparks, amber to deep pink, alpha blended so they read on the pale course.
 Json HitParticles() {
     Json startColor = Json::Object();
-    startColor.Set("mode", 2).Set("gradient", Gradient({{"#ffffff", 0}, {"#fff3a0", 0.5}, {"#ffb13d", 1}}, 1));
+    startColor.Set("mode", 2).Set("gradient", Gradient({{"#ffb000", 0}, {"#ff6a00", 0.5}, {"#d81b60", 1}}, 1));
     return Json::Object()
         .Set("duration", 0.6)
         .Set("looping", false)
@@ -138,7 +138,7 @@ std::vector<NamedAsset> Materials() {
         {"BossBodyMaterial", Material("Lit", "#ffffff")},
         // The cut faces: raw and dark red, so the section reads against any accent colour.
         {"BossCapMaterial", Material("Lit", "#a3142c")},
-        {"BossHitMaterial", Material("Additive", "#ffffff")},
+        {"BossHitMaterial", Material("UnlitTransparent", "#ffffff")},
     };
 }
 

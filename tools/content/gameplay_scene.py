@@ -3,6 +3,8 @@
 portrait 1080x1920 reference screen, the cameras with the input surface, and the analytics bridge."""
 import json, sys
 
+from game_sounds import sound_manager
+
 ids = iter(range(100, 10000))
 def nid(): return next(ids)
 
@@ -37,32 +39,55 @@ def canvas_root(cid, order, children, enabled=True, stretch=False):
     return {"name": "Canvas", "components": comps, "children": children}
 
 TOP, BOTTOM, MID = (0.5, 1), (0.5, 0), (0.5, 0.5)
+
+# Declared tween sequences (content/ui/*.asset.json): the component that plays one on its object.
+# Scripted ones play when the game asks (the result card on show); the others on enable, looping
+# through their restart step. Every one clicks with the shared button press.
+def tween(declaration, scripted=False, has_scale=False):
+    return {"type": "TweenAppendSequence", "fields": {
+        "_useViaObjectAnim": declaration is not None, "_animationViaObject": declaration,
+        "_useDefaultClickAnim": True, "_defaultClickAnim": "ButtonClick",
+        "controlableByScript": scripted, "hasScale": has_scale}}
 # The layer of the full-screen input surface, the only one the gameplay camera's pointer rays hit.
 INPUT_SURFACE_LAYER = 5
 
-# Start window: "LEVEL n" at the top, a finger hint (drawn as simple shapes, dark-edged so it reads
-# on the pale course) sliding left and right over its track in the lower half, as a drag steers.
-FINGER_Y = -430
+# Start window: the player's total money at the top (the level shows once, in the in-run window's
+# label under it), a finger hint (drawn as simple shapes, dark-edged so it reads on the pale
+# course) sliding left and right over its track below the runner, never over it, as a drag steers.
+FINGER_Y = -700
 FINGER_SWING = 230  # the finger slides between -FINGER_SWING and +FINGER_SWING
 def edged(name, color, pos, box, edge=16):
     """A shape with a dark edge: the edge is its own slightly larger image drawn first."""
     return [image(name + "Edge", OUTLINE, MID, MID, pos, (box[0] + edge, box[1] + edge)),
             image(name, color, MID, MID, pos, box)]
+def start_total_money():
+    """The player's total money before the run: a coin badge and the number, under the in-run
+    window's level label and progress bar."""
+    return [image("TotalMoneyBadgeEdge", OUTLINE, TOP, TOP, (-110, -330), (84, 84)),
+            image("TotalMoneyBadge", [1, 0.8, 0.15, 1], TOP, TOP, (-110, -330), (72, 72)),
+            {"name": "TotalMoney", "components": [rect(TOP, TOP, (70, -330), (300, 110)),
+             {"type": "Text", "id": 25, "fields": {"text": "0", "fontSize": 84, "alignment": 3, "color": [1, 0.9, 0.3, 1],
+              "effect": 1, "effectColor": OUTLINE, "effectDistance": [4, -4], "raycastTarget": False}},
+             {"type": "TotalMoneyLabel", "fields": {"label": {"ref": 25}}}]}]
+
 track = image("SlideTrack", [1, 1, 1, 0.4], MID, MID, (0, FINGER_Y + 150), (2 * FINGER_SWING + 180, 20))
 finger = image("FingerHint", [1, 1, 1, 0], MID, MID, (-FINGER_SWING, FINGER_Y), (10, 10), oid=26,
     extra=[{"type": "DragLabelController", "fields": {"finger": {"ref": 26}, "loopDuration": 1.6,
             "minPosition": [-FINGER_SWING, FINGER_Y], "maxPosition": [FINGER_SWING, FINGER_Y]}}],
-    # Both edges first, then both fills: one outline around the whole hand.
-    children=[p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
-                                edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
-             [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))])
+    # The hand pulses (a press) inside the sliding finger. Both edges first, then both fills: one
+    # outline around the whole hand.
+    children=[{"name": "Hand", "components": [rect(MID, MID, (0, 0), (10, 10)), tween("FingerPress")], "children":
+              [p for pair in zip(edged("Palm", [1, 1, 1, 1], (20, -60), (170, 150)),
+                                 edged("Fingertip", [1, 1, 1, 1], (0, 70), (90, 150))) for p in pair] +
+              [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, (0, 150), (150, 30))]}])
+tap_to_play = text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -890), (900, 90))
+tap_to_play["components"].append(tween("TapToPlayPulse"))
 menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": {
-        "windowCanvas": {"ref": 23}, "state": 1, "window": 0, "_hideByTap": True, "_levelText": {"ref": 25}}}],
-        "children": [canvas_root(23, 10, [
-            text("LevelLabel", "LEVEL 1", 120, TOP, TOP, (0, -360), (900, 160), tid=25),
+        "windowCanvas": {"ref": 23}, "state": 1, "window": 0, "_hideByTap": True}}],
+        "children": [canvas_root(23, 10, start_total_money() + [
             track,
             finger,
-            text("TapHint", "TAP TO PLAY", 64, MID, MID, (0, -640), (900, 100))])]}
+            tap_to_play])]}
 
 # In-run window: level label and progress bar at the top, the money beside them; a quick-time
 # canvas with its meter and tap hint.
@@ -83,46 +108,92 @@ main = canvas_root(33, 0, [
     stretch=True)
 main["children"][-1]["components"].append({"type": "ScoreController", "fields": {"scoreValue": {"ref": 38}}})
 main["name"] = "Main"
-# The meter: a square that shrinks from QTE_MAX to QTE_MIN over the event while its colour swings
-# green -> yellow -> red; behind it a dark frame of the full size shows how much time is left.
+# The meter: a square that shrinks from QTE_MAX to QTE_MIN over the event; a fixed outline at the
+# size it has at progress 0.5 (the points' peak) marks the moment to tap: the square meets the
+# outline then, and its colour runs from a dull red through orange to its brightest green-white
+# there and back. Behind it a dark frame of the full size shows how much time is left.
 # The tap hint: a bright plate behind "TAP!" that pulses from its small to its large size.
 QTE_MAX, QTE_MIN = 380, 90
+QTE_PEAK = (QTE_MAX + QTE_MIN) / 2  # the square's side at progress 0.5
 # High on the screen, clear of the runner and the boss the cutscene frames below it.
 QTE_Y = 700
 TAP_MIN, TAP_MAX = (380, 150), (460, 190)
+def qte_peak_outline(edge=14):
+    """Four bars framing the square's size at the peak, drawn over the meter so they show while it
+    is larger and it meets them at progress 0.5."""
+    half = QTE_PEAK / 2 + edge / 2
+    white, dark = [1, 1, 1, 1], OUTLINE
+    edges, fills = [], []
+    for name, pos, box in (("Top", (0, half), (QTE_PEAK + 2 * edge, edge)), ("Bottom", (0, -half), (QTE_PEAK + 2 * edge, edge)),
+                           ("Left", (-half, 0), (edge, QTE_PEAK)), ("Right", (half, 0), (edge, QTE_PEAK))):
+        x, y = pos
+        edges.append(image("PeakEdge" + name, dark, MID, MID, (x, QTE_Y + y), (box[0] + 8, box[1] + 8)))
+        fills.append(image("Peak" + name, white, MID, MID, (x, QTE_Y + y), box))
+    return edges + fills
+
 qte_meter = {"name": "QteMeter", "id": 53, "components": [
     rect(MID, MID, (0, QTE_Y), (QTE_MAX, QTE_MAX)),
-    {"type": "Image", "fields": {"color": [0.25, 0.9, 0.35, 1], "raycastTarget": False}}]}
+    {"type": "Image", "fields": {"color": [0.75, 0.2, 0.22, 1], "raycastTarget": False}}]}
 # The tap hint's rectangle holds its dark edge, its plate and its label, all stretched over it, so
 # the three pulse together.
-tap_hint = {"name": "TapHint", "id": 54, "components": [rect(MID, MID, (0, -520), TAP_MIN)], "children": [
+# Low on the screen, below the runner the cutscene frames in the middle.
+tap_hint = {"name": "TapHint", "id": 54, "components": [rect(MID, MID, (0, -780), TAP_MIN)], "children": [
     image("Edge", OUTLINE, (0, 0), (1, 1), (0, 0), (14, 14)),
     image("Plate", [1, 0.35, 0.55, 1], (0, 0), (1, 1), (0, 0), (0, 0)),
     text("Label", "TAP!", 110, (0, 0), (1, 1), (0, 0), (0, 0))]}
 qte = canvas_root(34, 0, [
     image("QteFrame", OUTLINE, MID, MID, (0, QTE_Y), (QTE_MAX + 24, QTE_MAX + 24)),
     image("QteBack", [1, 1, 1, 0.75], MID, MID, (0, QTE_Y), (QTE_MAX, QTE_MAX)),
-    qte_meter,
+    qte_meter] + qte_peak_outline() + [
     tap_hint], enabled=False, stretch=True)
 qte["components"].append({"type": "QuickTimeEventController", "fields": {
     "gameplayWindow": {"ref": 31}, "qteValue": {"ref": 53}, "tap": {"ref": 54},
-    "gradient": {"colorKeys": [{"color": [0.25, 0.9, 0.35, 1], "time": 0}, {"color": [1, 0.88, 0.15, 1], "time": 0.5},
-                               {"color": [1, 0.22, 0.25, 1], "time": 1}],
+    "gradient": {"colorKeys": [{"color": [0.75, 0.2, 0.22, 1], "time": 0}, {"color": [1, 0.55, 0.15, 1], "time": 0.32},
+                               {"color": [0.55, 1, 0.6, 1], "time": 0.5},
+                               {"color": [1, 0.55, 0.15, 1], "time": 0.68}, {"color": [0.75, 0.2, 0.22, 1], "time": 1}],
                  "alphaKeys": [{"alpha": 1, "time": 0}], "mode": 0},
     "maxWidth": QTE_MAX, "minWidth": QTE_MIN, "minSize": list(TAP_MIN), "maxSize": list(TAP_MAX), "tapTime": 0.6}})
 qte["name"] = "Qte"
+
+def qte_points_pop():
+    """What the quick-time event paid, popped where the meter was once the event is applied: "+N"
+    and, in the top tenth of the level's points, "PERFECT". Both in-run canvases are off after the
+    event, so the pop lives on a canvas of its own."""
+    pop = {"name": "Pop", "id": 61, "components": [rect(MID, MID, (0, QTE_Y), (700, 400))], "children": [
+        text("Points", "+0", 190, MID, MID, (0, -20), (700, 230), tid=62, color=[1, 0.9, 0.3, 1]),
+        {"name": "Perfect", "id": 63, "children": [
+            text("Label", "PERFECT", 110, MID, MID, (0, 150), (700, 140), color=[0.55, 1, 0.6, 1])],
+         "components": [rect(MID, MID, (0, 0), (700, 400))]}]}
+    c = canvas_root(60, 1, [pop], enabled=False, stretch=True)
+    c["name"] = "QtePop"
+    c["components"].append({"type": "QtePointsPopup", "fields": {"canvas": {"ref": 60}, "pop": {"ref": 61},
+        "pointsLabel": {"ref": 62}, "perfect": {"ref": 63}, "perfectBand": 0.1, "popScale": 0.4, "popTime": 0.18,
+        "showTime": 1.4}})
+    return c
+
+def fury_callout(main_canvas):
+    """"FURY!" across the middle of the screen for a moment when the runner's fury starts."""
+    callout = {"name": "FuryCallout", "id": 65, "active": False, "components": [rect(MID, MID, (0, 380), (900, 220))], "children": [
+        text("Label", "FURY!", 170, (0, 0), (1, 1), (0, 0), (0, 0), color=[1, 0.3, 0.45, 1])]}
+    main_canvas["children"].append(callout)
+    main_canvas["components"].append({"type": "FuryCallout", "fields": {"callout": {"ref": 65}, "popScale": 0.4,
+                                                                        "popTime": 0.2, "showTime": 1.2}})
+
+fury_callout(main)
 gameplay = {"name": "Window_Gameplay", "components": [{"type": "Window_Gameplay", "fields": {
             "windowCanvas": {"ref": 32}, "state": 0, "window": 1, "main": {"ref": 33}, "qte": {"ref": 34},
             "_levelText": {"ref": 36}}}],
-            "children": [canvas_root(32, 0, [main, qte])]}
+            "children": [canvas_root(32, 0, [main, qte, qte_points_pop()])]}
 
-# Result window: a big panel, "+N" and the total, one big continue button; confetti on a win.
-def panel(name, oid, title, color, button, bid, label, active=True):
-    p = image(name, [0, 0, 0, 0], (0, 0), (1, 1), (0, 0), (0, 0), oid=oid, children=[
-        image("Plate", color, MID, MID, (0, 120), (900, 900)),
-        text("Title", title, 110, MID, MID, (0, 460), (900, 160)),
-        image(button, [1, 0.78, 0.1, 1], MID, MID, (0, -620), (640, 180), target=True,
-              extra=[{"type": "Button", "id": bid}],
+# Result window: a big card, "+N" and the total, one big continue button; confetti on a win. The
+# card enters (grows from its start scale and fades in: its declaration) each time the window shows;
+# the button answers a press with the shared click.
+def panel(name, oid, title, color, button, bid, label, enter, active=True):
+    p = image(name, color, MID, MID, (0, -60), (940, 1420), oid=oid,
+              extra=[tween(enter, scripted=True, has_scale=True)], children=[
+        text("Title", title, 110, MID, MID, (0, 520), (900, 160)),
+        image(button, [1, 0.78, 0.1, 1], MID, MID, (0, -560), (640, 180), target=True,
+              extra=[{"type": "Button", "id": bid}, tween(None, scripted=True)],
               children=[text("Label", label, 80, (0, 0), (1, 1), (0, 0), (0, 0), color=[0.15, 0.1, 0.3, 1], effect=0)])])
     if not active: p["active"] = False
     return p
@@ -132,12 +203,63 @@ result = {"name": "Window_Result", "components": [{"type": "Window_Result", "fie
           "_scoreTextHolder": {"ref": 50}, "totalScoreLabel": {"ref": 52}}}],
           "children": [canvas_root(42, 20, [
               image("Dim", [0.05, 0.03, 0.12, 0.45], (0, 0), (1, 1), (0, 0), (0, 0)),
-              panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE"),
-              panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN", active=False),
+              panel("WinPanel", 43, "LEVEL COMPLETE", [0.3, 0.75, 0.55, 0.92], "ContinueButton", 45, "CONTINUE",
+                    "ResultWinEnter"),
+              panel("LosePanel", 46, "LEVEL FAILED", [0.85, 0.3, 0.35, 0.92], "RetryButton", 48, "TRY AGAIN",
+                    "ResultLoseEnter", active=False),
               text("RunMoney", "+0", 150, MID, MID, (0, 200), (800, 200), tid=50, color=[1, 0.9, 0.3, 1]),
               image("TotalBadge", [1, 0.8, 0.15, 1], MID, MID, (-215, 10), (64, 64)),
               text("TotalMoney", "0", 84, MID, MID, (40, 10), (400, 120), tid=52, align=3)])]}
 
+# ---- Celebration: confetti for the result window ----
+# The confetti has a layer of its own that the gameplay camera leaves out and the result camera
+# (stacked over it) draws. The emitters ride on the result camera, placed once by PlacingConfetti
+# relative to it, so they stay above the picture's top corners wherever the camera frames the finish.
+CONFETTI_LAYER = 10
+CONFETTI_COLOURS = ["#ff4d6d", "#ffd23f", "#3ec1ff", "#7cff6b", "#c77dff", "#ffffff"]
+def confetti_emitter(name, yaw):
+    """One burst of confetti thrown inwards from above a top corner of the screen, falling over it."""
+    keys = [{"color": c, "time": i / (len(CONFETTI_COLOURS) - 1)} for i, c in enumerate(CONFETTI_COLOURS)]
+    return {"name": name, "id": nid(), "layer": CONFETTI_LAYER, "rotation": [10, yaw, 0], "components": [
+        {"type": "ParticleSystem", "id": nid(), "fields": {
+            "duration": 1, "looping": False, "playOnAwake": False, "rateOverTime": 0,
+            "bursts": [{"time": 0, "count": 70, "cycles": 1, "interval": 0.01},
+                       {"time": 0.25, "count": 40, "cycles": 1, "interval": 0.01}],
+            "startLifetime": {"min": 3, "max": 4}, "startSpeed": {"min": 1.2, "max": 3.2},
+            "startSize": {"min": 0.07, "max": 0.13}, "gravityModifier": 0.25, "maxParticles": 200,
+            "simulationSpace": 1, "shape": 2, "shapeRadius": 0.05, "shapeAngle": 30,
+            "startColor": {"mode": 2, "gradient": {"colorKeys": keys, "alphaKeys": [{"alpha": 1, "time": 0}], "mode": 1}},
+            "colorOverLifetimeEnabled": True,
+            "colorOverLifetime": {"colorKeys": [{"color": "#ffffff", "time": 0}],
+                                  "alphaKeys": [{"alpha": 1, "time": 0}, {"alpha": 1, "time": 0.8}, {"alpha": 0, "time": 1}]},
+            "materials": ["EffectSoft"]}}]}
+def confetti():
+    left, right = confetti_emitter("ConfettiLeft", 70), confetti_emitter("ConfettiRight", -70)
+    holder = {"name": "Confetti", "layer": CONFETTI_LAYER, "components": [{"type": "PlacingConfetti", "fields": {
+        "camera": {"ref": 17}, "left": {"ref": left["id"]}, "right": {"ref": right["id"]}, "offset": 0.6}}],
+        "children": [left, right]}
+    particles = [{"ref": o["components"][0]["id"]} for o in (left, right)]
+    return holder, particles
+confetti_holder, confetti_particles = confetti()
+result["components"][0]["fields"]["winParticles"] = confetti_particles
+result["components"][0]["fields"]["loseParticles"] = []
+
+def result_feedback(window):
+    """The change to the result: the dim starts dark and clears (a short fade, nothing waits for
+    it); the run money and the total count up to the text the window writes."""
+    canvas = window["children"][0]
+    dim = next(c for c in canvas["children"] if c["name"] == "Dim")
+    dim["id"] = 66
+    dim["components"].append({"type": "WindowFade", "fields": {"image": {"ref": 66}, "fromAlpha": 0.9,
+                                                               "toAlpha": 0.45, "duration": 0.3}})
+    for child in canvas["children"]:
+        if child["name"] == "RunMoney":
+            child["components"].append({"type": "CoinCountUp", "fields": {"label": {"ref": 50}, "duration": 0.45}})
+        if child["name"] == "TotalMoney":
+            child["components"].append({"type": "CoinCountUp", "fields": {"label": {"ref": 52}, "less": {"ref": 50},
+                                                                          "duration": 0.45}})
+
+result_feedback(result)
 ui = {"name": "UI", "children": [menu, gameplay, result]}
 event_system = {"name": "EventSystem", "components": [{"type": "EventSystem"}]}
 look_down = [35, 0, 0]  # degrees: about 35 down, the course running up the screen
@@ -149,7 +271,8 @@ cameras = [
     {"name": "GameplayCamera", "id": 10, "position": [0, 7, -9], "rotation": look_down,
      "components": [
          {"type": "Camera", "id": 16, "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
-                                                 "depth": 0, "backgroundColor": "#c7dfff"}},
+                                                 "depth": 0, "backgroundColor": "#c7dfff",
+                                                 "cullingMask": 0xffffffff & ~(1 << CONFETTI_LAYER)}},
          {"type": "CameraRenderSettings", "fields": {"renderType": 0, "cameraStack": [{"ref": 17}]}},
          {"type": "CameraBrain"},
          # Pointer rays look only at the input surface's layer: the course, walls and enemies between
@@ -163,7 +286,10 @@ cameras = [
     {"name": "ResultCamera", "id": 13, "position": [0, 7, -9], "rotation": look_down, "components": [
         {"type": "Camera", "id": 17, "enabled": False, "fields": {"fieldOfView": 50, "nearClipPlane": 0.3,
                                                                   "farClipPlane": 100, "depth": 1}},
-        {"type": "CameraRenderSettings", "fields": {"renderType": 1}}]},
+        {"type": "CameraRenderSettings", "fields": {"renderType": 1}},
+        # Over the finished level: behind and above the finish, looking at the boss platform.
+        {"type": "ResultCameraFrame", "fields": {"window": {"ref": 41}, "offset": [0, 6, -6], "lookAt": [0, 0.5, 4]}}],
+     "children": [confetti_holder]},
     {"name": "MainVirtualCamera", "id": 14, "position": [0, 7, -9], "rotation": look_down, "components": [
         {"type": "VirtualCamera", "id": 18, "fields": {"priority": 10, "lens": {"fieldOfView": 60, "nearClipPlane": 0.3,
                                                                                 "farClipPlane": 300}}},
@@ -188,7 +314,7 @@ gameplay["components"][0]["id"] = 31
 result["components"][0]["id"] = 41
 # Windows come first: they apply their designer state before GameManager's first frame shows the
 # start window.
-scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator]}
+scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(nid)]}
 import os
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "Gameplay.scene.json")
 open(out, "w").write(json.dumps(scene, indent=2) + "\n")

@@ -60,7 +60,10 @@ BLOW_START = QTE_DELAY + 0.1          # the runner's blow starts right after the
 BLOW_CLIP = "RunnerAttackC2"
 BLOW_HIT = 0.12                       # the moment the attack clip's blade passes (its Hit event)
 CUT_TIME = BLOW_START + BLOW_HIT
-FALL_TIME = 1.8                       # the pieces fall this long before the cutscene stops
+# The cutscene stops this long after the cut, while the boss's pieces are still falling in view:
+# thrown apart they leave the frame in about 0.6 s, and a frame of empty sky must
+# never show before the result.
+FALL_TIME = 0.55
 CUTSCENE_LENGTH = round(CUT_TIME + FALL_TIME, 3)
 # The cutscene camera's path around runner (at the finish, local origin) and boss, path space: it
 # rises from behind the runner and swings a little to the side, never so far that a portrait

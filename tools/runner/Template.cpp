@@ -50,7 +50,7 @@ Node Blade(const std::string& name, int id, int trailId, const std::string& mesh
     Json colors = Json::List();
     Json handle = Json::Object(), edge = Json::Object();
     handle.Set("baseColor", "#2a2230").Set("specularColor", Color(0.2, 0.2, 0.2, 0.3));
-    edge.Set("baseColor", "#bff8ff").Set("specularColor", Color(1, 1, 1, 0.9));
+    edge.Set("baseColor", "#2f9bff").Set("specularColor", Color(1, 1, 1, 0.9));
     colors.Push(handle).Push(edge);
     Json recolor = Json::Object();
     recolor.Set("filter", Ref(id)).Set("renderer", Ref(id)).Set("colors", colors);
@@ -64,8 +64,8 @@ Node Blade(const std::string& name, int id, int trailId, const std::string& mesh
                                              .Set("time", 0.18)
                                              .Set("widthMultiplier", 0.22)
                                              .Set("widthCurve", width)
-                                             .Set("startColor", Color(1, 1, 1, 0.9))
-                                             .Set("endColor", Color(1, 1, 1, 0))
+                                             .Set("startColor", Color(0.18, 0.6, 1, 0.9))
+                                             .Set("endColor", Color(0.18, 0.6, 1, 0))
                                              .Set("emitting", false)
                                              .Set("minVertexDistance", 0.05)
                                              .Set("materials", Json(Json::Array{"RunnerTrailMaterial"}))));
@@ -152,7 +152,7 @@ Json RunnerTemplate() {
                                                     .Set("slopeLimit", 45)
                                                     .Set("stepOffset", 0.3)
                                                     .Set("skinWidth", 0.02)))
-        .Add(Component("CharacterInput", Json::Object().Set("angleThreshold", 0.5).Set("sensetivity", 3).Set("gravity", 1.5)))
+        .Add(Component("CharacterInput", Json::Object().Set("angleThreshold", 0.5).Set("sensetivity", 2).Set("gravity", 2)))
         .Add(Component("Character", Json::Object()
                                         .Set("input", Ref(RunnerId))
                                         .Set("cameraAnchor", Ref(CameraAnchorId))
@@ -168,7 +168,7 @@ Json RunnerTemplate() {
                                         .Set("furyParticles", Ref(FuryParticlesId))
                                         .Set("blades", blades)
                                         .Set("bladeTrails", trails)
-                                        .Set("furyGradient", GradientOf({{"#bff8ff", 0}, {"#ffe15a", 0.5}, {"#ff3d6e", 1}}))
+                                        .Set("furyGradient", GradientOf({{"#2f9bff", 0}, {"#b03cff", 0.5}, {"#ff2d55", 1}}))
                                         .Set("bladeSubmeshIndex", 1)
                                         .Set("startTrailColor", Color(1, 1, 1, 0.9))
                                         .Set("endTrailColor", Color(1, 1, 1, 0))));
@@ -209,9 +209,9 @@ Json RunnerTemplate() {
     runner.Child(std::move(volumes));
 
     Node fury("FuryParticles", FuryParticlesId, Vec(0, 1.0, 0));
-    fury.Add(Component("ParticleSystem", Particles(40, 0.7, 3, 7, "#ff3d6e", "#ffb13d", 0.22)));
+    fury.Add(Component("ParticleSystem", Particles(40, 0.7, 3, 7, "#ff2d55", "#ff9500", 0.22)));
     Node sparks("FurySparks", FurySparksId);
-    sparks.Add(Component("ParticleSystem", Particles(24, 0.3, 6, 10, "#fff3a0", "#bff8ff", 0.12)));
+    sparks.Add(Component("ParticleSystem", Particles(24, 0.3, 6, 10, "#ff2d55", "#7a2cff", 0.12)));
     fury.Child(std::move(sparks));
     runner.Child(std::move(fury));
 

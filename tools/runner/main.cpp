@@ -91,8 +91,10 @@ int main(int argc, char** argv) {
     std::printf("runner_content: materials\n");
     ok &= Write(dir, "RunnerBodyMaterial.asset.json", Material("Lit", "#ffffff"));
     ok &= Write(dir, "RunnerBladeMaterial.asset.json", Material("Lit", "#ffffff", true));
-    ok &= Write(dir, "RunnerTrailMaterial.asset.json", Material("Additive", "#9ff6ff"));
-    ok &= Write(dir, "RunnerFurySparkMaterial.asset.json", Material("Additive", "#ffb13d"));
+    // Alpha blended with a white material, so trails and sparks take their authored colours: added
+    // light would vanish on the pale course.
+    ok &= Write(dir, "RunnerTrailMaterial.asset.json", Material("UnlitTransparent", "#ffffff"));
+    ok &= Write(dir, "RunnerFurySparkMaterial.asset.json", Material("UnlitTransparent", "#ffffff"));
     std::printf("runner_content: animation clips and controller\n");
     for (const NamedAsset& clip : RunnerClips()) ok &= Write(dir, clip.name + ".asset.json", clip.json);
     const NamedAsset controller = RunnerController();

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
 
 namespace engine {
@@ -30,16 +31,21 @@ void AudioSource::Play() {
     AudioClip* c = Clip();
     if (!c) {
         // A source without a clip is silent by design; a clip named but missing is content error.
+        // Reported once per clip name, however many sources (copies of one template) name it.
         if (!clip.Name().empty() && warnedFor_ != clip.Name()) {
             warnedFor_ = clip.Name();
-            Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() + "' not found; it plays nothing");
+            if (Engine::Current().Assets().FirstReport(clip.Name()))
+                Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() + "' not found; it plays nothing");
         }
         return;
     }
     playing_ = true;
     paused_ = false;
     time_ = 0;
-    if (auto* s = System()) s->StartSource(*this, 0);
+    if (auto* s = System()) {
+        s->NoteStart(*this);
+        s->StartSource(*this, 0);
+    }
 }
 
 void AudioSource::Stop() {

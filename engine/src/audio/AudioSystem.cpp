@@ -135,6 +135,18 @@ AudioSystem::~AudioSystem() { impl_->Close(); }
 
 bool AudioSystem::HasDevice() const { return impl_->context != nullptr; }
 
+void AudioSystem::SetMuted(bool muted) {
+    muted_ = muted;
+    if (HasDevice()) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
+void AudioSystem::NoteStart(AudioSource& s) {
+    if (!keepRecord_) return;
+    AudioClip* clip = s.Clip();
+    record_.push_back({clip ? clip->Name() : s.clip.Name(), s.Owner().Path(), s.pitch, s.loop,
+                       Engine::Current().FrameIndex()});
+}
+
 std::vector<float> AudioSystem::RenderSamples(int frames) {
     std::vector<float> out(static_cast<size_t>(std::max(0, frames)) * 2, 0.0f);
     if (!impl_->loopback || !impl_->context || frames <= 0) return out;

@@ -141,6 +141,8 @@ void Engine::Frame(float dt, double monotonic) {
     routines_->StepEndOfFrame();
     RunPhase(FramePhase::EndOfFrame, t.deltaTime);
     FlushDestroys();
+    // A save that failed on the writer thread is told here, on the main thread, once per reason.
+    if (prefs_) prefs_->ReportSaveProblems();
 }
 
 void Engine::RunPhase(FramePhase phase, float dt) {

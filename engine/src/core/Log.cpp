@@ -29,7 +29,9 @@ void Log::WriteToConsole(const LogEntry& entry) {
     FILE* out = entry.level == LogLevel::Info ? stdout : stderr;
     std::fwrite(entry.text.data(), 1, entry.text.size(), out);
     std::fputc('\n', out);
-    if (entry.level != LogLevel::Info) std::fflush(out);
+    // Every line leaves at once, also into a file or a pipe: a reader follows the run live and
+    // a killed process loses no line it wrote.
+    std::fflush(out);
 }
 
 LogCapture::LogCapture(bool alsoForward) : forward_(alsoForward) {

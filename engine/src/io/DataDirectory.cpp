@@ -1,7 +1,5 @@
 #include "engine/io/DataDirectory.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +22,8 @@ Result<std::string> Ensure(const std::string& overridePath) {
     fs::create_directories(dir, ec);
     if (ec) return Error{"data directory " + dir + " cannot be created: " + ec.message()};
     if (!fs::is_directory(dir, ec)) return Error{"data directory " + dir + " is not a folder"};
-    if (access(dir.c_str(), W_OK | X_OK) != 0) return Error{"data directory " + dir + " is not writable"};
+    // A folder that cannot be written is not refused here: the game plays on and the preference
+    // store says that progress cannot be saved.
     return dir;
 }
 

@@ -3,6 +3,75 @@
 #include "io/JsonFields.h"
 
 namespace engine::JsonRecord {
+namespace {
+
+// Parses the text; any exception of the JSON library (a syntax error, a number out of the range
+// of a double ...) means the text cannot be read.
+Result<json_io::Json> ParseRecord(std::string_view json) {
+    try {
+        return json_io::Parse(std::string(json), "record");
+    } catch (const nlohmann::json::exception& e) {
+        return Error{std::string("record: not readable JSON: ") + e.what()};
+    }
+}
+
+// Reads one member at a time from a fresh reader, so a member that does not read costs only
+// itself: the others still land in the record.
+class EachMemberReader final : public FieldVisitor {
+public:
+    explicit EachMemberReader(const json_io::Json& doc) : doc_(doc) {}
+    const std::string& FirstError() const { return error_; }
+
+    void Value(std::string_view n, bool& v) override { One(n, v); }
+    void Value(std::string_view n, int32_t& v) override { One(n, v); }
+    void Value(std::string_view n, int64_t& v) override { One(n, v); }
+    void Value(std::string_view n, uint32_t& v) override { One(n, v); }
+    void Value(std::string_view n, float& v) override { One(n, v); }
+    void Value(std::string_view n, double& v) override { One(n, v); }
+    void Value(std::string_view n, std::string& v) override { One(n, v); }
+    void Value(std::string_view n, Vec2& v) override { One(n, v); }
+    void Value(std::string_view n, Vec3& v) override { One(n, v); }
+    void Value(std::string_view n, Vec4& v) override { One(n, v); }
+    void Value(std::string_view n, Quat& v) override { One(n, v); }
+    void Value(std::string_view n, Color& v) override { One(n, v); }
+    void Enum(std::string_view n, int64_t& v) override {
+        Each([&](FieldVisitor& f) { f.Enum(n, v); });
+    }
+    void Reference(std::string_view n, RefField& r) override {
+        Each([&](FieldVisitor& f) { f.Reference(n, r); });
+    }
+    void AssetReference(std::string_view n, AssetField& r) override {
+        Each([&](FieldVisitor& f) { f.AssetReference(n, r); });
+    }
+    void Struct(std::string_view n, StructField& s) override {
+        Each([&](FieldVisitor& f) { f.Struct(n, s); });
+    }
+    void Array(std::string_view n, ArrayField& a) override {
+        Each([&](FieldVisitor& f) { f.Array(n, a); });
+    }
+
+private:
+    template <class T> void One(std::string_view name, T& v) {
+        // Into a copy: a member that fails half-way leaves the record's value as it was.
+        T copy = v;
+        if (Each([&](FieldVisitor& f) { f.Value(name, copy); })) v = std::move(copy);
+    }
+    template <class F> bool Each(F&& visit) {
+        json_io::FieldReader reader("record", "", json_io::UnknownFields::Ignore);
+        try {
+            reader.ReadStruct(doc_, [&](FieldVisitor& f) { visit(f); });
+        } catch (const nlohmann::json::exception& e) {
+            reader.Fail("", e.what());
+        }
+        if (!reader.Ok() && error_.empty()) error_ = reader.ErrorMessage();
+        return reader.Ok();
+    }
+
+    const json_io::Json& doc_;
+    std::string error_;
+};
+
+} // namespace
 
 std::string Write(StructField& record) {
     json_io::Json j = json_io::Json::object();
@@ -12,12 +81,25 @@ std::string Write(StructField& record) {
 }
 
 Status Read(std::string_view json, StructField& record) {
-    auto doc = json_io::Parse(std::string(json), "record");
+    auto doc = ParseRecord(json);
     if (!doc) return Error{doc.ErrorMessage()};
     json_io::FieldReader reader("record", "", json_io::UnknownFields::Ignore);
-    reader.ReadStruct(doc.Value(), [&](FieldVisitor& v) { record.Fields(v); });
+    try {
+        reader.ReadStruct(doc.Value(), [&](FieldVisitor& v) { record.Fields(v); });
+    } catch (const nlohmann::json::exception& e) {
+        return Error{std::string("record: ") + e.what()};
+    }
     if (!reader.Ok()) return Error{reader.ErrorMessage()};
     return {};
+}
+
+PartialRead ReadEach(std::string_view json, StructField& record) {
+    auto doc = ParseRecord(json);
+    if (!doc) return {false, doc.ErrorMessage()};
+    if (!doc.Value().is_object()) return {false, "record: /: expected an object"};
+    EachMemberReader reader(doc.Value());
+    record.Fields(reader);
+    return {true, reader.FirstError()};
 }
 
 } // namespace engine::JsonRecord

@@ -1,243 +1,299 @@
 #include "engine/io/Preferences.h"
 
-#include <sqlite3.h>
-
-#include <chrono>
-#include <cmath>
 #include <filesystem>
-#include <sstream>
 
 #include "engine/core/Log.h"
+#include "io/FaultVfs.h"
+#include "io/StoreFile.h"
+#include "io/StoreWriter.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
 
-// Values keep their type: kind 0 int, 1 float, 2 string.
+// The fault switch's file system (when one was given) outlives the writer and its connection.
 struct Preferences::Impl {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* select = nullptr;
-    ~Impl() {
-        sqlite3_finalize(upsert);
-        sqlite3_finalize(select);
-        if (db) sqlite3_close(db);
-    }
+    std::unique_ptr<FaultVfs> vfs;
+    std::unique_ptr<StoreWriter> writer;
+    const char* VfsName() const { return vfs ? vfs->Name() : nullptr; }
 };
 
+void Preferences::Changes::Merge(Changes later) {
+    if (later.clearAll) {
+        clearAll = true;
+        keys.clear();
+    }
+    for (auto& [key, entry] : later.keys) keys[key] = std::move(entry);
+}
+
 namespace {
-enum Kind { KindInt = 0, KindFloat = 1, KindString = 2 };
 
-bool Exec(sqlite3* db, const char* sql, std::string* error) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK) return true;
-    if (error) *error = msg ? msg : sqlite3_errmsg(db);
-    sqlite3_free(msg);
-    return false;
+using store_file::Inspection;
+
+// The outcome of opening: the values read, the connection to write through (none when the file
+// must not or cannot be written), and why saving does not work yet.
+struct Opened {
+    std::map<std::string, Preferences::Entry> values;
+    sqlite3* db = nullptr;
+    std::string problem;
+    std::optional<std::string> movedAside;
+};
+
+Opened WithoutWriting(std::string problem, std::map<std::string, Preferences::Entry> values = {}) {
+    Opened o;
+    o.values = std::move(values);
+    o.problem = std::move(problem);
+    return o;
 }
 
-// Opens and checks the schema; returns the error text when the file is not a usable store.
-std::string TryOpen(const std::string& path, Preferences::Impl& impl, bool& cannotCreate) {
-    cannotCreate = false;
-    if (sqlite3_open_v2(path.c_str(), &impl.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        std::string e = impl.db ? sqlite3_errmsg(impl.db) : "cannot open";
-        cannotCreate = sqlite3_errcode(impl.db) == SQLITE_CANTOPEN || sqlite3_errcode(impl.db) == SQLITE_PERM ||
-                       sqlite3_errcode(impl.db) == SQLITE_READONLY;
-        return e;
-    }
-    sqlite3_busy_timeout(impl.db, 2000);
-    std::string error;
-    if (!Exec(impl.db, "PRAGMA journal_mode=WAL;", &error)) return error;
-    if (!Exec(impl.db, "PRAGMA synchronous=FULL;", &error)) return error;
-    if (!Exec(impl.db,
-              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-              "value NOT NULL) WITHOUT ROWID;",
-              &error)) {
-        cannotCreate = sqlite3_errcode(impl.db) == SQLITE_READONLY || sqlite3_errcode(impl.db) == SQLITE_CANTOPEN;
-        return error;
-    }
-    // A quick check reads every page of a small store: damage shows here rather than mid-game.
-    sqlite3_stmt* check = nullptr;
-    if (sqlite3_prepare_v2(impl.db, "PRAGMA quick_check;", -1, &check, nullptr) != SQLITE_OK) return sqlite3_errmsg(impl.db);
-    std::string verdict;
-    if (sqlite3_step(check) == SQLITE_ROW) {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        verdict = text ? text : "";
-    } else {
-        verdict = sqlite3_errmsg(impl.db);
-    }
-    sqlite3_finalize(check);
-    if (verdict != "ok") return "integrity check failed: " + verdict;
-    if (sqlite3_prepare_v2(impl.db,
-                           "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
-                           -1, &impl.upsert, nullptr) != SQLITE_OK)
-        return sqlite3_errmsg(impl.db);
-    if (sqlite3_prepare_v2(impl.db, "SELECT kind, value FROM prefs WHERE key = ?1;", -1, &impl.select, nullptr) !=
-        SQLITE_OK)
-        return sqlite3_errmsg(impl.db);
-    return {};
+// A store that cannot be opened for writing still shows what it holds, read without a change.
+std::map<std::string, Preferences::Entry> ValuesForReading(const std::string& path) {
+    int rc = SQLITE_OK;
+    std::string reason;
+    sqlite3* db = store_file::OpenForReading(path, rc, reason);
+    if (!db) return {};
+    Inspection i = store_file::Inspect(db);
+    sqlite3_close(db);
+    return i.verdict == Inspection::Verdict::Store ? std::move(i.values) : std::map<std::string, Preferences::Entry>{};
 }
 
-std::string AsideName(const std::string& path) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    std::string candidate = path + ".damaged-" + std::to_string(stamp);
-    for (int i = 1; fs::exists(candidate); ++i) candidate = path + ".damaged-" + std::to_string(stamp) + "-" + std::to_string(i);
-    return candidate;
+// A new store. When it cannot be set up (a full disk), the empty file just made is removed again,
+// so the next run does not find an empty file to move aside; this run plays on without saving.
+Opened Fresh(const std::string& path, const char* vfs) {
+    int rc = SQLITE_OK;
+    Opened o;
+    o.db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs, rc, o.problem);
+    if (!o.db) return o;
+    o.problem = store_file::Configure(o.db);
+    if (o.problem.empty()) return o;
+    sqlite3_close(o.db);
+    o.db = nullptr;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string file = path + suffix;
+        if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
+    }
+    return o;
 }
+
+// Judges an existing file before anything is written to it: its header, then (through a plain
+// connection, no pragma that writes) its schema, a quick check and its values. Sets the damage
+// reason when it is to be moved aside.
+Opened Existing(const std::string& path, const char* vfs, std::string& damage) {
+    damage = store_file::HeaderProblem(path);
+    if (!damage.empty()) return {};
+    int rc = SQLITE_OK;
+    std::string reason;
+    sqlite3* db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE, vfs, rc, reason);
+    if (!db) {
+        if (store_file::IsDamage(rc)) damage = reason;
+        return WithoutWriting(reason, ValuesForReading(path));
+    }
+    // Until the file is judged a store, closing must not fold a journal left beside it into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Inspection i = store_file::Inspect(db);
+    if (i.verdict != Inspection::Verdict::Store) {
+        sqlite3_close(db);
+        if (i.verdict == Inspection::Verdict::Damaged) damage = i.reason;
+        // Unreadable is not damage: the file stays as it is and is never written this run.
+        return WithoutWriting(i.reason, ValuesForReading(path));
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    Opened o;
+    o.values = std::move(i.values);
+    o.db = db;
+    o.problem = store_file::Configure(db);
+    return o;
+}
+
+Opened OpenFile(const std::string& path, const char* vfs) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(path, ec);
+    if (fs::is_symlink(link) && !fs::exists(path, ec))
+        return WithoutWriting("it is a symbolic link to a missing file and is not followed");
+    if (!fs::exists(link)) return Fresh(path, vfs);
+    if (!fs::is_regular_file(path, ec)) return WithoutWriting("it is not a regular file");
+    std::string damage;
+    Opened o = Existing(path, vfs, damage);
+    if (damage.empty()) return o;
+    auto aside = store_file::MoveAside(path);
+    if (!aside) return WithoutWriting("it is damaged (" + damage + ") and cannot be moved aside: " + aside.ErrorMessage());
+    Log::Error("preferences: " + path + " is damaged (" + damage + "); moved it to " + aside.Value() +
+               " and started with defaults");
+    o = Fresh(path, vfs);
+    o.movedAside = aside.Value();
+    return o;
+}
+
 } // namespace
 
-Preferences::Preferences(std::string path, std::unique_ptr<Impl> impl) : path_(std::move(path)), impl_(std::move(impl)) {}
-Preferences::~Preferences() = default;
+Preferences::Preferences(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {}
 
-Result<std::unique_ptr<Preferences>> Preferences::Open(const std::string& path) {
-    auto impl = std::make_unique<Impl>();
-    bool cannotCreate = false;
-    std::string error = TryOpen(path, *impl, cannotCreate);
-    if (error.empty()) return std::unique_ptr<Preferences>(new Preferences(path, std::move(impl)));
-    impl.reset();
-    if (cannotCreate || !fs::exists(path)) return Error{path + ": cannot be created or written: " + error};
-
-    // Damaged: keep the file (and its journal) beside it, start from an empty store.
-    const std::string aside = AsideName(path);
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) return Error{path + ": damaged (" + error + ") and cannot be moved aside: " + ec.message()};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
+Preferences::~Preferences() {
+    if (impl_->writer) {
+        WaitForCommits();
+        impl_->writer.reset();
     }
-    Log::Error("preferences: " + path + " is damaged (" + error + "); moved it to " + aside +
-               " and started with defaults");
-    impl = std::make_unique<Impl>();
-    error = TryOpen(path, *impl, cannotCreate);
-    if (!error.empty()) return Error{path + ": cannot be created or written: " + error};
-    auto prefs = std::unique_ptr<Preferences>(new Preferences(path, std::move(impl)));
-    prefs->movedAside_ = aside;
+}
+
+Result<std::unique_ptr<Preferences>> Preferences::Open(const std::string& path, std::shared_ptr<StoreFaults> faults) {
+    if (path.empty()) return Error{"preferences: a store needs a file (or \":memory:\" for one in memory)"};
+    auto prefs = std::unique_ptr<Preferences>(new Preferences(path));
+    if (path == ":memory:") return prefs;
+    if (faults) prefs->impl_->vfs = std::make_unique<FaultVfs>(std::move(faults));
+    Opened o = OpenFile(path, prefs->impl_->VfsName());
+    prefs->values_ = std::move(o.values);
+    prefs->movedAside_ = std::move(o.movedAside);
+    if (o.db) prefs->impl_->writer = std::make_unique<StoreWriter>(o.db, o.problem);
+    else prefs->openProblem_ = o.problem;
+    prefs->ReportSaveProblems();
     return prefs;
 }
 
-namespace {
-struct Row {
-    int kind = -1;
-    long long i = 0;
-    double f = 0;
-    std::string s;
-};
+Result<std::vector<std::pair<std::string, std::string>>> Preferences::ReadEntries(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(path, ec);
+    if (fs::is_symlink(link) && !fs::exists(path, ec)) return Error{path + ": a symbolic link to a missing file"};
+    if (!fs::exists(link)) return Error{path + ": no preference store here"};
+    if (!fs::is_regular_file(path, ec)) return Error{path + ": not a regular file"};
+    if (std::string damage = store_file::HeaderProblem(path); !damage.empty()) return Error{path + ": " + damage};
+    int rc = SQLITE_OK;
+    std::string reason;
+    sqlite3* db = store_file::OpenForReading(path, rc, reason);
+    if (!db) return Error{path + ": cannot be read: " + reason};
+    Inspection i = store_file::Inspect(db);
+    sqlite3_close(db);
+    if (i.verdict != Inspection::Verdict::Store) return Error{path + ": cannot be read: " + i.reason};
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto& [key, entry] : i.values) out.emplace_back(key, store_file::Printable(entry));
+    return out;
+}
 
-bool Read(sqlite3_stmt* select, const std::string& key, Row& row) {
-    sqlite3_reset(select);
-    sqlite3_bind_text(select, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(select) != SQLITE_ROW) return false;
-    row.kind = sqlite3_column_int(select, 0);
-    row.i = sqlite3_column_int64(select, 1);
-    row.f = sqlite3_column_double(select, 1);
-    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-    row.s = text ? text : "";
-    sqlite3_reset(select);
-    return true;
+// ---- reading: from memory ----
+
+namespace {
+const Preferences::Entry* Find(const std::map<std::string, Preferences::Entry>& values, const std::string& key,
+                               PrefKind kind) {
+    auto it = values.find(key);
+    return it != values.end() && it->second.kind == static_cast<int>(kind) ? &it->second : nullptr;
 }
 } // namespace
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const {
-    Row row;
-    if (!Read(impl_->select, key, row) || row.kind != KindInt) return defaultValue;
-    return static_cast<int>(row.i);
+    const Entry* e = Find(values_, key, PrefKind::Int);
+    return e ? static_cast<int>(e->i) : defaultValue;
 }
 
 float Preferences::GetFloat(const std::string& key, float defaultValue) const {
-    Row row;
-    if (!Read(impl_->select, key, row) || row.kind != KindFloat) return defaultValue;
-    return static_cast<float>(row.f);
+    const Entry* e = Find(values_, key, PrefKind::Float);
+    return e ? static_cast<float>(e->f) : defaultValue;
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) const {
-    Row row;
-    if (!Read(impl_->select, key, row) || row.kind != KindString) return defaultValue;
-    return row.s;
+    const Entry* e = Find(values_, key, PrefKind::String);
+    return e ? e->s : defaultValue;
 }
 
-bool Preferences::HasKey(const std::string& key) const {
-    Row row;
-    return Read(impl_->select, key, row);
-}
+bool Preferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-namespace {
-bool Step(sqlite3* db, sqlite3_stmt* stmt, const std::string& key) {
-    const int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    if (rc == SQLITE_DONE) return true;
-    Log::Error("preferences: cannot save '" + key + "': " + sqlite3_errmsg(db));
-    return false;
-}
-} // namespace
-
-bool Preferences::SetInt(const std::string& key, int value) {
-    sqlite3_stmt* s = impl_->upsert;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, KindInt);
-    sqlite3_bind_int64(s, 3, value);
-    return Step(impl_->db, s, key);
-}
-
-bool Preferences::SetFloat(const std::string& key, float value) {
-    sqlite3_stmt* s = impl_->upsert;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, KindFloat);
-    sqlite3_bind_double(s, 3, static_cast<double>(value));
-    return Step(impl_->db, s, key);
-}
-
-bool Preferences::SetString(const std::string& key, const std::string& value) {
-    sqlite3_stmt* s = impl_->upsert;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 2, KindString);
-    sqlite3_bind_text(s, 3, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    return Step(impl_->db, s, key);
-}
-
-bool Preferences::DeleteKey(const std::string& key) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(impl_->db, "DELETE FROM prefs WHERE key = ?1;", -1, &s, nullptr) != SQLITE_OK) return false;
-    sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const bool ok = Step(impl_->db, s, key);
-    sqlite3_finalize(s);
-    return ok;
-}
-
-bool Preferences::DeleteAll() {
-    std::string error;
-    if (Exec(impl_->db, "DELETE FROM prefs;", &error)) return true;
-    Log::Error("preferences: cannot clear: " + error);
-    return false;
+std::optional<PrefKind> Preferences::KindOf(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || it->second.kind < 0 || it->second.kind > static_cast<int>(PrefKind::String))
+        return std::nullopt;
+    return static_cast<PrefKind>(it->second.kind);
 }
 
 std::vector<std::pair<std::string, std::string>> Preferences::Entries() const {
     std::vector<std::pair<std::string, std::string>> out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(impl_->db, "SELECT key, kind, value FROM prefs ORDER BY key;", -1, &s, nullptr) != SQLITE_OK)
-        return out;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        const int kind = sqlite3_column_int(s, 1);
-        std::string value;
-        if (kind == KindInt) value = std::to_string(sqlite3_column_int64(s, 2));
-        else if (kind == KindFloat) {
-            std::ostringstream os;
-            os << static_cast<float>(sqlite3_column_double(s, 2));
-            value = os.str();
-        } else {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-            value = text ? text : "";
-        }
-        out.emplace_back(std::move(key), std::move(value));
-    }
-    sqlite3_finalize(s);
+    for (auto& [key, entry] : values_) out.emplace_back(key, store_file::Printable(entry));
     return out;
+}
+
+// ---- writing: to memory at once, to the file through the writer ----
+
+void Preferences::Put(const std::string& key, std::optional<Entry> entry) {
+    if (entry) values_[key] = *entry;
+    else values_.erase(key);
+    pending_.keys[key] = std::move(entry);
+    Submit();
+}
+
+void Preferences::Submit() {
+    if (batchDepth_ > 0 || pending_.Empty()) return;
+    ++changeSets_;
+    if (impl_->writer) impl_->writer->Submit(std::move(pending_));
+    pending_ = {};
+}
+
+bool Preferences::SetInt(const std::string& key, int value) {
+    Entry e;
+    e.kind = static_cast<int>(PrefKind::Int);
+    e.i = value;
+    Put(key, e);
+    return SaveProblem().empty();
+}
+
+bool Preferences::SetFloat(const std::string& key, float value) {
+    Entry e;
+    e.kind = static_cast<int>(PrefKind::Float);
+    e.f = static_cast<double>(value);
+    Put(key, e);
+    return SaveProblem().empty();
+}
+
+bool Preferences::SetString(const std::string& key, const std::string& value) {
+    Entry e;
+    e.kind = static_cast<int>(PrefKind::String);
+    e.s = value;
+    Put(key, std::move(e));
+    return SaveProblem().empty();
+}
+
+bool Preferences::CopyKey(const std::string& from, const std::string& to) {
+    auto it = values_.find(from);
+    if (it == values_.end()) return false;
+    Put(to, Entry(it->second));
+    return SaveProblem().empty();
+}
+
+bool Preferences::DeleteKey(const std::string& key) {
+    Put(key, std::nullopt);
+    return SaveProblem().empty();
+}
+
+bool Preferences::DeleteAll() {
+    values_.clear();
+    pending_ = {};
+    pending_.clearAll = true;
+    Submit();
+    return SaveProblem().empty();
+}
+
+Preferences::Batch::Batch(Preferences& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
+
+Preferences::Batch::~Batch() {
+    --prefs_.batchDepth_;
+    prefs_.Submit();
+}
+
+// ---- saving problems ----
+
+void Preferences::WaitForCommits() {
+    if (impl_->writer) impl_->writer->WaitIdle();
+    ReportSaveProblems();
+}
+
+std::string Preferences::SaveProblem() const { return impl_->writer ? impl_->writer->Problem() : openProblem_; }
+
+bool Preferences::SaveEverFailed() const { return everFailed_ || !SaveProblem().empty(); }
+
+void Preferences::ReportSaveProblems() {
+    const std::string problem = SaveProblem();
+    if (problem == reportedProblem_) return;
+    reportedProblem_ = problem;
+    if (problem.empty()) return;
+    everFailed_ = true;
+    Log::Error("preferences: progress cannot be saved to " + path_ + ": " + problem + "; the game goes on without saving");
 }
 
 } // namespace engine

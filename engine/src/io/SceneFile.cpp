@@ -236,6 +236,12 @@ Status Builder::ApplyFields() {
         reader.SetRefResolver([this](const Json& v) { return Resolve(v); });
         reader.SetAssetBinder([this](AssetField& field) -> Status {
             auto asset = engine_.Assets().Load(field.Name());
+            if (!asset && field.Optional()) {
+                if (engine_.Assets().FirstReport(field.Name()))
+                    Log::Warning(file_ + ": " + asset.ErrorMessage() + "; it is left out");
+                field.MarkUnavailable();
+                return {};
+            }
             if (!asset) return Error{asset.ErrorMessage()};
             if (!field.Bind(asset.Value())) return Error{"asset '" + field.Name() + "' is not of the field's type"};
             return {};

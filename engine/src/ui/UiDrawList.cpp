@@ -16,28 +16,37 @@
 namespace engine {
 namespace {
 
-void AddText(const Text& text, const Rect& canvasRect, float alpha, const Canvas& root, float scale, GlyphAtlas& atlas,
-             std::vector<UiQuad>& out) {
+// The label is laid out at its own (unscaled) size and then scaled about its pivot with the
+// element, so a label that is scaled (a pulse, an entrance) grows its glyphs too.
+void AddText(const Text& text, const RectTransform::Placement& place, float alpha, const Canvas& root, float scale,
+             GlyphAtlas& atlas, std::vector<UiQuad>& out) {
     const Font* font = text.LoadedFont();
     if (!font) return;
     const Color color = text.DrawColor(alpha);
     if (color.a <= 0) return;
+    // Glyphs come from the atlas at the label's own pixel size (a pulsing label adds no sizes to
+    // the atlas); their quads are scaled with the element.
+    const Vec2 elementScale = place.scale;
+    if (elementScale.x == 0 || elementScale.y == 0) return;
     const float px = static_cast<float>(text.fontSize) * scale;
     std::vector<Vec2> offsets;
     Color effect = text.effectColor;
     effect.a *= color.a;
-    const Vec2 d = text.effectDistance * scale;
+    const Vec2 d = text.effectDistance * scale * elementScale;
     if (text.effect == Text::Effect::Outline) offsets = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
     else if (text.effect == Text::Effect::Shadow) offsets = {d};
-    const auto glyphs = text.Layout(canvasRect);
+    const Vec2 unscaledMin = place.origin - place.size * place.pivot;
+    const auto glyphs = text.Layout(Rect{unscaledMin.x, unscaledMin.y, place.size.x, place.size.y});
     auto emit = [&](Vec2 offset, const Color& c) {
         for (const auto& g : glyphs) {
             const GlyphAtlas::Glyph& a = atlas.Get(*font, g.codepoint, px);
             if (a.width == 0 || a.height == 0) continue;
             UiQuad q;
-            const Vec2 pen = g.baseline * scale + offset;
-            q.rect = {pen.x + static_cast<float>(a.left), pen.y + static_cast<float>(a.top - a.height),
-                      static_cast<float>(a.width), static_cast<float>(a.height)};
+            const Vec2 baseline = place.origin + (g.baseline - place.origin) * elementScale;
+            const Vec2 pen = baseline * scale + offset;
+            const Vec2 corner = Vec2(static_cast<float>(a.left), static_cast<float>(a.top - a.height)) * elementScale;
+            const Vec2 extent = Vec2(static_cast<float>(a.width), static_cast<float>(a.height)) * elementScale;
+            q.rect = Rect::MinMax(glm::min(pen + corner, pen + corner + extent), glm::max(pen + corner, pen + corner + extent));
             q.uv = a.uv;
             q.color = c;
             q.texture = UiQuad::Texture::Glyphs;
@@ -82,7 +91,7 @@ void AddTree(const SceneObject& o, const RectTransform::Placement& place, float 
             q.sortingOrder = root.sortingOrder;
             if (q.rect.width > 0 && q.rect.height > 0) out.push_back(q);
         } else if (typeid(*comp) == typeid(Text)) {
-            if (hasRect) AddText(*static_cast<const Text*>(comp.get()), canvasRect, alpha, root, scale, atlas, out);
+            if (hasRect) AddText(*static_cast<const Text*>(comp.get()), place, alpha, root, scale, atlas, out);
         }
     }
     for (auto* child : o.Children())

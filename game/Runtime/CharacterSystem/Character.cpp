@@ -1,4 +1,6 @@
 #include "Runtime/CharacterSystem/Character.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -127,6 +129,7 @@ void Character::CutHandler(CutableSystem::ICutable& /*cutable*/) {
         furyTime = 0;
         furyPoints_ = 0;
         furyMode_ = true;
+        SoundManager::Play(GameSounds::FuryStart);
         if (CharacterAnimatorController* driver = animatorController.Get()) driver->EnableFury();
         if (engine::ParticleSystem* particles = furyParticles.Get()) particles->Play(true);
     }

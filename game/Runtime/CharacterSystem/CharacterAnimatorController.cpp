@@ -1,4 +1,6 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 
 #include "Game/LevelController.h"
 #include "engine/animation/Animator.h"
@@ -49,6 +51,7 @@ void CharacterAnimatorController::SideAttack(size_t index, AttackSide side, Cuta
     CrossFadeTo(ids[index]);
     side_ = side;
     isBaseAttack = !isBaseAttack;
+    SoundManager::Play(GameSounds::BladeSwish);
     Cut(cutable);
 }
 

@@ -1,4 +1,6 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
@@ -61,6 +63,7 @@ void CutableBoss::Cut(const Knife& knife, bool forceParts) { CutAlong(&knife, "k
 void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forceParts) {
     if (cut_) return;
     cut_ = true;
+    SoundManager::Play(GameSounds::BossSlice);
     auto* sliceable = slicer.Get();
     if (!knife) Report(std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
     else if (!sliceable) Report("slicer is not set; the boss cannot be sliced and stays whole");

@@ -1,4 +1,6 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
@@ -47,6 +49,7 @@ void CutableCharacter::Cut(const engine::AssetRef<MeshAnimation>& upperAnimation
                            const engine::AssetRef<MeshAnimation>& lowerAnimation) {
     if (cut_) return;
     cut_ = true;
+    SoundManager::Play(GameSounds::EnemyCut);
     if (auto* body = full.Get())
         if (auto* r = body->Renderer()) r->SetEnabled(false);
 

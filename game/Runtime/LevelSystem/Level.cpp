@@ -1,4 +1,6 @@
 #include "Runtime/LevelSystem/Level.h"
+#include "Game/SoundManager.h"
+#include "Game/GameSounds.h"
 
 #include <algorithm>
 #include <string>
@@ -149,8 +151,17 @@ void Level::StartQte() {
         route->callback.Add(this, &Level::TapHandler);
         tapSubscribed_ = true;
     }
+    qteOpening_ = true;
     quickTimeEvent = StartRoutine(QuickTimeEvent());
+    if (applyWhenOpened_) quickTimeEvent = {}; // the routine already ran to its end
     if (onQte.HasListeners()) onQte.Raise(true);
+    qteOpening_ = false;
+    // A not positive qteDuration (reported by Validate) ends the event in its first step: it is
+    // applied now that it is open, so the meter is never left on through the closing cutscene.
+    if (applyWhenOpened_) {
+        applyWhenOpened_ = false;
+        ApplyQte();
+    }
 }
 
 void Level::RaiseQteUpdate(float progress) {
@@ -185,9 +196,16 @@ engine::Routine Level::QuickTimeEvent() {
     ApplyQte();
 }
 
-void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) { ApplyQte(); }
+void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) {
+    SoundManager::Play(GameSounds::QteTap);
+    ApplyQte();
+}
 
 void Level::ApplyQte() {
+    if (qteOpening_) {
+        applyWhenOpened_ = true;
+        return;
+    }
     if (tapSubscribed_)
         if (InputManager::Entry* route = TapRoute()) route->callback.Remove(this, &Level::TapHandler);
     tapSubscribed_ = false;
@@ -199,6 +217,7 @@ void Level::ApplyQte() {
     LevelController* controller = LevelController::Instance();
     if (controller) {
         controller->AddMoney(qtePoints_);
+        SoundManager::Play(GameSounds::Coin);
         if (auto* vibrator = controller->Vibrator()) vibrator->VibrateWaveform(qteVibratePattern, -1);
     }
     if (HasCutscene()) bossCutscene->Resume();

@@ -80,6 +80,10 @@ private:
     bool finishReached_ = false;
     bool tapSubscribed_ = false;
     bool resultSent_ = false;
+    // Between StartQte and the raise of onQte(true): an event that ends in its first step (a
+    // qteDuration that is not positive) is applied once it has been opened, never before.
+    bool qteOpening_ = false;
+    bool applyWhenOpened_ = false;
     // The objects this level subscribed to, to leave them when it goes.
     engine::Ref<Bladeway::Runtime::CharacterSystem::Character> finishSource_;
     engine::Ref<engine::PlayableDirector> stopSource_;

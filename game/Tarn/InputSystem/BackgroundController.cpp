@@ -18,6 +18,16 @@ void BackgroundController::AdjustBackground() {
     const float h = CalculateHeight();
     AdjustRenderer(h);
     AdjustCollider(h);
+    fittedAspect_ = camera->Aspect();
+    fittedFieldOfView_ = camera->fieldOfView;
+    fittedFarClipPlane_ = camera->farClipPlane;
+}
+
+void BackgroundController::LateTick(float) {
+    const engine::Camera* cam = camera.Get();
+    if (!cam) return;
+    if (cam->Aspect() != fittedAspect_ || cam->fieldOfView != fittedFieldOfView_ || cam->farClipPlane != fittedFarClipPlane_)
+        AdjustBackground();
 }
 
 float BackgroundController::CalculateHeight() {

@@ -39,35 +39,55 @@ std::string FreeBackupKey(const std::string& dataKey) {
     }
 }
 
+// A stored value that does not read in full is copied aside first (with its kind kept), so the
+// player's save is never lost to the failure; the members that did read are kept.
+void LoadUnreadable(State& s, const StoredRecord<PlayerStatistics::Data>& stored) {
+    const std::string dataKey = PlayerStatistics::DataKey;
+    const std::string backup = FreeBackupKey(dataKey);
+    engine::PlayerPrefs::CopyKey(dataKey, backup);
+    const std::string& file = engine::PlayerPrefs::StorePath();
+    if (stored.record) {
+        s.data = *stored.record;
+        engine::Log::Error(Message({"PlayerStatistics: the stored \"", dataKey, "\" in ", file, " cannot be read in full (",
+                                    stored.error, "); it was copied to \"", backup,
+                                    "\" and the members that read are kept"}));
+    } else {
+        s.data = {};
+        engine::Log::Error(Message({"PlayerStatistics: the stored \"", dataKey, "\" in ", file, " cannot be read (",
+                                    stored.error, "); it was copied to \"", backup, "\" and a new game starts"}));
+    }
+}
+
+// A stored level below 0 is played as 0, a key count outside 0..3 is brought within it.
+void KeepInRange(PlayerStatistics::Data& data) {
+    const std::string dataKey = PlayerStatistics::DataKey;
+    if (data.level < 0) {
+        const std::string level = std::to_string(data.level);
+        engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" has the negative level ", level,
+                                      "; playing level 0"}));
+        data.level = 0;
+    }
+    if (data.keys < 0 || data.keys > PlayerStatistics::MaxKeys) {
+        const std::string keys = std::to_string(data.keys);
+        engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" holds ", keys,
+                                      " keys; kept within 0 to 3"}));
+        data.keys = data.keys < 0 ? 0 : PlayerStatistics::MaxKeys;
+    }
+}
+
 void Load(State& s) {
     s.loaded = true;
     const std::string dataKey = PlayerStatistics::DataKey;
-    auto stored = SaveUtil::GetObjectValue<PlayerStatistics::Data>(dataKey);
-    if (!stored) {
-        const std::string backup = FreeBackupKey(dataKey);
-        engine::PlayerPrefs::SetString(backup, engine::PlayerPrefs::GetString(dataKey));
-        engine::Log::Error(Message({"PlayerStatistics: the stored \"", dataKey, "\" cannot be read (",
-                                    stored.ErrorMessage(), "); it was copied to \"", backup,
-                                    "\" and a new game starts"}));
-        s.data = {};
-    } else if (!stored.Value()) {
+    const auto stored = SaveUtil::ReadObjectValue<PlayerStatistics::Data>(dataKey);
+    if (stored.Unreadable()) {
+        LoadUnreadable(s, stored);
+    } else if (!stored.record) {
         engine::Log::Info("NEW GAME STARTED");
         s.data = {};
     } else {
-        s.data = *stored.Value();
-        if (s.data.level < 0) {
-            const std::string level = std::to_string(s.data.level);
-            engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" has the negative level ",
-                                          level, "; playing level 0"}));
-            s.data.level = 0;
-        }
-        if (s.data.keys < 0 || s.data.keys > PlayerStatistics::MaxKeys) {
-            const std::string keys = std::to_string(s.data.keys);
-            engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" holds ", keys,
-                                          " keys; kept within 0 to 3"}));
-            s.data.keys = s.data.keys < 0 ? 0 : PlayerStatistics::MaxKeys;
-        }
+        s.data = *stored.record;
     }
+    KeepInRange(s.data);
     SaveUtil::SetObjectValue(dataKey, &s.data);
 }
 

@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
+#include "engine/io/StoreFaults.h"
 
 namespace fs = std::filesystem;
 using engine::Preferences;
@@ -37,6 +41,11 @@ TEST(PreferencesTest, TypedValuesPersistAcrossReopen) {
     EXPECT_FLOAT_EQ(p->GetFloat("volume"), 0.25f);
     EXPECT_EQ(p->GetString("PlayerData"), R"({"level":3})");
     EXPECT_EQ(p->GetInt("volume", -1), -1) << "a value of another type reads as the default";
+    EXPECT_EQ(p->KindOf("volume"), engine::PrefKind::Float);
+    EXPECT_EQ(p->KindOf("missing"), std::nullopt);
+    EXPECT_TRUE(p->CopyKey("volume", "volume.copy"));
+    EXPECT_FLOAT_EQ(p->GetFloat("volume.copy"), 0.25f) << "a copy keeps the kind";
+    EXPECT_TRUE(p->DeleteKey("volume.copy"));
     EXPECT_EQ(p->GetString("missing", "d"), "d");
     EXPECT_TRUE(p->DeleteKey("volume"));
     EXPECT_FALSE(p->HasKey("volume"));
@@ -46,25 +55,57 @@ TEST(PreferencesTest, TypedValuesPersistAcrossReopen) {
     EXPECT_EQ(entries[1], (std::pair<std::string, std::string>{"accepted", "2"}));
 }
 
-TEST(PreferencesTest, DamagedOrForeignFilesAreMovedAsideNotOverwritten) {
+// A store file of ours with many pages, as its bytes.
+std::string StoreBytes(const char* journalMode) {
+    test::TempDir tmp;
+    sqlite3* db = nullptr;
+    sqlite3_open(tmp.File("p.db").c_str(), &db);
+    sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + journalMode + ";").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;",
+                 nullptr, nullptr, nullptr);
+    for (int i = 0; i < 200; ++i)
+        sqlite3_exec(db, ("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 2, '" + std::string(500, 'x') + "');").c_str(),
+                     nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return test::ReadFile(tmp.File("p.db"));
+}
+
+// The same pages chopped and scribbled over behind a valid header.
+std::string Scribbled(const std::string& full) {
+    return full.substr(0, 4096 * 2) + std::string(4096, '\xff') + full.substr(4096 * 3, 4096);
+}
+
+std::string ForeignDatabase() {
+    test::TempDir tmp;
+    sqlite3* db = nullptr;
+    sqlite3_open(tmp.File("f.db").c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'mine');",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return test::ReadFile(tmp.File("f.db"));
+}
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(PreferencesTest, DamagedForeignOrEmptyFilesAreMovedAsideByteForByte) {
     struct Case {
         const char* what;
         std::string content;
     };
-    std::string truncated;
-    {
-        test::TempDir tmp;
-        {
-            auto p = OpenOrFail(tmp.File("p.db"));
-            for (int i = 0; i < 200; ++i) p->SetString("k" + std::to_string(i), std::string(500, 'x'));
-        }
-        std::string full = test::ReadFile(tmp.File("p.db"));
-        // A valid header with its pages chopped and scribbled over.
-        truncated = full.substr(0, 4096 * 2) + std::string(4096, '\xff') + full.substr(4096 * 3, 4096);
-    }
     const std::vector<Case> cases = {
         {"plain text", "this is not a database at all, just some text that is long enough to look like a header"},
-        {"damaged database", truncated},
+        {"damaged database", Scribbled(StoreBytes("WAL"))},
+        // Its header says "rollback journal": switching it to WAL first would change the header.
+        {"damaged database in rollback mode", Scribbled(StoreBytes("DELETE"))},
+        {"foreign SQLite database", ForeignDatabase()},
+        {"empty file", ""},
+        {"one byte", "x"},
     };
     for (const auto& c : cases) {
         test::TempDir dir;
@@ -74,20 +115,147 @@ TEST(PreferencesTest, DamagedOrForeignFilesAreMovedAsideNotOverwritten) {
         auto p = OpenOrFail(path);
         ASSERT_TRUE(p) << c.what;
         ASSERT_TRUE(p->MovedAside()) << c.what;
-        EXPECT_EQ(test::ReadFile(*p->MovedAside()), c.content) << "the damaged file is kept byte for byte: " << c.what;
+        EXPECT_EQ(test::ReadFile(*p->MovedAside()), c.content) << "the file is kept byte for byte: " << c.what;
         const auto errors = capture.Lines(engine::LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.what;
         EXPECT_NE(errors[0].find(path), std::string::npos);
         EXPECT_NE(errors[0].find("started with defaults"), std::string::npos);
         EXPECT_TRUE(p->Entries().empty());
         EXPECT_TRUE(p->SetInt("fresh", 1)) << "the new store works";
+        p->WaitForCommits();
+        EXPECT_EQ(p->SaveProblem(), "") << c.what;
     }
 }
 
-TEST(PreferencesTest, KilledWriterLeavesTheLastReturnedValue) {
+TEST(PreferencesTest, AForeignDatabaseAndItsJournalAreMovedAsideUnfolded) {
     test::TempDir dir;
     const std::string path = dir.File("prefs.db");
-    for (int round = 0; round < 3; ++round) {
+    {
+        // Another program's WAL database whose changes still sit in its journal.
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE notes (body TEXT);", nullptr,
+                     nullptr, nullptr);
+        for (int i = 0; i < 50; ++i) sqlite3_exec(db, "INSERT INTO notes VALUES ('mine');", nullptr, nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string main = test::ReadFile(path), journal = test::ReadFile(path + "-wal");
+    ASSERT_FALSE(journal.empty());
+    engine::LogCapture capture;
+    auto p = OpenOrFail(path);
+    ASSERT_TRUE(p->MovedAside());
+    EXPECT_EQ(test::ReadFile(*p->MovedAside()), main) << "the journal was not folded into the file";
+    EXPECT_EQ(test::ReadFile(*p->MovedAside() + "-wal"), journal);
+}
+
+TEST(PreferencesTest, ADanglingSymbolicLinkIsRefusedNotFollowed) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    fs::create_symlink(dir.File("elsewhere/prefs.db"), path);
+    engine::LogCapture capture;
+    auto p = OpenOrFail(path);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->SetInt("level", 3)) << "it cannot save";
+    EXPECT_EQ(p->GetInt("level"), 3) << "the game plays on from memory";
+    p->WaitForCommits();
+    const auto errors = capture.Lines(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path), std::string::npos);
+    EXPECT_NE(errors[0].find("symbolic link"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_FALSE(fs::exists(dir.File("elsewhere"))) << "nothing was made at the link's target";
+}
+
+// A store with a record, closed cleanly: the file as the next run finds it.
+std::string StoreWithRecord(const test::TempDir& dir) {
+    auto p = OpenOrFail(dir.File("prefs.db"));
+    p->SetString("PlayerData", R"({"level":7})");
+    p->SetInt("accepted", 1);
+    return dir.File("prefs.db");
+}
+
+TEST(PreferencesTest, AFullDiskAnIoErrorOrAReadOnlyStoreIsNotDamage) {
+    struct Case {
+        engine::StoreFaults::Kind fault;
+        const char* reason;
+    };
+    for (const Case& c : {Case{engine::StoreFaults::Kind::DiskFull, "the disk is full"},
+                          Case{engine::StoreFaults::Kind::IoError, "I/O error"},
+                          Case{engine::StoreFaults::Kind::ReadOnly, "read-only"}}) {
+        test::TempDir dir;
+        const std::string path = StoreWithRecord(dir);
+        const std::string before = test::ReadFile(path);
+        auto faults = std::make_shared<engine::StoreFaults>();
+        faults->Set(c.fault);
+        engine::LogCapture capture;
+        {
+            auto opened = Preferences::Open(path, faults);
+            ASSERT_TRUE(opened.Ok());
+            auto& p = *opened.Value();
+            EXPECT_FALSE(p.MovedAside()) << c.reason;
+            EXPECT_EQ(p.GetString("PlayerData"), R"({"level":7})") << "the saved progress is still played: " << c.reason;
+            for (int level = 8; level < 12; ++level) {
+                p.SetString("PlayerData", "{\"level\":" + std::to_string(level) + "}");
+                p.WaitForCommits();
+            }
+            EXPECT_EQ(p.GetString("PlayerData"), R"({"level":11})");
+            EXPECT_TRUE(p.SaveEverFailed());
+        }
+        const auto errors = capture.Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << "once per reason: " << c.reason;
+        EXPECT_NE(errors[0].find(path), std::string::npos);
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"prefs.db"}) << c.reason;
+        EXPECT_EQ(test::ReadFile(path), before) << "the store is left as it was: " << c.reason;
+    }
+}
+
+TEST(PreferencesTest, SavingResumesWithEveryChangeOnceTheDiskHasRoomAgain) {
+    test::TempDir dir;
+    const std::string path = StoreWithRecord(dir);
+    auto faults = std::make_shared<engine::StoreFaults>();
+    engine::LogCapture capture;
+    {
+        auto p = std::move(Preferences::Open(path, faults).Value());
+        faults->Set(engine::StoreFaults::Kind::DiskFull);
+        p->SetInt("money", 10);
+        p->WaitForCommits();
+        faults->Set(engine::StoreFaults::Kind::IoError);
+        p->SetInt("money", 20);
+        p->WaitForCommits();
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2u) << "a new reason is told again";
+        faults->Set(engine::StoreFaults::Kind::None);
+        p->SetInt("keys", 2);
+        p->WaitForCommits();
+        EXPECT_EQ(p->SaveProblem(), "");
+    }
+    auto p = OpenOrFail(path);
+    EXPECT_EQ(p->GetInt("money"), 20) << "the changes that failed were committed with the next";
+    EXPECT_EQ(p->GetInt("keys"), 2);
+}
+
+TEST(PreferencesTest, ANewStoreOnAFullDiskOrInAReadOnlyFolderPlaysOnInMemory) {
+    for (auto fault : {engine::StoreFaults::Kind::DiskFull, engine::StoreFaults::Kind::ReadOnly}) {
+        test::TempDir dir;
+        auto faults = std::make_shared<engine::StoreFaults>();
+        faults->Set(fault);
+        engine::LogCapture capture;
+        auto p = std::move(Preferences::Open(dir.File("prefs.db"), faults).Value());
+        EXPECT_FALSE(p->MovedAside());
+        p->SetInt("level", 2);
+        p->WaitForCommits();
+        EXPECT_EQ(p->GetInt("level"), 2);
+        EXPECT_NE(p->SaveProblem(), "");
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+        for (auto& name : FilesIn(dir.Path())) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+    }
+}
+
+TEST(PreferencesTest, AKilledWriterKeepsEveryCommittedBatchWhole) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    for (int round = 0; round < 6; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const pid_t pid = fork();
@@ -95,17 +263,25 @@ TEST(PreferencesTest, KilledWriterLeavesTheLastReturnedValue) {
             close(fds[0]);
             auto p = Preferences::Open(path);
             if (!p) _exit(3);
-            for (int32_t i = 1;; ++i) {
-                if (!p.Value()->SetInt("counter", i)) _exit(4);
-                // Tell the parent which value has been durably set.
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(5);
+            Preferences& prefs = *p.Value();
+            for (int32_t i = prefs.GetInt("a") + 1;; ++i) {
+                {
+                    Preferences::Batch batch(prefs);
+                    prefs.SetInt("a", i);
+                    prefs.SetString("b", std::to_string(i));
+                    prefs.SetInt("c", i);
+                }
+                // Every few batches, wait for the commit and tell the parent which one is durable.
+                if (i % 4 == 0) {
+                    prefs.WaitForCommits();
+                    if (write(fds[1], &i, sizeof i) != sizeof i) _exit(5);
+                }
             }
         }
         close(fds[1]);
-        // Kill it mid-loop: after its first durable set (however slow the machine), a little later.
         int32_t lastReported = 0, value = 0;
         if (read(fds[0], &value, sizeof value) == sizeof value) lastReported = value;
-        usleep(50000 + 50000 * round);
+        usleep(20000 + 15000 * round);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -115,30 +291,46 @@ TEST(PreferencesTest, KilledWriterLeavesTheLastReturnedValue) {
         auto p = OpenOrFail(path);
         ASSERT_TRUE(p);
         EXPECT_FALSE(p->MovedAside()) << "a killed writer never damages the store";
-        const int stored = p->GetInt("counter");
-        // The value whose set returned is there; the one in flight may or may not be.
-        EXPECT_GE(stored, lastReported);
-        EXPECT_LE(stored, lastReported + 1);
+        const int a = p->GetInt("a");
+        EXPECT_GE(a, lastReported) << "nothing committed is lost";
+        EXPECT_EQ(p->GetString("b"), std::to_string(a)) << "a batch is never torn";
+        EXPECT_EQ(p->GetInt("c"), a);
     }
 }
 
-TEST(PreferencesTest, UnwritableFolderFailsWithTheReason) {
-    if (geteuid() == 0) {
-        // Root writes anywhere; use a path under a regular file instead.
-        test::TempDir dir;
-        test::WriteFile(dir.File("file"), "x");
-        auto p = Preferences::Open(dir.File("file/prefs.db"));
-        ASSERT_FALSE(p.Ok());
-        EXPECT_NE(p.ErrorMessage().find("cannot be created or written"), std::string::npos);
-        auto d = engine::DataDirectory::Ensure(dir.File("file/sub"));
-        ASSERT_FALSE(d.Ok());
-        EXPECT_NE(d.ErrorMessage().find(dir.File("file/sub")), std::string::npos);
-        return;
-    }
+TEST(PreferencesTest, ReadingEntriesChangesNothingOnDisk) {
     test::TempDir dir;
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    auto d = engine::DataDirectory::Ensure(dir.File("sub"));
-    EXPECT_FALSE(d.Ok());
+    const std::string path = StoreWithRecord(dir);
+    const std::string before = test::ReadFile(path);
+    auto entries = Preferences::ReadEntries(path);
+    ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+    EXPECT_EQ(entries.Value(), (std::vector<std::pair<std::string, std::string>>{{"PlayerData", R"({"level":7})"},
+                                                                                {"accepted", "1"}}));
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"prefs.db"}) << "no journal files were made";
+    EXPECT_EQ(test::ReadFile(path), before);
+
+    test::WriteFile(dir.File("bad/prefs.db"), "not a store, and long enough to be taken for a header of some kind");
+    auto damaged = Preferences::ReadEntries(dir.File("bad/prefs.db"));
+    ASSERT_FALSE(damaged.Ok());
+    EXPECT_NE(damaged.ErrorMessage().find(dir.File("bad/prefs.db")), std::string::npos);
+    EXPECT_EQ(FilesIn(dir.File("bad")), std::vector<std::string>{"prefs.db"}) << "a damaged file stays where it is";
+
+    EXPECT_FALSE(Preferences::ReadEntries(dir.File("none/prefs.db")).Ok());
+    EXPECT_FALSE(fs::exists(dir.File("none"))) << "no folder is made";
+}
+
+TEST(PreferencesTest, AFolderThatCannotHoldTheStoreLetsTheGamePlayOn) {
+    // A path under a regular file cannot be made, also for root.
+    test::TempDir dir;
+    test::WriteFile(dir.File("file"), "x");
+    engine::LogCapture capture;
+    auto p = Preferences::Open(dir.File("file/prefs.db"));
+    ASSERT_TRUE(p.Ok());
+    EXPECT_NE(p.Value()->SaveProblem().find("cannot be opened for writing"), std::string::npos);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
+    auto d = engine::DataDirectory::Ensure(dir.File("file/sub"));
+    ASSERT_FALSE(d.Ok());
+    EXPECT_NE(d.ErrorMessage().find(dir.File("file/sub")), std::string::npos);
 }
 
 TEST(DataDirectoryTest, ResolvesFlagThenXdgThenHome) {

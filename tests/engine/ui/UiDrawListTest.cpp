@@ -72,5 +72,28 @@ TEST_F(UiDrawListTest, TextBecomesGlyphQuadsFromTheAtlasWithItsOutline) {
     EXPECT_EQ(ui.Atlas().GlyphCount(), 2u);
 }
 
+TEST_F(UiDrawListTest, AScaledLabelGrowsAboutItsPivotWithoutNewAtlasSizes) {
+    SceneObject& o = Panel("Label", {140, 900, 800, 200});
+    o.GetComponent<Image>()->SetEnabled(false);
+    auto& text = o.AddComponent<Text>();
+    text.text = "AB";
+    text.fontSize = 100;
+    const auto plain = ui.DrawList();
+    ASSERT_EQ(plain.size(), 2u);
+    const size_t glyphs = ui.Atlas().GlyphCount();
+    o.SetLocalScale({1.5f, 1.5f, 1});
+    const auto scaled = ui.DrawList();
+    ASSERT_EQ(scaled.size(), 2u);
+    EXPECT_EQ(ui.Atlas().GlyphCount(), glyphs) << "the glyphs of the label's own size";
+    const Vec2 pivot{140, 900}; // the panel's lower-left corner
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(scaled[i].rect.width, plain[i].rect.width * 1.5f, 0.01f);
+        EXPECT_NEAR(scaled[i].rect.height, plain[i].rect.height * 1.5f, 0.01f);
+        // Each corner moves away from the pivot by the scale.
+        EXPECT_NEAR(scaled[i].rect.x - pivot.x, (plain[i].rect.x - pivot.x) * 1.5f, 0.5f);
+        EXPECT_NEAR(scaled[i].rect.y - pivot.y, (plain[i].rect.y - pivot.y) * 1.5f, 0.5f);
+    }
+}
+
 } // namespace
 } // namespace uitest

@@ -6,6 +6,7 @@
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
+#include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/WindowsManager/WindowManager.h"
@@ -113,6 +114,22 @@ TEST(GameFlow, ARunFromTapToNextLevelLogsTheDesignLines) {
     auto at = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
     EXPECT_LT(at("Lvl started 0"), at("Lvl up to 1"));
     EXPECT_LT(at("[WindowSystem] Show"), at("Lvl started 0"));
+}
+
+// The banking of the run's money and the level advance reach the store as one commit, so a kill
+// between them cannot pay the level twice; every reader still sees the new values at once.
+TEST(GameFlow, TheEndOfALevelIsOneCommit) {
+    Game g;
+    g.Start();
+    g.Frames(3);
+    g.Tap();
+    LevelController::Instance()->AddMoney(40);
+    engine::Preferences& prefs = g.e.Prefs();
+    const uint64_t before = prefs.ChangeSets();
+    g.Win();
+    EXPECT_EQ(prefs.ChangeSets(), before + 1);
+    EXPECT_EQ(g.Result()->totalScoreLabel->GetText(), "40");
+    EXPECT_EQ(prefs.GetString("PlayerData"), R"({"level":1,"totalStars":0,"money":40,"lastEarned":40,"keys":0})");
 }
 
 TEST(GameFlow, RunMoneyIsResetAtSetUpAndStartAndBankedWonOrLost) {
@@ -275,8 +292,12 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     g.Tap(); // before any level is spawned: nothing happens
     g.Frames(3);
     EXPECT_EQ(g.Count("Lvl started 0"), 0);
-    EXPECT_EQ(g.Menu()->_levelText->GetText(), "LEVEL 1");
+    // The level is shown once, by the in-run window's label; the start window shows the total money.
     EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 1");
+    auto* total = g.e.FindObjectOfType<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+    ASSERT_TRUE(total && total->label);
+    EXPECT_EQ(total->label->GetText(), "0");
+    EXPECT_TRUE(total->label->Owner().ActiveInHierarchy());
 
     Window_Gameplay& w = *g.Gameplay();
     w.OnQte(true);
@@ -298,7 +319,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_TRUE(cameras->ResultCamera()->IsEnabled());
     EXPECT_FALSE(cameras->GameplayCamera()->IsEnabled());
     Tarn::WindowsManager::WindowManager::Instance()->Show(Tarn::WindowsManager::Windows::Result, true);
-    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 1u); // shown twice: one listener
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 2u); // shown twice: continue and the click, once each
     g.Continue();
     EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
     EXPECT_TRUE(cameras->GameplayCamera()->IsEnabled());
@@ -383,5 +404,24 @@ TEST(GameFlow, AResultThatHidesGameplayDrawsItsCameraOnItsOwn) {
                   hide ? engine::CameraRenderType::Base : engine::CameraRenderType::Overlay);
         EXPECT_NE(cameras->MainCameraTransposer(), nullptr);
         EXPECT_NE(cameras->MainCameraComposer(), nullptr);
+    }
+}
+
+// The level number is a 32-bit count shown plus one: at its largest the label counts on in 64 bits
+// instead of overflowing (the sanitizer build runs this), and the start window shows the total.
+TEST(GameFlow, TheLargestLevelNumberIsLabelledWithoutOverflow) {
+    struct Case { int32_t level, money; const char* label; const char* total; };
+    const Case cases[] = {{INT32_MAX, INT32_MAX, "LEVEL 2147483648", "2147483647"}, {41, 1040, "LEVEL 42", "1040"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Game g;
+        PlayerStatistics::SetLevel(c.level);
+        PlayerStatistics::SetMoney(c.money);
+        g.Start();
+        g.Frames(3);
+        EXPECT_EQ(g.Gameplay()->_levelText->GetText(), c.label);
+        auto* total = g.e.FindObjectOfType<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+        ASSERT_TRUE(total && total->label);
+        EXPECT_EQ(total->label->GetText(), c.total);
     }
 }

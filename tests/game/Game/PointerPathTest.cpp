@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Screen.h"
+#include "Tarn/InputSystem/InputManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -69,4 +71,40 @@ TEST(PointerPath, TheContinueButtonTakesItsTapAndSetsUpTheNextLevel) {
     s.e.RunFrames(3);
     s.Tap(engine::Vec2(540, 960));
     EXPECT_TRUE(s.Logged("Lvl started 1"));
+}
+
+// A desktop window resized from portrait to landscape and back: the input surface is refitted to
+// the camera's new aspect after the frame of each change, so a tap in any corner still reaches it
+// (this time with the real camera rays and physics casts).
+TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface) {
+    engine::Engine e{GameTestSettings()};
+    engine::LogCapture log;
+    engine::Input& input = e.AddSystem<engine::Input>();
+    e.AddSystem<engine::UiSystem>();
+    e.AddSystem<engine::PhysicsWorld>();
+    engine::Screen* screen = e.GetSystem<engine::Screen>();
+    if (!screen) screen = &e.AddSystem<engine::Screen>();
+    ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
+    e.RunFrames(3);
+    auto* routes = Tarn::InputSystem::InputManager::Instance();
+    ASSERT_TRUE(routes);
+    int presses = 0;
+    (*routes)[Tarn::InputSystem::PointerEventTriggerType::PointerDown].callback.Add(&presses, [&presses](auto&) { ++presses; });
+    for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        screen->SetSize(w, h);
+        input.SetScreenSize(engine::Vec2(w, h));
+        e.RunFrames(1);
+        const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+        for (engine::Vec2 at : {engine::Vec2(4, 4), engine::Vec2(fw - 4, 4), engine::Vec2(4, fh - 4),
+                                engine::Vec2(fw - 4, fh - 4), engine::Vec2(fw / 2, fh / 2)}) {
+            const int before = presses;
+            input.PointerEvent({0, engine::RawPointerEvent::Type::Down, at, {}});
+            e.RunFrames(1);
+            input.PointerEvent({0, engine::RawPointerEvent::Type::Up, at, {}});
+            e.RunFrames(1);
+            EXPECT_EQ(presses, before + 1) << "tap at " << at.x << "," << at.y;
+        }
+    }
+    (*routes)[Tarn::InputSystem::PointerEventTriggerType::PointerDown].callback.Remove(&presses);
 }

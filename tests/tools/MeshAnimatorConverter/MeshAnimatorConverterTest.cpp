@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MeshAnimator/MeshAnimation.h"
+#include "TestSupport.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
 #include "engine/core/ComponentRegistry.h"
@@ -97,3 +98,14 @@ TEST_F(BakedEnemiesTest, TheTemplateHasTheWholeBodyPlayingAndTwoInactiveHalvesWi
 }
 
 } // namespace
+
+// The build runs the converter for every build of the content: its log is one progress line a
+// file on stdout and nothing on stderr (no warning about the animator it drives itself).
+TEST(MeshAnimatorConverterRun, BakesWithoutWarnings) {
+    test::TempDir out;
+    const auto run = test::RunProgram(BW_MESH_ANIMATOR_CONVERTER_EXE, {"--out", out.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("AnimationSystem"), std::string::npos) << run.out;
+    EXPECT_FALSE(test::ReadFile(out.File("EnemyRed_Idle.meshanim")).empty());
+}

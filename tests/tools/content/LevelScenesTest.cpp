@@ -109,15 +109,16 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
             if (out.trackName == Level::bossTrackName) bossBound = out.binding == boss;
         EXPECT_TRUE(bossBound);
 
-        // The cut comes after the quick-time event opens and the cutscene stops 1.5..2 s later.
+        // The cut comes after the quick-time event opens and the cutscene stops 0.5..1 s later, while
+        // the boss's pieces are still in view.
         const engine::TimelineTrack* bossTrack = timeline->FindTrack(Level::bossTrackName);
         ASSERT_TRUE(bossTrack);
         ASSERT_EQ(bossTrack->markers.size(), 1u);
         const auto& cut = bossTrack->markers[0];
         EXPECT_EQ(cut.method, "BossAnimatorController.Cut");
         EXPECT_GT(cut.time, level->qteDelay);
-        EXPECT_GE(director->duration() - cut.time, 1.5);
-        EXPECT_LE(director->duration() - cut.time, 2.0 + 1e-6);
+        EXPECT_GE(director->duration() - cut.time, 0.5);
+        EXPECT_LE(director->duration() - cut.time, 1.0 + 1e-6);
 
         // Courses grow by about 15 m and three enemies a level; from the third level on the enemies
         // are enough to fill the runner's fury.

@@ -28,4 +28,7 @@ private:
     int sampleRate_ = 44100;
 };
 
+// A scene whose sound file is missing or unreadable still loads; the sound is silent.
+template <> struct OptionalAsset<AudioClip> : std::true_type {};
+
 } // namespace engine

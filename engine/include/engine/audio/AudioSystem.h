@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -21,6 +23,26 @@ public:
     ~AudioSystem() override;
 
     bool HasDevice() const;
+
+    // Muted, the device plays nothing (the listener's gain is 0) while every source keeps its
+    // play state, so a muted run behaves as a loud one.
+    void SetMuted(bool muted);
+    bool Muted() const { return muted_; }
+
+    // One entry per start of a source, kept while the record is on (tests observe what a game
+    // played this way, with or without a device).
+    struct Start {
+        std::string clip;   // the clip's name
+        std::string source; // the source's object path
+        float pitch = 1;
+        bool loop = false;
+        uint64_t frame = 0;
+    };
+    void KeepRecord(bool keep) { keepRecord_ = keep; }
+    const std::vector<Start>& Record() const { return record_; }
+    void ClearRecord() { record_.clear(); }
+    // Called by a source as it starts.
+    void NoteStart(AudioSource& s);
     // Loopback only: renders that many frames of stereo float samples (interleaved).
     std::vector<float> RenderSamples(int frames);
     int SampleRate() const { return rate_; }
@@ -42,6 +64,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int rate_ = 44100;
+    bool muted_ = false;
+    bool keepRecord_ = false;
+    std::vector<Start> record_;
 };
 
 } // namespace engine

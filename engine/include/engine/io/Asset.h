@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/io/FieldVisitor.h"
 
@@ -26,6 +27,11 @@ private:
 
 template <class T> class AssetRef;
 
+// Asset types a scene can do without: a missing or unreadable one is reported once (a warning
+// naming it) and the field stays empty, instead of failing the scene's load. Specialised to true
+// by the type's own header (sounds).
+template <class T> struct OptionalAsset : std::false_type {};
+
 namespace detail {
 std::shared_ptr<Asset> LoadAssetForRef(const std::string& name);
 
@@ -35,6 +41,8 @@ public:
     std::string& Name() override;
     bool Bind(std::shared_ptr<Asset> asset) override;
     const char* TypeName() const override { return typeid(T).name(); }
+    bool Optional() const override { return OptionalAsset<T>::value; }
+    void MarkUnavailable() override;
 
 private:
     AssetRef<T>& ref_;
@@ -87,6 +95,10 @@ template <class T> bool AssetFieldOf<T>::Bind(std::shared_ptr<Asset> asset) {
     ref_.asset_ = std::move(typed);
     ref_.tried_ = true;
     return true;
+}
+template <class T> void AssetFieldOf<T>::MarkUnavailable() {
+    ref_.asset_.reset();
+    ref_.tried_ = true;
 }
 } // namespace detail
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     // Puts an asset made in code under a name (tests, tools, generated content).
     void Add(const std::string& name, std::shared_ptr<Asset> asset);
     void ClearCache() { cache_.clear(); }
+    // True the first time it is asked about a key, false after: a problem with one asset (a
+    // missing sound) is reported once per run, however many objects name it.
+    bool FirstReport(const std::string& key) { return reported_.insert(key).second; }
 
     // Content reload for designers. The catalogue keeps each file's size and modification time as of
     // its last scan. ReloadChanged finds the files changed, added or removed since and loads each
@@ -97,6 +101,7 @@ private:
     bool reloadRequested_ = false;
     bool watching_ = false;
     std::map<std::string, std::shared_ptr<Asset>> cache_;
+    std::set<std::string> reported_;
 };
 
 } // namespace engine

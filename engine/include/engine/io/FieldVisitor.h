@@ -36,6 +36,11 @@ public:
     // Binds the loaded asset; false when it is of another type.
     virtual bool Bind(std::shared_ptr<Asset> asset) = 0;
     virtual const char* TypeName() const = 0;
+    // True for assets a scene can do without (sounds): a missing or unreadable one is reported
+    // once and leaves the field empty instead of failing the load.
+    virtual bool Optional() const { return false; }
+    // Marks the field as looked up and not available, so it is not looked up again.
+    virtual void MarkUnavailable() {}
 };
 
 class FieldVisitor;

@@ -10,10 +10,20 @@ namespace engine {
 // Plain records (types with a Fields(FieldVisitor&) list) to one-line JSON and back.
 // Writing puts the members in declared order. Reading ignores unknown members and keeps the
 // current value of missing ones; a member of the wrong type, or text that is not a JSON object,
-// is an error naming the member and nothing in the record changes.
+// is an error naming the member and nothing in the record changes. Text the JSON library cannot
+// take in (a syntax error, a number beyond the range of a double) is an error, never an exception.
 namespace JsonRecord {
 std::string Write(StructField& record);
 Status Read(std::string_view json, StructField& record);
+
+// The outcome of reading member by member: whether the text was a JSON object at all, and the
+// error of the first member that did not read (empty when all did).
+struct PartialRead {
+    bool isObject = false;
+    std::string error;
+};
+// Like Read, but a member that does not read keeps its current value and the others are read.
+PartialRead ReadEach(std::string_view json, StructField& record);
 
 template <class T> std::string ToJson(T& record) {
     detail::StructFieldOf<T> f(record);
@@ -25,6 +35,10 @@ template <class T> Status FromJson(std::string_view json, T& record) {
     Status s = Read(json, f);
     if (s) record = std::move(copy);
     return s;
+}
+template <class T> PartialRead FromJsonEach(std::string_view json, T& record) {
+    detail::StructFieldOf<T> f(record);
+    return ReadEach(json, f);
 }
 } // namespace JsonRecord
 

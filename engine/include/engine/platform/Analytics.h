@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +28,9 @@ struct AnalyticsEvent {
 // directory:
 //   {"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", ...}}
 // with the keys in order, integers as numbers, booleans as true/false and a missing string as
-// null. Without a data directory (most tests) the lines are only kept in memory.
+// null. Without a data directory (most tests) the lines are only kept in memory. A line left
+// unfinished in the file (a full disk, a killed process) is ended before the next append; a failed
+// append is reported once per reason and its events are dropped.
 class Analytics {
 public:
     static void ReportEvent(const std::string& name, std::vector<AnalyticsParameter> parameters);
@@ -35,8 +38,9 @@ public:
     static void Flush();
     // Events reported but not flushed yet.
     static const std::vector<AnalyticsEvent>& Buffered();
-    // Every line this engine's service has flushed, in order.
+    // The lines this engine's service has flushed, in order: the newest MaxKeptLines of them.
     static const std::vector<std::string>& FlushedLines();
+    static constexpr size_t MaxKeptLines = 1024;
     // The line a flush writes for an event.
     static std::string ToJsonLine(const AnalyticsEvent& event);
 };

@@ -46,7 +46,7 @@ struct JavaCallRecord {
 // VibratePredefined(int), VibrateWaveform(long[], int[], int), VibrateWaveform(long[], int),
 // VibrateComposition(int[]), Cancel() (void).
 //
-// Every call of every object is appended to one record (the most recent 65536 are kept); nothing
+// Every call of every object is appended to one record (the most recent 1024 are kept); nothing
 // is logged per call. Vibrations drive the rumble of the first connected game controller in
 // windowed runs (SDL's game controller subsystem starts at the first vibration); headless runs
 // and runs without a controller play nothing. Requests a phone would refuse (negative timings,
@@ -55,7 +55,7 @@ struct JavaCallRecord {
 class VibrateControllerStandIn final : public NativeClass {
 public:
     static constexpr std::string_view ClassName = "com.example.vibratecontroller.VibrateController";
-    static constexpr size_t MaxRecordedCalls = 65536;
+    static constexpr size_t MaxRecordedCalls = 1024;
 
     // rumble: whether vibrations may drive a game controller (false in headless runs).
     explicit VibrateControllerStandIn(bool rumble);

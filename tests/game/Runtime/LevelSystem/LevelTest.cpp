@@ -234,6 +234,27 @@ TEST(LevelRun, WithoutATapTheEventAppliesTheMinimumAfterBothPhases) {
     EXPECT_EQ(r.results.size(), 1u);
 }
 
+// A qteDuration that is not positive (reported at load) ends the event in its first step; it still
+// opens before it applies, so the meter is off again when the closing cutscene plays.
+TEST(LevelRun, AnEventWithoutDurationOpensThenAppliesAtOnce) {
+    for (float duration : {0.0f, -1.0f}) {
+        SCOPED_TRACE(duration);
+        LevelRun r;
+        r.level->qteDuration = duration;
+        r.Activate();
+        r.Finish();
+        EXPECT_EQ(r.journal, (std::vector<std::string>{"update 0.500000", "update 1.000000", "qte true", "qte false"}));
+        EXPECT_EQ(r.controller->Money(), 10);
+        EXPECT_EQ(r.Vibrations(), 1u);
+        EXPECT_EQ(r.director->state(), engine::PlayState::Playing) << "the cutscene resumes";
+        EXPECT_FALSE((*r.input)[Tarn::InputSystem::PointerEventTriggerType::PointerDown].callback.HasListeners());
+        r.Tap();
+        EXPECT_EQ(r.controller->Money(), 10);
+        r.PlayOut();
+        EXPECT_EQ(r.results.size(), 1u);
+    }
+}
+
 TEST(LevelRun, TheDelayCountsFrameTimeBeforeTheEventOpens) {
     LevelRun r;
     r.level->qteDelay = 0.5f;

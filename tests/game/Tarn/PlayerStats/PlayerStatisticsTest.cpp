@@ -53,6 +53,51 @@ TEST(PlayerStatistics, DamagedRecordIsBackedUpBeforeAFreshGameStarts) {
     }
 }
 
+TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile) {
+    // A number beyond the range of a double: the JSON library throws out_of_range, not parse_error.
+    for (const char* text : {R"({"level":1e400})", R"({"money":-1e999,"level":3})"}) {
+        test::TempDir dir;
+        engine::Engine e(GameTestSettings("", dir.Path()));
+        UsePrefsIn(e, dir.Path());
+        engine::PlayerPrefs::SetString("PlayerData", text);
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerStatistics::Level(), 0) << text;
+        EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.backup"), text);
+        const auto errors = log.Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_NE(errors[0].find(dir.File("prefs.db")), std::string::npos) << errors[0];
+    }
+}
+
+TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
+    engine::Engine e(GameTestSettings());
+    const char* text = R"({"level":7,"totalStars":2,"money":"lots","lastEarned":5,"keys":2})";
+    engine::PlayerPrefs::SetString("PlayerData", text);
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerStatistics::Level(), 7) << "the player keeps the level";
+    EXPECT_EQ(Stored(), R"({"level":7,"totalStars":2,"money":0,"lastEarned":5,"keys":2})");
+    EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.backup"), text);
+    const auto errors = log.Lines(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/money"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("members that read are kept"), std::string::npos) << errors[0];
+}
+
+TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
+    for (bool integer : {true, false}) {
+        engine::Engine e(GameTestSettings());
+        if (integer) engine::PlayerPrefs::SetInt("PlayerData", 12);
+        else engine::PlayerPrefs::SetFloat("PlayerData", 2.5f);
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerStatistics::Level(), 0);
+        EXPECT_FALSE(log.Contains("NEW GAME STARTED")) << "a value that is there is not \"no save\"";
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
+        if (integer) EXPECT_EQ(engine::PlayerPrefs::GetInt("PlayerData.backup"), 12);
+        else EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("PlayerData.backup"), 2.5f);
+        EXPECT_EQ(Stored(), R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
+    }
+}
+
 TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
     engine::Engine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData.backup", "older damage");

@@ -1,0 +1,105 @@
+#include "Game/SoundManager.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/io/FieldVisitor.h"
+#include "engine/io/ValidationContext.h"
+
+std::string ClipNameOf(const engine::AudioSource& source) {
+    if (auto* clip = source.Clip()) return clip->Name();
+    return source.clip.Name();
+}
+
+namespace {
+engine::AudioSource* FirstWithClip(const std::vector<engine::Ref<engine::AudioSource>>& list, const std::string& name) {
+    for (auto& ref : list)
+        if (auto* s = ref.Get(); s && ClipNameOf(*s) == name) return s;
+    return nullptr;
+}
+} // namespace
+
+void SoundManager::Fields(engine::FieldVisitor& f) {
+    f("audioSources", audioSources);
+    f("soundSpeed", soundSpeed);
+}
+
+void SoundManager::Validate(engine::ValidationContext& context) {
+    std::set<std::string> seen;
+    for (auto& ref : audioSources) {
+        auto* s = ref.Get();
+        if (!s) continue;
+        const std::string name = ClipNameOf(*s);
+        if (!seen.insert(name).second)
+            context.Warning("audioSources", "two templates hold the clip '" + name + "'; the first one plays it");
+    }
+}
+
+void SoundManager::Created() {
+    if (!RegisterInstance()) return;
+    Owner().DontDestroyOnLoad();
+}
+
+void SoundManager::SetSoundSpeed(float value) {
+    soundSpeed = value;
+    PlaySoundWithNewSpeed();
+}
+
+void SoundManager::PlaySoundWithNewSpeed() {
+    for (auto& ref : instantiatedAudioSources)
+        if (auto* s = ref.Get()) s->pitch = soundSpeed;
+}
+
+void SoundManager::Play(const std::string& clipName) {
+    if (auto* manager = Instance()) manager->PlaySound(clipName, false);
+}
+
+void SoundManager::PlaySound(const std::string& clipName, bool loop) {
+    if (FirstWithClip(playingSoundAudioSourcesList, clipName)) {
+        // The extra copy sounds by itself (its template plays on creation) with its template's settings.
+        instantiateSound(clipName);
+        return;
+    }
+    engine::AudioSource* chosen = FirstWithClip(instantiatedAudioSources, clipName);
+    if (!chosen) {
+        chosen = instantiateSound(clipName);
+        if (!chosen) return;
+    } else {
+        chosen->Play();
+        addPlayingSoundTemporarily(*chosen);
+    }
+    chosen->loop = loop;
+    chosen->pitch = soundSpeed;
+}
+
+engine::AudioSource* SoundManager::instantiateSound(const std::string& clipName) {
+    engine::AudioSource* source = FirstWithClip(audioSources, clipName);
+    if (!source) {
+        engine::Log::Warning("no audio required");
+        return nullptr;
+    }
+    engine::SceneObject& original = source->Owner();
+    engine::SceneObject* copy = engine::Instantiate(original, &Owner());
+    if (!copy) return nullptr;
+    copy->SetPosition(original.Position());
+    auto* made = copy->GetComponent<engine::AudioSource>();
+    if (!made) return nullptr;
+    instantiatedAudioSources.emplace_back(made);
+    addPlayingSoundTemporarily(*made);
+    return made;
+}
+
+void SoundManager::addPlayingSoundTemporarily(engine::AudioSource& source) {
+    playingSoundAudioSourcesList.emplace_back(&source);
+    StartRoutine(removePlayingSoundFromList(engine::Ref<engine::AudioSource>(&source)));
+}
+
+engine::Routine SoundManager::removePlayingSoundFromList(engine::Ref<engine::AudioSource> source) {
+    // The clip's length is read as the copy starts: a copy counts as playing for one length,
+    // whatever its pitch and whether it loops.
+    const float length = source ? source->ClipLength() : 0.0f;
+    co_await engine::wait::Seconds{length};
+    auto it = std::find(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(), source);
+    if (it != playingSoundAudioSourcesList.end()) playingSoundAudioSourcesList.erase(it);
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include "Game/IPoolable.h"
+#include "engine/core/Component.h"
+
+namespace Showcase {
+
+// A unit of the showcase's object pool: shown while handed out, switched off while pooled.
+class ShowcaseCell final : public engine::Component, public IPoolable {
+public:
+    UnitType Type() const override { return UnitType::Cell; }
+    engine::SceneObject* Transform() const override { return &Owner(); }
+    void Off() override { Owner().SetActive(false); }
+    void Reset() override { Owner().SetActive(true); }
+};
+
+} // namespace Showcase

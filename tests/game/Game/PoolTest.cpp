@@ -1,0 +1,90 @@
+#include "Game/Pool.h"
+#include "GameTestEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// A pooled unit that notes what the pool does to it.
+class Cell final : public engine::Component, public IPoolable {
+public:
+    int offs = 0, resets = 0;
+    UnitType Type() const override { return UnitType::Cell; }
+    engine::SceneObject* Transform() const override { return &Owner(); }
+    void Off() override { ++offs; Owner().SetActive(false); }
+    void Reset() override { ++resets; Owner().SetActive(true); }
+};
+
+struct Pooled {
+    engine::LogCapture log;
+    engine::Engine e{GameTestSettings()};
+    Pool* pool = nullptr;
+    Cell* prefab = nullptr;
+    engine::SceneObject* parent = nullptr;
+    Pooled() {
+        // Copies are made through the registry, as for every component a template holds.
+        engine::ComponentRegistry::Register<Cell>("PoolTestCell");
+        pool = &e.CreateObject("Pool").AddComponent<Pool>();
+        engine::SceneObject& p = e.CreateObject("CellTemplate");
+        p.SetLocalScale(engine::Vec3(2, 2, 2));
+        prefab = &p.AddComponent<Cell>();
+        parent = &e.CreateObject("Board");
+        parent->SetPosition(engine::Vec3(5, 0, 0));
+    }
+};
+
+} // namespace
+
+TEST(Pool, UnitsComeBackInTheOrderTheyWereHandedBack) {
+    Pooled p;
+    p.pool->IPullablePrefabs.emplace_back(p.prefab);
+    Cell* a = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr);
+    Cell* b = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr);
+    ASSERT_TRUE(a && b);
+    ASSERT_NE(a, b);
+    EXPECT_NE(a, p.prefab) << "a new unit is a copy of the template";
+    p.pool->Add(*a);
+    p.pool->Add(*b);
+    EXPECT_EQ(a->offs, 1);
+    EXPECT_FALSE(a->Owner().ActiveSelf());
+    EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), a);
+    EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), b);
+    EXPECT_EQ(a->resets, 2) << "reset when made and when reused";
+    EXPECT_TRUE(a->Owner().ActiveSelf());
+}
+
+TEST(Pool, AReusedUnitTakesTheScaleUnderItsParentAndANewOneKeepsTheTemplates) {
+    Pooled p;
+    p.pool->IPullablePrefabs.emplace_back(p.prefab);
+    Cell* made = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(3), p.parent);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Owner().Parent(), p.parent);
+    EXPECT_EQ(made->Owner().LocalScale(), engine::Vec3(2)) << "a new copy keeps the template's scale";
+    EXPECT_EQ(made->Owner().Position(), engine::Vec3(0)) << "its world place is kept";
+
+    p.pool->Add(*made);
+    Cell* reused = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(3), p.parent);
+    EXPECT_EQ(reused, made);
+    EXPECT_EQ(reused->Owner().LocalScale(), engine::Vec3(3));
+}
+
+TEST(Pool, GetWithoutAParentLeavesPlaceAndScaleAlone) {
+    Pooled p;
+    Cell& loose = p.e.CreateObject("Loose").AddComponent<Cell>();
+    loose.Owner().SetParent(p.parent);
+    loose.Owner().SetLocalScale(engine::Vec3(0.5f));
+    p.pool->Add(loose);
+    Cell* got = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(9), nullptr);
+    ASSERT_EQ(got, &loose);
+    EXPECT_EQ(got->Owner().Parent(), p.parent);
+    EXPECT_EQ(got->Owner().LocalScale(), engine::Vec3(0.5f));
+}
+
+TEST(Pool, NoIdleUnitAndNoTemplateIsPrefabNotFound) {
+    Pooled p;
+    EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), nullptr);
+    // A template that is not poolable is never copied either.
+    p.pool->IPullablePrefabs.emplace_back(&p.e.CreateObject("Plain").AddComponent<engine::AudioListener>());
+    EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), nullptr);
+    EXPECT_EQ(p.log.Lines(engine::LogLevel::Warning), (std::vector<std::string>{"prefab not found", "prefab not found"}));
+}
