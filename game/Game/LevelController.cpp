@@ -40,6 +40,18 @@ engine::Scene* LevelController::GameplayScene() const {
     return engine::Engine::Current().Scenes().FindSceneByInstanceId(gameplaySceneId_);
 }
 
+void LevelController::VibrateOnce(const std::vector<int64_t>& timings) {
+    Tarn::Vibrator::Vibrator* v = Vibrator();
+    if (!v) return;
+    try {
+        v->VibrateWaveform(timings, -1);
+    } catch (const std::exception& e) {
+        if (vibrationFailureReported_) return;
+        vibrationFailureReported_ = true;
+        engine::Log::Warning(std::string("[Vibrator] a vibration failed and was skipped: ") + e.what());
+    }
+}
+
 void LevelController::SetMoney(int32_t value) {
     money = value;
     if (onMoneyChanged.HasListeners()) onMoneyChanged.Raise(money);

@@ -36,6 +36,9 @@ public:
     engine::Ref<Tarn::Vibrator::Vibrator> vibrator;
 
     Tarn::Vibrator::Vibrator* Vibrator() const { return vibrator.Get(); }
+    // Plays a waveform once on the vibrator, when there is one. A vibration the phone refuses (the
+    // plug-in throws) costs only itself: it is reported once as a warning and the caller goes on.
+    void VibrateOnce(const std::vector<int64_t>& timings);
 
     // The registered level, or null once its object is gone.
     Bladeway::Runtime::LevelSystem::Level* Level() const { return level_.Get(); }
@@ -78,5 +81,6 @@ private:
     bool registeredDuringLoad_ = false;
     uint64_t request_ = 0;
     std::set<std::string> failedScenes_;
+    bool vibrationFailureReported_ = false;
     std::shared_ptr<const Tarn::Core::Levels::LevelsData> catalogue_;
 };

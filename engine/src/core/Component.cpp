@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -20,23 +21,13 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && owner_->ActiveInHierarchy() && !live_) {
         live_ = true;
         engine.OnComponentLive(*this, true);
-        Enabled();
-        if (!started_) engine.QueueStart(*this);
+        CallHook(this, "Enabled", [this] { Enabled(); });
+        if (!started_ && !IsDestroyed()) engine.QueueStart(*this);
     } else if (!enabled && live_) {
         live_ = false;
         engine.OnComponentLive(*this, false);
-        Disabled();
+        CallHook(this, "Disabled", [this] { Disabled(); });
     }
-}
-
-void Component::PhysicsTick(float) {
-    if (owner_) owner_->engine_->SkipTick(*this, 1);
-}
-void Component::Tick(float) {
-    if (owner_) owner_->engine_->SkipTick(*this, 2);
-}
-void Component::LateTick(float) {
-    if (owner_) owner_->engine_->SkipTick(*this, 3);
 }
 
 std::string Component::TypeName() const {
@@ -69,15 +60,16 @@ bool Component::IsRoutineRunning(RoutineHandle handle) const {
 }
 
 namespace {
-Routine DelayedCall(std::function<void()> call, float delay) {
+// The component lives while its delayed call can run: its routines end when it is destroyed.
+Routine DelayedCall(std::function<void()> call, float delay, const Component* owner) {
     co_await wait::Seconds{delay};
-    call();
+    CallHook(owner, "a delayed call", call);
 }
 } // namespace
 
 void Component::Invoke(std::function<void()> call, float delaySeconds) {
     std::erase_if(invokes_, [this](RoutineHandle h) { return !IsRoutineRunning(h); });
-    if (RoutineHandle h = StartRoutine(DelayedCall(std::move(call), delaySeconds))) invokes_.push_back(h);
+    if (RoutineHandle h = StartRoutine(DelayedCall(std::move(call), delaySeconds, this))) invokes_.push_back(h);
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
@@ -104,7 +96,7 @@ bool Component::CallMethod(std::string_view method) {
     MethodList list;
     Methods(list);
     if (auto* call = list.Find(method)) {
-        (*call)(std::string());
+        CallHook(this, "method '" + std::string(method) + "'", [call] { (*call)(std::string()); });
         return true;
     }
     Log::Warning(DebugName() + " has no method named '" + std::string(method) + "'");

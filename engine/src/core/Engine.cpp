@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/io/AssetCatalogue.h"
@@ -51,10 +53,8 @@ Engine::~Engine() {
 
 Engine& Engine::Current() {
     Engine* e = CurrentEngine();
-    if (!e) {
-        Log::Error("engine: no engine is running (construct an engine::Engine first)");
-        std::abort();
-    }
+    BW_ASSERT(e, "engine: no engine is running (construct an engine::Engine first)");
+    if (!e) throw ProgrammerError("engine: no engine is running (construct an engine::Engine first)");
     return *e;
 }
 
@@ -64,8 +64,8 @@ Preferences& Engine::Prefs() {
     if (!prefs_) {
         auto memory = Preferences::Open(":memory:");
         if (!memory) {
-            Log::Error("preferences: " + memory.ErrorMessage());
-            std::abort();
+            BW_ASSERT(memory, "preferences: " + memory.ErrorMessage());
+            throw ProgrammerError("preferences: " + memory.ErrorMessage());
         }
         prefs_ = std::move(memory.Value());
     }
@@ -87,7 +87,7 @@ void Engine::Shutdown() {
     for (Component* c : lists_[0])
         if (c) live.emplace_back(c);
     for (auto& ref : live)
-        if (Component* c = ref.Get()) c->ApplicationQuit();
+        if (Component* c = ref.Get()) CallHook(c, "ApplicationQuit", [c] { c->ApplicationQuit(); });
 }
 
 // ---- the frame ----
@@ -120,7 +120,7 @@ void Engine::Frame(float dt, double monotonic) {
         t.inFixedStep = true;
         const float frameDelta = t.deltaTime;
         t.deltaTime = t.fixedDeltaTime;
-        ForEachLive(1, [&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
+        ForEachLive(1, "PhysicsTick", [&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
         routines_->StepFixed();
         RunPhase(FramePhase::FixedStep, t.fixedDeltaTime);
         t.fixedTime += step;
@@ -131,11 +131,11 @@ void Engine::Frame(float dt, double monotonic) {
     if (steps == settings_.maxFixedStepsPerFrame && t.accumulator > step) t.accumulator = std::fmod(t.accumulator, step);
     t.fixedInterpolation = static_cast<float>(t.accumulator / step);
 
-    ForEachLive(2, [&](Component& c) { c.Tick(t.deltaTime); });
+    ForEachLive(2, "Tick", [&](Component& c) { c.Tick(t.deltaTime); });
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
     scenes_->Progress();
     RunStartPoint();
-    ForEachLive(3, [&](Component& c) { c.LateTick(t.deltaTime); });
+    ForEachLive(3, "LateTick", [&](Component& c) { c.LateTick(t.deltaTime); });
     RunPhase(FramePhase::Late, t.deltaTime);
     RunPhase(FramePhase::Render, t.deltaTime);
     routines_->StepEndOfFrame();
@@ -166,7 +166,7 @@ void Engine::RunStartPoint() {
         c->startQueued_ = false;
         if (c->started_ || !c->live_) continue; // a disabled component is queued again when enabled
         c->started_ = true;
-        c->Started();
+        CallHook(c, "Started", [c] { c->Started(); });
     }
 }
 
@@ -176,16 +176,22 @@ void Engine::QueueStart(Component& c) {
     startQueue_.emplace_back(&c);
 }
 
-template <class F> void Engine::ForEachLive(int list, F&& f) {
+template <class F> void Engine::ForEachLive(int list, const char* hook, F&& f) {
     ++iterating_;
     // Components that become live during the pass are appended and wait for their Started().
     const std::vector<Component*>& components = lists_[list];
     const size_t n = components.size();
+    ++hookDepth_; // what CallHook does, once for the pass: this loop is the engine's hottest
     for (size_t i = 0; i < n; ++i) {
         Component* c = components[i];
         if (!c || !c->started_) continue;
-        f(*c);
+        try {
+            f(*c);
+        } catch (...) {
+            ReportCurrentException(c, hook);
+        }
     }
+    --hookDepth_;
     --iterating_;
     if (iterating_ == 0 && holes_[list] > components.size() / 4 + 16) CompactLive();
 }
@@ -193,7 +199,7 @@ template <class F> void Engine::ForEachLive(int list, F&& f) {
 void Engine::OnComponentLive(Component& c, bool live) {
     if (live) {
         for (int list = 0; list < 4; ++list) {
-            if (c.listIndex_[list] >= 0 || (list > 0 && (c.skippedTicks_ & (1u << list)))) continue;
+            if (c.listIndex_[list] >= 0 || (list > 0 && !(c.ticks_ & (1u << list)))) continue;
             c.listIndex_[list] = static_cast<int32_t>(lists_[list].size());
             lists_[list].push_back(&c);
         }
@@ -207,11 +213,6 @@ void Engine::Unlist(Component& c, int list) {
     lists_[list][static_cast<size_t>(c.listIndex_[list])] = nullptr;
     c.listIndex_[list] = -1;
     ++holes_[list];
-}
-
-void Engine::SkipTick(Component& c, int list) {
-    c.skippedTicks_ |= static_cast<uint8_t>(1u << list);
-    Unlist(c, list);
 }
 
 void Engine::CompactLive() {
@@ -250,6 +251,15 @@ SceneObject& Engine::CreateDetachedObject(std::string name) {
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    if (parent && parent->IsDestroyed()) {
+        Log::Error("CreateObject: '" + name + "' not created under '" + parent->Path() +
+                   "': the parent was destroyed; create it under a live parent or in the scene");
+        // A stand-in that never enters the world: destroyed at once, freed at the frame's end.
+        SceneObject& refused = CreateDetachedObject(std::move(name));
+        refused.refused_ = true;
+        Destroy(refused);
+        return refused;
+    }
     SceneObject& obj = CreateDetachedObject(std::move(name));
     AttachTree(obj, parent ? nullptr : scenes_->ActiveScene(), parent);
     return obj;
@@ -283,13 +293,13 @@ void Engine::ActivateHooks(SceneObject& object) {
         if (!c || !object.activeInHierarchy_) continue;
         if (!c->created_) {
             c->created_ = true;
-            c->Created();
+            CallHook(c, "Created", [c] { c->Created(); });
         }
         if (c->IsDestroyed() || !c->enabled_ || c->live_ || !object.activeInHierarchy_) continue;
         c->live_ = true;
         OnComponentLive(*c, true);
-        c->Enabled();
-        if (!c->started_) QueueStart(*c);
+        CallHook(c, "Enabled", [c] { c->Enabled(); });
+        if (!c->started_ && !c->IsDestroyed()) QueueStart(*c);
     }
 }
 
@@ -330,6 +340,17 @@ void Engine::Destroy(Object& target) {
 }
 
 void Engine::DestroyImmediate(Object& target) {
+    if (InHook()) {
+        // Game code is on the stack and may still use what would be freed: defer like Destroy.
+        // Detached trees (being built, never in the world) are freed at once as before.
+        const SceneObject* owner = dynamic_cast<SceneObject*>(&target);
+        if (!owner)
+            if (auto* c = dynamic_cast<Component*>(&target)) owner = c->owner_;
+        if (owner && owner->inWorld_) {
+            Destroy(target);
+            return;
+        }
+    }
     if (auto* obj = dynamic_cast<SceneObject*>(&target)) {
         if (!obj->IsDestroyed()) MarkDestroyedTree(*obj);
         std::erase(destroyQueue_, obj);
@@ -346,11 +367,11 @@ void Engine::DestroyImmediate(Object& target) {
 void Engine::RunDestroyHooks(Component& c) {
     if (c.live_) {
         c.live_ = false;
-        c.Disabled();
+        CallHook(&c, "Disabled", [&c] { c.Disabled(); });
     }
     if (c.created_) {
         c.created_ = false;
-        c.Destroyed();
+        CallHook(&c, "Destroyed", [&c] { c.Destroyed(); });
     }
 }
 
@@ -361,23 +382,45 @@ void Engine::RunDestroyHooks(SceneObject& object) {
 }
 
 void Engine::FlushDestroys() {
-    // Hooks may destroy more: loop until both queues are empty.
+    // Hooks may destroy more: loop until both queues are empty. Freeing clears the entries of
+    // everything freed (null), also in the batch being flushed.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(componentDestroyQueue_);
-        for (Component* c : comps) {
-            RunDestroyHooks(*c);
-            FreeComponent(*c);
+        flushingComponents_.swap(componentDestroyQueue_);
+        for (size_t i = 0; i < flushingComponents_.size(); ++i) {
+            if (Component* c = flushingComponents_[i]) RunDestroyHooks(*c);
+            if (Component* c = flushingComponents_[i]) FreeComponent(*c);
         }
-        std::vector<SceneObject*> objs;
-        objs.swap(destroyQueue_);
-        for (SceneObject* o : objs) RunDestroyHooks(*o);
-        for (SceneObject* o : objs) Free(*o);
+        flushingComponents_.clear();
+        flushingObjects_.swap(destroyQueue_);
+        for (size_t i = 0; i < flushingObjects_.size(); ++i)
+            if (SceneObject* o = flushingObjects_[i]) RunDestroyHooks(*o);
+        for (size_t i = 0; i < flushingObjects_.size(); ++i)
+            if (SceneObject* o = flushingObjects_[i]) Free(*o);
+        flushingObjects_.clear();
     }
     if (iterating_ == 0) CompactLive();
 }
 
+void Engine::ForgetQueued(SceneObject& object) {
+    if (!object.destroyQueued_) return;
+    std::replace(destroyQueue_.begin(), destroyQueue_.end(), &object, static_cast<SceneObject*>(nullptr));
+    std::replace(flushingObjects_.begin(), flushingObjects_.end(), &object, static_cast<SceneObject*>(nullptr));
+}
+
+void Engine::ForgetQueued(Component& c) {
+    if (!c.destroyQueued_) return;
+    std::replace(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), &c, static_cast<Component*>(nullptr));
+    std::replace(flushingComponents_.begin(), flushingComponents_.end(), &c, static_cast<Component*>(nullptr));
+}
+
+void Engine::RefuseComponent(Component& c) {
+    c.destroyQueued_ = true;
+    c.MarkDestroyed();
+    componentDestroyQueue_.push_back(&c);
+}
+
 void Engine::FreeComponent(Component& c) {
+    ForgetQueued(c);
     SceneObject& owner = *c.owner_;
     auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
@@ -389,6 +432,8 @@ void Engine::Free(SceneObject& object) {
     if (!objectIndex_.count(&object)) return;
     // Children first, then unlink from the parent or the scene.
     while (!object.children_.empty()) Free(*object.children_.back());
+    ForgetQueued(object);
+    for (auto& c : object.components_) ForgetQueued(*c);
     if (object.parent_) std::erase(object.parent_->children_, &object);
     else if (object.scene_) std::erase(object.scene_->roots_, &object);
     object.parent_ = nullptr;
@@ -409,6 +454,11 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
         Log::Error("Instantiate: the original object was destroyed");
         return nullptr;
     }
+    if (parent && parent->IsDestroyed()) {
+        Log::Error("Instantiate: '" + original.Name() + "' not copied under '" + parent->Path() +
+                   "': the parent was destroyed");
+        return nullptr;
+    }
     SceneObject* copy = SceneFile::CopyTree(*this, original);
     if (!copy) return nullptr;
     AttachTree(*copy, parent ? nullptr : scenes_->ActiveScene(), parent);
@@ -416,6 +466,11 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
 }
 
 SceneObject* Engine::InstantiateTemplate(const std::string& name, SceneObject* parent) {
+    if (parent && parent->IsDestroyed()) {
+        Log::Error("InstantiateTemplate: '" + name + "' not made under '" + parent->Path() +
+                   "': the parent was destroyed");
+        return nullptr;
+    }
     auto result = SceneFile::BuildTemplate(*this, name);
     if (!result) {
         Log::Error(result.ErrorMessage());

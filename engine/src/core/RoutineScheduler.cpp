@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,13 +12,12 @@ namespace engine {
 // ---- promise ----
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    try {
-        std::rethrow_exception(std::current_exception());
-    } catch (const std::exception& e) {
-        Log::Error(std::string("routine ended by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("routine ended by an unknown exception");
-    }
+    // The routine ends; its component and the rest of the frame go on.
+    const Object* owner = nullptr;
+    if (scheduler)
+        if (auto it = scheduler->index_.find(id); it != scheduler->index_.end())
+            owner = scheduler->entries_[it->second].ownerObject;
+    ReportCurrentException(owner, "a routine");
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::Suspend(detail::WaitKind kind) {
@@ -64,6 +64,10 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& 
         auto it = scheduler->index_.find(id);
         if (it != scheduler->index_.end()) owner = scheduler->entries_[it->second].owner;
         h = scheduler->Start(std::move(child), owner);
+        // The child's first segment may have stopped this routine (it destroyed the component).
+        it = scheduler->index_.find(id);
+        if (it != scheduler->index_.end()) scheduler->entries_[it->second].child = h.id;
+        else if (h) scheduler->Stop(h);
     }
     wait.routine = h.id;
     return Suspend(detail::WaitKind::Routine);
@@ -82,7 +86,7 @@ uint32_t RoutineScheduler::Adopt(Routine routine, ObjectId owner) {
     h.promise().scheduler = this;
     h.promise().id = id;
     index_[id] = entries_.size();
-    entries_.push_back({id, owner, h});
+    entries_.push_back({id, owner, h, 0, ObjectTable::Resolve(owner)});
     return id;
 }
 
@@ -99,9 +103,22 @@ void RoutineScheduler::Resume(uint32_t id) {
     Handle h = entries_[it->second].handle;
     h.promise().wait = {};
     ++stepping_;
+    resuming_.push_back(h);
+    EnterHook();
     h.resume();
+    LeaveHook();
+    resuming_.pop_back();
     --stepping_;
+    if (!IsRunning({id})) {
+        // Stopped during its own segment: Finish left the frame alone while it ran.
+        h.destroy();
+        return;
+    }
     if (h.done()) Finish(id);
+}
+
+bool RoutineScheduler::IsResuming(Handle h) const {
+    return std::find(resuming_.begin(), resuming_.end(), h) != resuming_.end();
 }
 
 void RoutineScheduler::Finish(uint32_t id) {
@@ -109,11 +126,15 @@ void RoutineScheduler::Finish(uint32_t id) {
     if (it == index_.end()) return;
     Entry& e = entries_[it->second];
     Handle h = e.handle;
+    const uint32_t child = e.child;
     e.handle = {};
     index_.erase(it);
     compactPending_ = true;
-    // Destroying the frame runs the destructors of the routine's locals, which may stop others.
-    if (h) h.destroy();
+    if (child) Finish(child);
+    // A routine stopped from inside its own segment (or a child's) is still on the stack: Resume
+    // frees its frame when the segment returns. Destroying a frame runs the destructors of the
+    // routine's locals, which may stop others.
+    if (h && !IsResuming(h)) h.destroy();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) { Finish(handle.id); }

@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "io/SceneFile.h"
@@ -91,21 +92,27 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
 }
 
 void SceneManager::UnloadNow(Scene& scene) {
-    const std::vector<SceneObject*> roots = scene.roots_;
-    for (SceneObject* root : roots) engine_.DestroyImmediate(*root);
-    scene.loaded_ = false;
+    // Another scene becomes active first: an object made by a Destroyed() hook during the unload
+    // lands in a scene that stays loaded (a new one when none is left), never in this one.
     if (active_ == &scene) {
         active_ = nullptr;
         for (auto& s : scenes_)
             if (s.get() != &scene && s->loaded_ && !s->unloading_) { active_ = s.get(); break; }
     }
+    // Hooks may move objects in (a re-parented root): destroy until none is left.
+    for (size_t before = scene.roots_.size() + 1; !scene.roots_.empty() && scene.roots_.size() < before;) {
+        before = scene.roots_.size();
+        const std::vector<SceneObject*> roots = scene.roots_;
+        for (SceneObject* root : roots) engine_.DestroyImmediate(*root);
+    }
+    scene.loaded_ = false;
     sceneUnloaded.Raise(scene);
 }
 
 void SceneManager::Complete(AsyncOperation& op) {
     op.done_ = true;
     auto callbacks = std::move(op.callbacks_);
-    for (auto& cb : callbacks) cb(op);
+    for (auto& cb : callbacks) CallHook(nullptr, "a scene operation's completion callback", [&] { cb(op); });
 }
 
 void SceneManager::Progress() {

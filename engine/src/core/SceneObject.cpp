@@ -4,6 +4,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -52,7 +53,7 @@ void SceneObject::RefreshActiveInHierarchy() {
             if (c->live_ && !c->IsDestroyed()) {
                 c->live_ = false;
                 engine_->OnComponentLive(*c, false);
-                c->Disabled();
+                CallHook(c, "Disabled", [c] { c->Disabled(); });
             }
         }
     }
@@ -67,7 +68,9 @@ void SceneObject::SetLayer(int layer) {
                      std::to_string(layer_));
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    if (transformObserver_) transformObserver_->LayerChanged(*this);
 }
 
 void SceneObject::DontDestroyOnLoad() {
@@ -86,6 +89,11 @@ void SceneObject::MarkTransformDirty() {
     ++transformVersion_;
     if (transformObserver_) transformObserver_->TransformChanged(*this);
     for (SceneObject* child : children_) child->MarkTransformDirty();
+}
+
+void SceneObject::TellHierarchyChanged() {
+    if (transformObserver_) transformObserver_->HierarchyChanged(*this);
+    for (SceneObject* child : children_) child->TellHierarchyChanged();
 }
 
 void SceneObject::UpdateWorld() const {
@@ -163,6 +171,11 @@ Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const { return glm::i
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    if (IsDestroyed() || (parent && parent->IsDestroyed())) {
+        Log::Warning("object '" + Path() + "': not moved under '" + (parent ? parent->Path() : std::string("the scene")) +
+                     "': " + (IsDestroyed() ? "it" : "the new parent") + " was destroyed");
+        return;
+    }
     if (parent && (parent == this || parent->IsChildOf(*this))) {
         Log::Warning("object '" + Path() + "': cannot be parented to its own descendant '" + parent->Path() + "'");
         return;
@@ -182,6 +195,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         if (scene_) scene_->roots_.push_back(this);
     }
     if (parent) inWorld_ = parent->inWorld_;
+    TellHierarchyChanged();
     MarkTransformDirty();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -235,17 +249,30 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 // ---- components ----
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+    const uint8_t ticks = component->ticks_;
+    return AttachComponent(std::move(component), ticks);
+}
+
+Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, uint8_t ticks) {
     Component& c = *component;
     c.owner_ = this;
+    c.ticks_ = ticks;
     components_.push_back(std::move(component));
+    if (IsDestroyed()) {
+        if (!refused_)
+            Log::Error("AddComponent: " + c.TypeName() + " not added to '" + Path() +
+                   "': the object was destroyed; add components before destroying it, or to a live object");
+        engine_->RefuseComponent(c);
+        return c;
+    }
     if (activeInHierarchy_) {
         c.created_ = true;
-        c.Created();
+        CallHook(&c, "Created", [&c] { c.Created(); });
         if (c.enabled_ && activeInHierarchy_ && !c.IsDestroyed() && !c.live_) {
             c.live_ = true;
             engine_->OnComponentLive(c, true);
-            c.Enabled();
-            if (!c.started_) engine_->QueueStart(c);
+            CallHook(&c, "Enabled", [&c] { c.Enabled(); });
+            if (!c.started_ && !c.IsDestroyed()) engine_->QueueStart(c);
         }
     }
     return c;
@@ -261,7 +288,7 @@ int SceneObject::SendMessage(std::string_view method, const std::string& argumen
         MethodList list;
         c->Methods(list);
         if (auto* call = list.Find(method)) {
-            (*call)(argument);
+            CallHook(c, "method '" + std::string(method) + "'", [&] { (*call)(argument); });
             ++handled;
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -108,6 +109,16 @@ void World::TransformChanged(SceneObject& object) {
     if (it == byObject_.end() || it->second.queued) return;
     it->second.queued = true;
     moved_.push_back(&object);
+}
+
+void World::HierarchyChanged(SceneObject& object) {
+    if (!byObject_.count(&object)) return;
+    reparented_.push_back(&object);
+}
+
+void World::LayerChanged(SceneObject& object) {
+    // Static colliders are looked at only when moved: queue the object like a move.
+    TransformChanged(object);
 }
 
 void World::SetGravity(const Vec3& g) {
@@ -218,6 +229,7 @@ void World::DropRecord(ColliderRecord& r) {
             byObject_.erase(it);
             if (r.object->GetTransformObserver() == this) r.object->SetTransformObserver(nullptr);
             moved_.erase(std::remove(moved_.begin(), moved_.end(), r.object), moved_.end());
+            std::erase(reparented_, r.object);
         }
     }
     deadColliders_.push_back(std::move(owned));
@@ -800,6 +812,13 @@ void World::WriteBack() {
 void World::Sync() {
     if (stepping_) return;
     if (structureDirty_) ResolveOwners();
+    std::vector<SceneObject*> reparented;
+    reparented.swap(reparented_);
+    for (SceneObject* o : reparented) {
+        auto it = byObject_.find(o);
+        if (it == byObject_.end()) continue;
+        for (size_t i = 0; i < it->second.records.size(); ++i) Resolve(*it->second.records[i]);
+    }
     if (movingDirty_) {
         movingDirty_ = false;
         moving_.clear();
@@ -995,10 +1014,20 @@ void World::Deliver(const TriggerEvent& e) {
             if (!c->IsDestroyed() && c->IsActiveAndEnabled()) targets.push_back(c.get());
         for (Component* c : targets) {
             if (c->IsDestroyed() || !c->IsActiveAndEnabled() || !self.object->ActiveInHierarchy()) continue;
+            // A handler may destroy either collider (DestroyImmediate inside a hook is deferred, so
+            // both stay in memory): an enter or stay of a destroyed one is not handed on.
+            if (e.kind != TriggerEventKind::Exit && (other.collider->IsDestroyed() || self.collider->IsDestroyed()))
+                return;
             switch (e.kind) {
-            case TriggerEventKind::Enter: c->TriggerEntered(otherCollider); break;
-            case TriggerEventKind::Stay: c->TriggerStayed(otherCollider); break;
-            case TriggerEventKind::Exit: c->TriggerExited(otherCollider); break;
+            case TriggerEventKind::Enter:
+                CallHook(c, "TriggerEntered", [&] { c->TriggerEntered(otherCollider); });
+                break;
+            case TriggerEventKind::Stay:
+                CallHook(c, "TriggerStayed", [&] { c->TriggerStayed(otherCollider); });
+                break;
+            case TriggerEventKind::Exit:
+                CallHook(c, "TriggerExited", [&] { c->TriggerExited(otherCollider); });
+                break;
             }
         }
     };

@@ -115,6 +115,10 @@ public:
     ~World() override;
 
     void TransformChanged(SceneObject& object) override;
+    // A collider put under another body (or none) belongs to its new nearest body at the next
+    // sync; a collider whose layer changed is filtered by the new layer from the next sync.
+    void HierarchyChanged(SceneObject& object) override;
+    void LayerChanged(SceneObject& object) override;
 
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
@@ -200,6 +204,7 @@ private:
     };
     std::unordered_map<const SceneObject*, ObjectEntry> byObject_;
     std::vector<SceneObject*> moved_;
+    std::vector<SceneObject*> reparented_; // objects whose colliders look for their owner again
     std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

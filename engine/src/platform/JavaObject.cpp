@@ -1,8 +1,8 @@
 #include "engine/platform/JavaObject.h"
 
-#include <cstdlib>
+#include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Assert.h"
 #include "engine/platform/JavaBridge.h"
 #include "platform/JavaInstance.h"
 
@@ -11,8 +11,9 @@ namespace engine {
 namespace detail {
 
 void BridgeProgrammerError(std::string_view message) {
-    Log::Error("java bridge: " + std::string(message));
-    std::abort();
+    const std::string text = "java bridge: " + std::string(message);
+    BW_ASSERT(false, text);
+    throw ProgrammerError(text);
 }
 
 void ThrowNullValue(JavaKind kind) {

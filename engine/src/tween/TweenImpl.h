@@ -165,7 +165,7 @@ struct TweenSystem::Impl {
     void RecomputeDuration(Node& n);
     double Total(Node& n);
     void FinishEndless(Node& n);
-    void ReleaseFinishedChildren(Node& seq);
+    void ReleaseFinishedChildren(Node& seq, const std::vector<tweening::Child>& finished, double finishedEnd);
     void Fire(Node& n, std::function<void()>& callback);
     void Flush();
 

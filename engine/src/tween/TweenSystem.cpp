@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "tween/TweenImpl.h"
 
@@ -86,7 +87,8 @@ Tween TweenSystem::Impl::Create(Kind kind, std::unique_ptr<tweening::Value> valu
 void TweenSystem::Impl::Fire(Node& n, std::function<void()>& callback) {
     if (!callback || quiet || !n.alive) return;
     auto call = callback; // the callback may replace itself or kill its tween
-    call();
+    const Object* owner = n.link.Get() ? n.link.Get() : n.target.Get();
+    CallHook(owner, "a tween callback", call);
 }
 
 void TweenSystem::Impl::Flush() {
@@ -225,9 +227,14 @@ void TweenSystem::Impl::Evaluate(Node& n, double elapsed) {
     if (finished) {
         if (!n.complete) {
             n.complete = true;
+            // The completion callback may join the next step into a kept sequence: only what
+            // finished before it is released.
+            const bool kept = n.kind == Kind::Sequence && n.parent == 0 && (n.link.IsSet() || !n.autoKill);
+            std::vector<tweening::Child> played;
+            if (kept) played = n.children;
+            const double finishedEnd = n.duration;
             Fire(n, n.onComplete);
-            if (n.alive && n.kind == Kind::Sequence && n.parent == 0 && (n.link.IsSet() || !n.autoKill))
-                ReleaseFinishedChildren(n);
+            if (n.alive && kept) ReleaseFinishedChildren(n, played, finishedEnd);
         }
     } else {
         n.complete = false;
@@ -270,7 +277,8 @@ void TweenSystem::Impl::SequenceGoto(Node& seq, int64_t loop, double local) {
             cb.fired = true;
             if (!quiet && cb.call) {
                 auto call = cb.call;
-                call();
+                const Object* owner = seq.link.Get() ? seq.link.Get() : seq.target.Get();
+                CallHook(owner, "a sequence callback", call);
             }
         } else if (target < cb.time) {
             cb.fired = false;
@@ -341,18 +349,21 @@ void TweenSystem::Impl::Restart(Node& n, bool play) {
     n.playing = play;
 }
 
-void TweenSystem::Impl::ReleaseFinishedChildren(Node& seq) {
+void TweenSystem::Impl::ReleaseFinishedChildren(Node& seq, const std::vector<tweening::Child>& finished,
+                                               double finishedEnd) {
     // A sequence that stays after completing keeps only its end time: its finished elements are
     // released so that a long-lived sequence does not grow with every element ever joined.
-    seq.baseEnd = std::max(seq.baseEnd, seq.duration);
-    const bool wasQuiet = quiet;
-    for (auto& c : seq.children) {
+    // Elements and callbacks added since it completed (by its completion callback) stay and play.
+    seq.baseEnd = std::max(seq.baseEnd, finishedEnd);
+    for (auto& c : finished) {
         Node& child = At(c.slot);
         if (child.alive && child.generation == c.generation) Kill(child, false);
     }
-    quiet = wasQuiet;
-    seq.children.clear();
-    seq.callbacks.clear();
+    std::erase_if(seq.children, [&](const tweening::Child& c) {
+        const Node& child = At(c.slot);
+        return !child.alive || child.generation != c.generation;
+    });
+    std::erase_if(seq.callbacks, [](const tweening::TimedCallback& cb) { return cb.fired; });
 }
 
 void TweenSystem::Impl::Add(Node& seq, Node& element, int mode, double time) {

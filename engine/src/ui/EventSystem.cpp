@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/HookCall.h"
 #include "engine/core/Time.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/ui/InputField.h"
@@ -38,7 +39,8 @@ template <class H, class F> bool Execute(const Ref<SceneObject>& target, F call)
     for (auto& c : o->Components())
         if (!c->IsDestroyed() && c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) receivers.emplace_back(c.get());
     for (auto& r : receivers)
-        if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+        if (Component* c = r.Get(); c && c->IsActiveAndEnabled())
+            CallHook(c, "a pointer handler", [&] { call(*dynamic_cast<H*>(c)); });
     return !receivers.empty();
 }
 

@@ -63,7 +63,7 @@ void CharacterAnimatorController::FuryCutHandler(CutableSystem::ICutable& c) { C
 void CharacterAnimatorController::Cut(CutableSystem::ICutable& cutable) {
     cutable.Cut(true);
     LevelController* controller = LevelController::Instance();
-    if (auto* vibrator = controller ? controller->Vibrator() : nullptr) vibrator->VibrateWaveform(vibratePattern, -1);
+    if (controller) controller->VibrateOnce(vibratePattern);
     if (onCut.HasListeners()) onCut.Raise(cutable);
 }
 

@@ -218,7 +218,7 @@ void Level::ApplyQte() {
     if (controller) {
         controller->AddMoney(qtePoints_);
         SoundManager::Play(GameSounds::Coin);
-        if (auto* vibrator = controller->Vibrator()) vibrator->VibrateWaveform(qteVibratePattern, -1);
+        controller->VibrateOnce(qteVibratePattern);
     }
     if (HasCutscene()) bossCutscene->Resume();
     else GoToResult(); // nothing will stop: the run ends here instead of waiting forever

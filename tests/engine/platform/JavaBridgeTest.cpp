@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
@@ -192,14 +193,13 @@ TEST_F(JavaBridgeTest, ReleasingTheLastHandleFreesTheObject) {
 }
 
 TEST_F(JavaBridgeTest, ACallOnAReleasedHandleIsAProgrammerError) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(
-        {
-            JavaObject probe = JavaObject::New(kProbe);
-            probe.Release();
-            probe.Call<int32_t>("Add", int32_t{1});
-        },
-        "a released JavaObject handle of com.test.Probe was called \\(Add\\); the handle was released");
+    engine::AssertCapture failures;
+    JavaObject probe = JavaObject::New(kProbe);
+    probe.Release();
+    EXPECT_THROW(probe.Call<int32_t>("Add", int32_t{1}), engine::ProgrammerError);
+    ASSERT_EQ(failures.Failures().size(), 1u);
+    EXPECT_TRUE(failures.Contains("a released JavaObject handle of com.test.Probe was called (Add); the handle was "
+                                  "released"));
 }
 
 TEST_F(JavaBridgeTest, RegisteringANameAgainReplacesTheClass) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,8 @@ class MethodList;
 // PhysicsTick or Tick, the ticks, the trigger hooks, Destroyed() once (also for a component that
 // was never enabled, when it had been created), ApplicationQuit() once when the program quits.
 // Hooks are public so that engine modules and tests can reach them; game code does not call them.
+// Overrides of the ticks stay public too: the engine reads from the type which ticks it overrides.
+// A hook that throws is reported as one error naming it, and the frame goes on (docs/engine.md).
 class Component : public Object {
 public:
     Component();
@@ -66,12 +70,12 @@ public:
     virtual void Enabled() {}
     virtual void Disabled() {}
     virtual void Started() {}
-    // The base versions of the three ticks take the component off that tick's list the first time
-    // they run, so components that do not override a tick cost nothing per frame. An override never
-    // needs to call the base.
-    virtual void Tick(float dt);
-    virtual void PhysicsTick(float dt);
-    virtual void LateTick(float dt);
+    // Whether a component gets a tick is decided from its type when it is added: a type that does
+    // not override a tick is never on that tick's list, so it costs nothing per frame. Calling the
+    // base version from an override does nothing.
+    virtual void Tick(float /*dt*/) {}
+    virtual void PhysicsTick(float /*dt*/) {}
+    virtual void LateTick(float /*dt*/) {}
     virtual void TriggerEntered(Collider& /*other*/) {}
     virtual void TriggerStayed(Collider& /*other*/) {}
     virtual void TriggerExited(Collider& /*other*/) {}
@@ -85,9 +89,12 @@ public:
     // Methods callable by name: delayed calls, animation events, timeline signals, messages.
     virtual void Methods(MethodList& /*methods*/) {}
 
+    static constexpr uint8_t kAllTicks = 0b1110; // bits 1..3: PhysicsTick, Tick, LateTick
+
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ComponentRegistry;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -96,7 +103,7 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     int32_t listIndex_[4] = {-1, -1, -1, -1}; // slots in the engine's live and per-tick lists
-    uint8_t skippedTicks_ = 0;   // ticks whose base version ran: not overridden
+    uint8_t ticks_ = kAllTicks;  // from the type when added; every tick when the type is unknown
     std::vector<RoutineHandle> invokes_;
 };
 
@@ -122,6 +129,13 @@ private:
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+template <class T> constexpr uint8_t detail::TicksOf() {
+    uint8_t ticks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::PhysicsTick), void (Component::*)(float)>) ticks |= 1u << 1;
+    if constexpr (!std::is_same_v<decltype(&T::Tick), void (Component::*)(float)>) ticks |= 1u << 2;
+    if constexpr (!std::is_same_v<decltype(&T::LateTick), void (Component::*)(float)>) ticks |= 1u << 3;
+    return ticks;
+}
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {

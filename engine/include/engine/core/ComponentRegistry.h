@@ -17,7 +17,11 @@ public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
     template <class T> static void Register(const std::string& name) {
-        RegisterType(name, typeid(T), [] { return std::make_unique<T>(); });
+        RegisterType(name, typeid(T), [] {
+            auto component = std::make_unique<T>();
+            component->ticks_ = detail::TicksOf<T>();
+            return component;
+        });
     }
     static void RegisterType(const std::string& name, std::type_index type, Factory factory);
     static std::unique_ptr<Component> Create(const std::string& name);

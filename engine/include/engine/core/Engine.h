@@ -77,8 +77,12 @@ public:
     // Marks the object (with its subtree) or component destroyed at once; hooks run and memory is
     // freed at the end of the frame.
     void Destroy(Object& object);
-    // Destroys at once, running Disabled()/Destroyed() now (scene unloads, tools).
+    // Destroys at once, running Disabled()/Destroyed() now (scene unloads, tools). Called from
+    // inside a hook (InHook) on something in the world, it behaves as Destroy: the code on the
+    // stack (a trigger dispatch, the hook's own component) may still use what it would free.
     void DestroyImmediate(Object& object);
+    // True while the engine runs game code: a hook, a routine, a delayed call, an event handler.
+    bool InHook() const { return hookDepth_ > 0; }
     // Deep copy of a live tree; references inside the tree point at the copies. Placed in the
     // active scene, or under parent.
     SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
@@ -125,8 +129,6 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     // Called by components and objects as their state changes.
     void OnComponentLive(Component& c, bool live);
-    // Takes a component off one tick list (1 physics, 2 tick, 3 late) for good.
-    void SkipTick(Component& c, int list);
     void QueueStart(Component& c);
     uint64_t FrameIndex() const { return time_.frameCount; }
 
@@ -134,10 +136,12 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
+    friend void EnterHook();
+    friend void LeaveHook();
     void AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RunPhase(FramePhase phase, float dt);
     void RunStartPoint();
-    template <class F> void ForEachLive(int list, F&& f);
+    template <class F> void ForEachLive(int list, const char* hook, F&& f);
     void CompactLive();
     void Unlist(Component& c, int list);
     void FlushDestroys();
@@ -146,6 +150,11 @@ private:
     void RunDestroyHooks(Component& c);
     void Free(SceneObject& object);
     void FreeComponent(Component& c);
+    void ForgetQueued(SceneObject& object);
+    void ForgetQueued(Component& c);
+    // Attaches a component that is refused (its object was destroyed): destroyed at once, freed
+    // with the frame's destroys, never created or listed.
+    void RefuseComponent(Component& c);
     void StopRoutinesOf(const SceneObject& object);
     void ActivateHooks(SceneObject& object);
 
@@ -164,8 +173,13 @@ private:
     size_t holes_[4] = {0, 0, 0, 0};
     int iterating_ = 0;
     std::vector<Ref<Component>> startQueue_;
+    // Destroys waiting for the end of the frame, and the batch being flushed now; freeing an
+    // object or component clears its entries (null) so that nothing queued outlives its memory.
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<SceneObject*> flushingObjects_;
+    std::vector<Component*> flushingComponents_;
+    int hookDepth_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     int targetFrameRate_ = 60;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/HookCall.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -13,13 +14,17 @@ namespace engine {
 // A multicast callback. Handlers are identified by (target, method), so a component can remove
 // exactly what it added. A raise iterates a snapshot of the handler list taken when it began: a
 // handler may remove itself or others, and handlers added meanwhile wait for the next raise.
-// A handler whose target object was destroyed is skipped and dropped, never called.
+// A handler whose target object was destroyed is skipped and dropped, never called; that holds
+// for a method of a component, of an interface a component implements, and for a callable keyed
+// by a component (Add(this, lambda)). A handler that throws is reported (one error) and the raise
+// goes on with the next handler.
 template <class... Args>
 class Event {
 public:
     using Function = std::function<void(Args...)>;
 
-    // A member function of an engine object (a component): skipped once the object is destroyed.
+    // A member function of an engine object (a component) or of an interface a component
+    // implements: skipped once the object is destroyed.
     template <class T>
     void Add(T* target, void (T::*method)(Args...)) {
         Handler h = MakeHandler(target, method);
@@ -30,6 +35,13 @@ public:
     template <class T>
     bool Remove(T* target, void (T::*method)(Args...)) {
         return RemoveMatching(MakeHandler(target, method));
+    }
+    // A callable keyed by its owner's `this`: a component (or an interface of one) makes the
+    // handler die with it.
+    template <class T>
+        requires std::is_class_v<T>
+    void Add(T* key, Function fn) {
+        Add(static_cast<const void*>(key), std::move(fn), ObjectOf(key));
     }
     // A free callable, identified by the key given (any stable pointer, often the owner's `this`).
     // An owner that is an engine object makes the handler die with it.
@@ -54,8 +66,9 @@ public:
         // Snapshot of the handlers as they were when the raise began.
         const std::vector<Handler> snapshot = handlers_;
         for (auto& h : snapshot) {
-            if (h.tracked && !ObjectTable::Resolve(h.owner)) continue;
-            h.fn(args...);
+            const Object* owner = h.tracked ? ObjectTable::Resolve(h.owner) : nullptr;
+            if (h.tracked && !owner) continue;
+            CallHook(owner, "an event handler", [&] { h.fn(args...); });
         }
         --raiseDepth_;
         if (raiseDepth_ == 0) DropDead();
@@ -90,11 +103,18 @@ private:
         h.key = static_cast<const void*>(target);
         h.methodType = &typeid(M);
         std::memcpy(h.method.data(), &method, sizeof(M));
-        if constexpr (std::is_base_of_v<Object, T>) {
-            h.owner = target->Id();
+        if (const Object* owner = ObjectOf(target)) {
+            h.owner = owner->Id();
             h.tracked = true;
         }
         return h;
+    }
+
+    // The engine object behind a target: itself, or the component implementing an interface.
+    template <class T> static const Object* ObjectOf(T* target) {
+        if constexpr (std::is_base_of_v<Object, T>) return target;
+        else if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const Object*>(target);
+        else return nullptr;
     }
 
     bool RemoveMatching(const Handler& probe) {

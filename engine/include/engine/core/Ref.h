@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -28,8 +29,10 @@ public:
         if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);
         else return dynamic_cast<T*>(o);
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Using an empty Ref is a programmer error: it is reported (naming T and whether the target
+    // was destroyed) and throws ProgrammerError instead of dereferencing null.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsSet() const { return static_cast<bool>(id_); } // set once, whether or not alive now
     ObjectId Id() const { return id_; }
@@ -46,6 +49,12 @@ public:
     }
 
 private:
+    T* Checked() const {
+        T* target = Get();
+        if (!target) [[unlikely]]
+            detail::EmptyRefAccess(typeid(T), IsSet(), __FILE__, __LINE__);
+        return target;
+    }
     void Assign(T* target) {
         if (!target) { id_ = {}; return; }
         if constexpr (std::is_base_of_v<Object, T>) id_ = target->Id();

@@ -15,6 +15,11 @@ class Scene;
 class Engine;
 class SceneObject;
 
+namespace detail {
+// The ticks (bit 1 PhysicsTick, 2 Tick, 3 LateTick) that component type T overrides.
+template <class T> constexpr uint8_t TicksOf();
+} // namespace detail
+
 // Told whenever an object's world pose may have changed (its own or an ancestor's transform was
 // set). Lets an engine module follow the few objects that move instead of polling every object it
 // knows; the physics world watches the objects of static colliders this way.
@@ -22,6 +27,9 @@ class TransformObserver {
 public:
     virtual ~TransformObserver() = default;
     virtual void TransformChanged(SceneObject& object) = 0;
+    // The object (or an ancestor) got a new parent, or the object's layer changed.
+    virtual void HierarchyChanged(SceneObject& /*object*/) {}
+    virtual void LayerChanged(SceneObject& /*object*/) {}
 };
 
 // A node of the scene graph: name, active flag, layer, transform, parent, children and components.
@@ -85,7 +93,7 @@ public:
     SceneObject* Parent() const { return parent_; }
     SceneObject& Root();
     // Keeps the world pose when worldPositionStays, else keeps the local one. A null parent makes
-    // the object a root of its scene.
+    // the object a root of its scene. Refused (a warning) for a destroyed object or parent.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     const std::vector<SceneObject*>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }
@@ -104,10 +112,13 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        AttachComponent(std::move(c));
+        AttachComponent(std::move(c), detail::TicksOf<T>());
         return ref;
     }
-    // Adds a component made elsewhere (by type name from the registry, say).
+    // Adds a component made elsewhere (by type name from the registry, say; one made outside the
+    // registry gets every tick, its type being unknown here). On an object that is
+    // destroyed (also from its own Destroyed() hook) it is refused with an error: the component is
+    // destroyed at once and never created.
     Component& AttachComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -152,6 +163,7 @@ private:
     SceneObject(Engine& engine, std::string name);
 
     template <class T> static T* Cast(Component* c);
+    Component& AttachComponent(std::unique_ptr<Component> component, uint8_t ticks);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
@@ -159,6 +171,7 @@ private:
         for (auto* child : children_) child->template CollectInChildren<T>(out, includeInactive);
     }
     void MarkTransformDirty();
+    void TellHierarchyChanged();
     void UpdateWorld() const;
     void RefreshActiveInHierarchy();
 
@@ -168,6 +181,7 @@ private:
     bool activeInHierarchy_ = false;
     bool inWorld_ = false; // part of a loaded scene; detached trees (being loaded) run no hooks
     bool destroyQueued_ = false;
+    bool refused_ = false; // the stand-in of a refused CreateObject: reported once already
     int layer_ = 0;
     Scene* scene_ = nullptr; // set on roots; descendants read their root's
     SceneObject* parent_ = nullptr;

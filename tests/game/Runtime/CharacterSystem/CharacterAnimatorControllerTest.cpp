@@ -1,3 +1,4 @@
+#include "RefusingVibrator.h"
 #include "RunnerFixture.h"
 
 namespace runner_test {
@@ -69,6 +70,21 @@ TEST_F(AnimatorControllerTest, TheVibrationComesBeforeOnCutAndAfterTheObjectsCut
     driver->onCut.Add(&callsSeen, [this, &callsSeen](ICutable&) { callsSeen.push_back(plugin.Calls().size()); });
     Contact(0, probe);
     EXPECT_EQ(callsSeen, (std::vector<size_t>{0, 1})) << "no vibration yet inside Cut, one by the time onCut runs";
+}
+
+TEST_F(AnimatorControllerTest, AVibrationThePhoneRefusesStillCutsAndAnnouncesEveryCut) {
+    engine::LogCapture log;
+    levelController->vibrator = &test::MakeRefusingVibrator(engine);
+    JournalCutable& a = MakeCutable("A", &journal);
+    JournalCutable& b = MakeCutable("B", &journal);
+    Contact(1, a);
+    Contact(2, b);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.Cut(true)", "onCut(A)", "B.Cut(true)", "onCut(B)"}));
+    EXPECT_EQ(log.Lines(engine::LogLevel::Warning),
+              std::vector<std::string>{"[Vibrator] a vibration failed and was skipped: exception in "
+                                       "com.example.vibratecontroller.VibrateController.VibrateWaveform(long[], int): "
+                                       "java.lang.SecurityException: vibration refused"})
+        << "reported once";
 }
 
 TEST_F(AnimatorControllerTest, FuryCutsKeepSideSetAndAnimationAndFurySwapsTheVolumes) {

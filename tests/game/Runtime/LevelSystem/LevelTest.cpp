@@ -9,6 +9,7 @@
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
+#include "RefusingVibrator.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
@@ -232,6 +233,25 @@ TEST(LevelRun, WithoutATapTheEventAppliesTheMinimumAfterBothPhases) {
     EXPECT_EQ(r.controller->Money(), 10);
     r.PlayOut();
     EXPECT_EQ(r.results.size(), 1u);
+}
+
+TEST(LevelRun, AVibrationThePhoneRefusesStillPaysTheTapResumesTheCutsceneAndBringsTheResult) {
+    for (bool tapped : {true, false}) {
+        SCOPED_TRACE(tapped ? "tapped" : "the event ran out");
+        LevelRun r;
+        r.controller->vibrator = &test::MakeRefusingVibrator(r.engine);
+        r.Activate();
+        r.Finish();
+        r.Frames({0.25f, 0.25f, 0.25f, 0.25f});
+        if (tapped) r.Tap();
+        else r.Frames({0.25f, 0.25f, 0.25f, 0.25f});
+        EXPECT_EQ(r.controller->Money(), tapped ? 50 : 10);
+        EXPECT_EQ(r.journal.back(), "qte false");
+        EXPECT_EQ(r.director->state(), engine::PlayState::Playing) << "the cutscene resumes";
+        r.PlayOut();
+        EXPECT_EQ(r.results, (std::vector<std::pair<bool, int32_t>>{{true, 1}}));
+        EXPECT_EQ(r.log.Count(engine::LogLevel::Warning), 1u) << ::testing::PrintToString(r.log.Lines());
+    }
 }
 
 // A qteDuration that is not positive (reported at load) ends the event in its first step; it still
