@@ -38,27 +38,42 @@ fi
 "${sudo_cmd[@]}" apt-get update -qq
 
 # What the install would do, asked first: only new packages may come in. An arm64 library must be
-# the very version of its installed host twin; where apt would rather upgrade the host package to a
-# newer one, the arm64 twin is asked for at the installed version instead, and apt asked again.
+# the very version of its installed host twin (Multi-Arch: same); where apt would rather upgrade the
+# host package, the arm64 twin is asked for at the installed version, if the archive still has it,
+# and apt asked again. A host package whose installed version has no arm64 build blocks the install.
 request=("${missing[@]}")
 touched=""
+no_twin=()
 for _ in 1 2 3 4 5 6; do
-  plan=$(apt-get -s install --no-install-recommends "${request[@]}" 2>&1) || { touched="$plan"; break; }
+  plan=$(apt-get -s install --no-install-recommends "${request[@]}" 2>&1) || { touched=$(grep '^E:' <<<"$plan"); break; }
   touched=$(grep -E '^Remv |^Inst [^ ]+ \[' <<<"$plan" || true)
   [[ -z "$touched" ]] && break
-  pinned=false
+  pinned=0
+  no_twin=()
   while read -r _ name old _; do
-    twin="${name%%:*}:arm64=${old//[\[\]]/}"
-    if [[ "$name" != *:arm64 && " ${request[*]} " != *" $twin "* ]]; then
-      request+=("$twin")
-      pinned=true
+    base=${name%%:*}
+    version=${old//[\[\]]/}
+    offered=$(apt-cache madison "$base:arm64" 2>/dev/null | awk '{print $3}' | sort -u | tr '\n' ' ')
+    [[ -z "$offered" ]] && continue # a host-only package, upgraded along with one of the others
+    if grep -qwF -- "$version" <<<"$offered"; then
+      [[ " ${request[*]} " == *" $base:arm64=$version "* ]] && continue
+      request+=("$base:arm64=$version")
+      pinned=$((pinned + 1))
+    else
+      no_twin+=("$base $version (arm64 has only: ${offered% })")
     fi
   done < <(grep -E '^Inst [^ ]+ \[' <<<"$plan")
-  $pinned || break
+  [[ $pinned -eq 0 ]] && break
 done
 if [[ -n "$touched" ]]; then
-  echo "setup-arm64: installing ${missing[*]} would upgrade or remove installed packages; nothing installed:" >&2
-  sed 's/^/  /' <<<"$touched" >&2
+  echo "setup-arm64: installing the arm64 packages would upgrade or remove installed host packages; nothing installed." >&2
+  if [[ ${#no_twin[@]} -gt 0 ]]; then
+    echo "setup-arm64: these installed host packages have no arm64 build of the same version in the archive:" >&2
+    printf '  %s\n' "${no_twin[@]}" >&2
+    echo "setup-arm64: upgrade them on the host first (apt-get upgrade), then run make test-arm64 again." >&2
+  else
+    sed 's/^/  /' <<<"$touched" >&2
+  fi
   if $added_arch; then
     "${sudo_cmd[@]}" dpkg --remove-architecture arm64
     "${sudo_cmd[@]}" apt-get update -qq
