@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 CONFIG ?= Release
 ARGS ?=
 
-.PHONY: play test build setup test-asan bench headless clean
+.PHONY: play test build setup test-asan bench headless clean fuzz
 
 setup:
 	@bash scripts/setup.sh
@@ -35,6 +35,12 @@ test-asan: setup $(ASAN_BUILD)/build.ninja
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The loader fuzzer under the sanitizers for SECONDS (failing inputs land in tests/fuzz/corpus/).
+SECONDS ?= 60
+fuzz: setup $(ASAN_BUILD)/build.ninja
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_loaders
+	@bash scripts/fuzz.sh $(ASAN_BUILD)/tests/fuzz_loaders $(SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done

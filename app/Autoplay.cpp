@@ -17,6 +17,7 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
@@ -41,8 +42,9 @@ constexpr float kLaneMargin = 0.35f;
 // One event of the bot's finger (pointer 0) at a screen position. It is fed to Input as a player's
 // finger is: the pointer event system routes it to the receiver under it (the input surface's) in
 // the next frame's input phase, and a --record of the run keeps it.
-void Feed(engine::RawPointerEvent::Type type, engine::Vec2 position) {
-    if (auto* input = engine::Engine::Current().GetSystem<engine::Input>()) input->PointerEvent({0, type, position, {0, 0}});
+void Feed(engine::RawPointerEvent::Type type, engine::Vec2 position, int finger = 0) {
+    if (auto* input = engine::Engine::Current().GetSystem<engine::Input>())
+        input->PointerEvent({finger, type, position, {0, 0}});
 }
 
 // The finger event that reaches the surface's receiver as the handler named.
@@ -56,14 +58,15 @@ void Press(void (Tarn::InputSystem::PointerEventTrigger::*handler)(Tarn::InputSy
 }
 
 // A finger's tap: down, then up, delivered in the same frame.
-void Tap(engine::Vec2 position) {
-    Feed(engine::RawPointerEvent::Down, position);
-    Feed(engine::RawPointerEvent::Up, position);
+void Tap(engine::Vec2 position, int finger = 0) {
+    Feed(engine::RawPointerEvent::Down, position, finger);
+    Feed(engine::RawPointerEvent::Up, position, finger);
 }
 
-// A tap on the middle of a button, where a player's finger would press it.
-void TapButton(engine::Button& button) {
-    if (auto* rect = button.Owner().GetComponent<engine::RectTransform>()) Tap(rect->ScreenRect().Center());
+// A tap on the middle of a button, where a player's finger would press it (a second finger while
+// the first may be steering).
+void TapButton(engine::Button& button, int finger = 0) {
+    if (auto* rect = button.Owner().GetComponent<engine::RectTransform>()) Tap(rect->ScreenRect().Center(), finger);
     else button.Press();
 }
 
@@ -225,6 +228,12 @@ void Autoplay::AfterFrame() {
     if (reportPending_) Report();
     if (!bot_ || Done()) return;
     auto& e = engine::Engine::Current();
+    // The consent dialog: the bot taps its close button, as a player would, before anything else.
+    if (engine::TermsOfServiceDialog::Showing()) {
+        if (engine::Button* close = engine::TermsOfServiceDialog::ShowingCloseButton()) TapButton(*close, 1);
+        else engine::TermsOfServiceDialog::CloseShowing();
+        return;
+    }
     switch (phase_) {
     case Phase::WaitingForStart: {
         auto* menu = e.FindObjectOfType<Window_Menu>();

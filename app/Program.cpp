@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ApplicationSettings.h"
 #include "Autoplay.h"
 #include "Display.h"
 #include "GameSettings.h"
@@ -31,13 +32,6 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
-
-// Program settings that live in content, so the gameplay scene is named by designers.
-class ApplicationSettings final : public engine::Asset {
-public:
-    std::string gameplayScene = "Gameplay";
-    void Fields(engine::FieldVisitor& f) override { f("gameplayScene", gameplayScene); }
-};
 
 int Fail(const std::string& reason) {
     engine::Log::Error(reason);

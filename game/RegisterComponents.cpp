@@ -2,6 +2,7 @@
 
 
 #include "Game/GameManager.h"
+#include "Game/SDKInit.h"
 #include "Game/LevelController.h"
 #include "Game/Window_Gameplay.h"
 #include "Game/Window_Menu.h"
@@ -32,6 +33,9 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
+#include "Tarn/Analytics/AdsEvents.h"
+#include "Tarn/Analytics/AdsSettings.h"
+#include "Tarn/Analytics/AdsStatusPanel.h"
 #include "Tarn/Analytics/LvlEvents.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/Core/Levels/LevelsData.h"
@@ -39,6 +43,7 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "Tarn/Vibrator/VibratorController.h"
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "Tarn/WindowsManager/WindowManager.h"
@@ -132,4 +137,11 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::CoinCountUp>("CoinCountUp");
     engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::WindowFade>("WindowFade");
     engine::ComponentRegistry::Register<ResultCameraFrame>("ResultCameraFrame");
+
+    // Ads with consent, the tweening set-up and the haptics test panel.
+    engine::ComponentRegistry::Register<SDKInit>("SDKInit");
+    engine::ComponentRegistry::Register<Tarn::Analytics::AdsEvents>("AdsEvents");
+    engine::AssetCatalogue::RegisterType<Tarn::Analytics::AdsSettings>("AdsSettings");
+    engine::ComponentRegistry::Register<Tarn::Analytics::AdsStatusPanel>("AdsStatusPanel");
+    engine::ComponentRegistry::Register<Tarn::Vibrator::VibratorController>("VibratorController");
 }

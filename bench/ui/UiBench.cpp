@@ -64,4 +64,29 @@ void BM_DrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawList)->Arg(20)->Arg(200);
 
+// The quads of a screen of large text (every printable character at eight sizes, 40 to 145 px):
+// more glyph texels than the atlas's first size holds. The atlas grows in the first frame and the
+// later frames only look glyphs up (no glyph is rasterised again).
+void BM_DrawListOfLargeText(benchmark::State& state) {
+    Engine e;
+    e.AddSystem<Input>().SetScreenSize({3840, 2160});
+    auto& ui = e.AddSystem<UiSystem>();
+    SceneObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    std::string all;
+    for (char c = 33; c < 127; ++c) all += c;
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& l = e.CreateObject("Label", &canvas);
+        l.AddComponent<RectTransform>().Stretch();
+        auto& t = l.AddComponent<Text>();
+        t.text = all;
+        t.fontSize = 40 + 15 * i;
+        t.raycastTarget = false;
+    }
+    ui.DrawList();
+    for (auto _ : state) benchmark::DoNotOptimize(ui.DrawList());
+    state.counters["atlas"] = ui.Atlas().Size();
+}
+BENCHMARK(BM_DrawListOfLargeText)->Unit(benchmark::kMillisecond);
+
 } // namespace

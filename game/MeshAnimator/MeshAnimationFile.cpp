@@ -1,12 +1,14 @@
 #include "MeshAnimator/MeshAnimationFile.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "engine/io/AssetCatalogue.h"
+#include "engine/io/ContentLimits.h"
 
 namespace MeshAnimator {
 namespace {
@@ -17,8 +19,9 @@ constexpr char kMagic[] = "BWMESHANIM";
 constexpr size_t kMagicSize = sizeof(kMagic) - 1;
 constexpr uint32_t kVersion = 1;
 // Guards against absurd counts in a damaged header before anything is allocated.
-constexpr uint32_t kMaxVertices = 1u << 20;
+constexpr uint32_t kMaxVertices = static_cast<uint32_t>(engine::content_limits::kMaxMeshVertices);
 constexpr uint32_t kMaxFrames = 1u << 14;
+constexpr size_t kFrameBytesPerVertex = 6 * sizeof(float);
 
 class Writer {
 public:
@@ -46,6 +49,7 @@ public:
     bool U32(uint32_t& v) { return Bytes(&v, sizeof v); }
     bool F32(float& v) { return Bytes(&v, sizeof v); }
     bool AtEnd() const { return pos_ == data_.size(); }
+    uint64_t Remaining() const { return data_.size() - pos_; }
 
 private:
     const std::vector<char>& data_;
@@ -115,19 +119,32 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
     if (!r.U32(vertexCount) || !r.U32(frameCount) || !r.U32(submeshCount) || !r.U32(hasColors))
         return engine::Error{path + ": the header is cut short"};
     if (frameCount == 0) return engine::Error{path + ": frames: the animation has no frames"};
-    if (vertexCount > kMaxVertices || frameCount > kMaxFrames || submeshCount > 64)
+    if (vertexCount > kMaxVertices || frameCount > kMaxFrames || submeshCount > engine::content_limits::kMaxSubmeshes ||
+        hasColors > 1)
         return engine::Error{path + ": the header's counts are out of range"};
+    // Everything after the header has a size the counts fix (the submeshes' indices aside): refuse
+    // a file too short for them before allocating anything.
+    const uint64_t colourBytes = hasColors ? uint64_t{vertexCount} * 4 * sizeof(float) : 0;
+    const uint64_t frameBytes = uint64_t{frameCount} * vertexCount * kFrameBytesPerVertex;
+    if (r.Remaining() < colourBytes + uint64_t{submeshCount} * sizeof(uint32_t) + frameBytes)
+        return engine::Error{path + ": the file is shorter than its header's counts need"};
+    auto finite = [](const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    auto inRange = [](const engine::Vec3& v) {
+        const float m = engine::content_limits::kMaxMeshCoordinate;
+        return std::abs(v.x) <= m && std::abs(v.y) <= m && std::abs(v.z) <= m;
+    };
 
     engine::Mesh shared;
     if (hasColors) {
         shared.colors.resize(vertexCount);
         for (auto& c : shared.colors)
-            if (!r.F32(c.r) || !r.F32(c.g) || !r.F32(c.b) || !r.F32(c.a)) return engine::Error{path + ": the colours are cut short"};
+            if (!r.F32(c.r) || !r.F32(c.g) || !r.F32(c.b) || !r.F32(c.a) || !std::isfinite(c.r + c.g + c.b + c.a))
+                return engine::Error{path + ": the colours are cut short or not finite"};
     }
     shared.submeshes.resize(submeshCount);
     for (uint32_t s = 0; s < submeshCount; ++s) {
         uint32_t count = 0;
-        if (!r.U32(count) || count > data.size() / sizeof(uint32_t))
+        if (!r.U32(count) || r.Remaining() < frameBytes || uint64_t{count} * sizeof(uint32_t) > r.Remaining() - frameBytes)
             return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
         shared.submeshes[s].indices.resize(count);
         for (auto& i : shared.submeshes[s].indices) {
@@ -146,10 +163,16 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
         mesh->submeshes = shared.submeshes;
         mesh->positions.resize(vertexCount);
         mesh->normals.resize(vertexCount);
-        for (auto& p : mesh->positions)
+        for (auto& p : mesh->positions) {
             if (!r.F32(p.x) || !r.F32(p.y) || !r.F32(p.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
-        for (auto& n : mesh->normals)
+            if (!finite(p) || !inRange(p))
+                return engine::Error{path + ": frame " + std::to_string(f) + " has a position that is not finite or farther than " +
+                                     std::to_string(static_cast<int>(engine::content_limits::kMaxMeshCoordinate)) + " from the origin"};
+        }
+        for (auto& n : mesh->normals) {
             if (!r.F32(n.x) || !r.F32(n.y) || !r.F32(n.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+            if (!finite(n)) return engine::Error{path + ": frame " + std::to_string(f) + " has a normal that is not finite"};
+        }
         mesh->RecalculateBounds();
         engine::AssetCatalogue::Stamp(*mesh, baseName + "#" + std::to_string(f), path);
         animation->frames.emplace_back(std::move(mesh));

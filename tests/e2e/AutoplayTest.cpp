@@ -39,6 +39,10 @@ int TotalMoney(const std::vector<Report>& reports) {
 }
 
 // The saved player record after a run.
+// The bot closes the consent dialog of a fresh data directory: the store keeps "accepted" (listed
+// after the record, as keys sort).
+const std::string kConsentClosed = "accepted=1\n";
+
 std::string SavedRecord(int level, int money, int lastEarned) {
     return "PlayerData={\"level\":" + std::to_string(level) + ",\"totalStars\":0,\"money\":" + std::to_string(money) +
            ",\"lastEarned\":" + std::to_string(lastEarned) + ",\"keys\":0}\n";
@@ -81,7 +85,7 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     const auto reports = Reports(run.OutLines());
     ASSERT_EQ(reports.size(), 3u);
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out, SavedRecord(3, TotalMoney(reports), reports[2].money));
+    EXPECT_EQ(dump.out, SavedRecord(3, TotalMoney(reports), reports[2].money) + kConsentClosed);
 
     // A second run carries on from the saved level, and the same seed gives the same log.
     auto again = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "11", "--data-dir", dir.Path()});
@@ -129,7 +133,7 @@ TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
     const auto reports = Reports(run.OutLines());
     ASSERT_EQ(reports.size(), 1u);
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out, SavedRecord(1, reports[0].money, reports[0].money) + "PlayerData.backup={\"level\": 1, broken\n");
+    EXPECT_EQ(dump.out, SavedRecord(1, reports[0].money, reports[0].money) + "PlayerData.backup={\"level\": 1, broken\n" + kConsentClosed);
 }
 
 // Every level played by the bot: one line each, in level order; enemies cut, the quick-time event
@@ -164,7 +168,7 @@ TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
             EXPECT_EQ(reports[i].money, reports[i].cuts - 1 + reports[i].qte) << "level " << i + 1;
         }
         auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-        EXPECT_EQ(dump.out, SavedRecord(levels, TotalMoney(reports), reports.back().money));
+        EXPECT_EQ(dump.out, SavedRecord(levels, TotalMoney(reports), reports.back().money) + kConsentClosed);
     }
 }
 

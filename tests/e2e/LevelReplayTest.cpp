@@ -74,7 +74,10 @@ TEST(LevelReplayTest, TheBotsRecordingReplaysWithoutTheBot) {
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(replay.out, bot.out);
     EXPECT_EQ(replay.err, bot.err);
-    EXPECT_EQ(SavedPlayer(dir.File("replay")), SavedPlayer(dir.File("bot")));
+    // Every stored entry, the consent the bot's tap gave included.
+    const auto dump = [](const std::string& dataDir) { return RunBladeway({"prefs", "dump", "--data-dir", dataDir}).out; };
+    EXPECT_NE(dump(dir.File("bot")).find("PlayerData="), std::string::npos);
+    EXPECT_EQ(dump(dir.File("replay")), dump(dir.File("bot")));
     EXPECT_EQ(test::ReadFile(again), script) << "the replay ran to the recording's last frame and no further";
 }
 

@@ -308,13 +308,19 @@ managers = {"name": "Managers", "id": 1, "components": [
     {"type": "CamerasManager", "id": 8}]}
 analytics = {"name": "Analytics", "components": [{"type": "LvlEvents"}]}
 vibrator = {"name": "Vibrator", "components": [{"type": "Vibrator", "id": 9}]}
+
+# Ads: the tweening set-up and the ads component (keys, ids and links come from the ads settings,
+# content/ads/AdsSettings.asset.json and the data directory's ads_settings.json).
+def ads_objects():
+    return [{"name": "SDKInit", "components": [{"type": "SDKInit"}]},
+            {"name": "Ads", "components": [{"type": "AdsEvents", "fields": {"InterTime": 30}}]}]
 # The window components carry the ids the manager refers to.
 menu["components"][0]["id"] = 22
 gameplay["components"][0]["id"] = 31
 result["components"][0]["id"] = 41
 # Windows come first: they apply their designer state before GameManager's first frame shows the
 # start window.
-scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(nid)]}
+scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(nid)] + ads_objects()}
 import os
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "Gameplay.scene.json")
 open(out, "w").write(json.dumps(scene, indent=2) + "\n")

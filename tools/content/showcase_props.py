@@ -114,7 +114,8 @@ def objects(nid):
             # Out of order on purpose: the readout sorts it before the lookup.
             "_table": {"_level": [{"levelType": 1, "levelData": "LevelsData"}, {"levelType": 0, "levelData": "LevelsData"}]}}}],
         "children": [
-            label("PropsHint", "CLICK THE BAR  -  TAP THE GREEN CUBES", (0, 70), (1000, 60), nid()),
-            label("PickedLabel", "PICKED 0", (0, 15), (600, 60), counter_label),
-            label("LevelTableLabel", "LEVEL TABLE", (0, -40), (1000, 60), table_label)]}
+            # Above the band's lower edge: the ads and haptics corner fills the screen below it.
+            label("PropsHint", "CLICK THE BAR  -  TAP THE GREEN CUBES", (0, 124), (1000, 52), nid()),
+            label("PickedLabel", "PICKED 0", (0, 76), (600, 52), counter_label),
+            label("LevelTableLabel", "LEVEL TABLE", (0, 28), (1000, 52), table_label)]}
     return [corner, canvas]

@@ -18,7 +18,7 @@ CAMERA_ID = 1
 # Far and high enough to see x -12..12; pointer rays reach colliders so corners can take taps in the world.
 CAMERA_POSITION = [0, 34, -26]
 CAMERA_ROTATION = [58, 0, 0]
-CORNERS = ["sound", "props"]
+CORNERS = ["sound", "props", "ads"]
 
 ids = iter(range(100, 100000))
 def nid(): return next(ids)

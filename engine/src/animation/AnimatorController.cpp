@@ -27,7 +27,8 @@ void AnimatorController::Validate(ValidationContext& context) {
         const auto& layer = layers[l];
         const std::string where = "layers/" + std::to_string(l);
         if (layer.states.empty()) context.Warning(where + "/states", "layer '" + layer.name + "' has no states");
-        std::set<std::string> names;
+        std::set<std::string> names, destinations;
+        for (const auto& st : layer.states) destinations.insert(st.name);
         for (size_t s = 0; s < layer.states.size(); ++s) {
             const auto& st = layer.states[s];
             if (st.name.empty()) context.Error(where + "/states/" + std::to_string(s) + "/name", "must not be empty");
@@ -37,9 +38,7 @@ void AnimatorController::Validate(ValidationContext& context) {
             for (size_t t = 0; t < st.transitions.size(); ++t) {
                 const auto& tr = st.transitions[t];
                 const std::string tw = where + "/states/" + std::to_string(s) + "/transitions/" + std::to_string(t);
-                bool found = false;
-                for (const auto& other : layer.states) found = found || other.name == tr.destination;
-                if (!found)
+                if (!destinations.count(tr.destination))
                     context.Error(tw + "/destination", "no state named '" + tr.destination + "' in layer '" + layer.name + "'");
                 if (!tr.hasExitTime && tr.conditions.empty())
                     context.Error(tw, "a transition needs an exit time or a condition");

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/io/AssetCatalogue.h"
+#include "engine/io/ContentLimits.h"
 
 namespace engine {
 
@@ -16,6 +17,10 @@ Result<std::shared_ptr<AudioClip>> AudioClip::LoadFile(const std::string& path) 
     if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
         sf_close(f);
         return Error{path + ": only mono and stereo sounds are supported"};
+    }
+    if (info.frames < 0 || static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > content_limits::kMaxSoundSamples) {
+        sf_close(f);
+        return Error{path + ": the sound is longer than " + std::to_string(content_limits::kMaxSoundSamples) + " samples"};
     }
     clip->channels_ = info.channels;
     clip->sampleRate_ = info.samplerate;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/ContentLimits.h"
 #include "engine/io/ValidationContext.h"
 #include "io/JsonFields.h"
 
@@ -21,6 +22,19 @@ struct AssetTypes {
 AssetTypes& Types() {
     static AssetTypes t;
     return t;
+}
+
+// A loader's result, with an exception escaping it turned into an error naming the file.
+Result<std::shared_ptr<Asset>> GuardedLoad(const std::string& path,
+                                           const std::function<Result<std::shared_ptr<Asset>>()>& load) {
+    Result<std::shared_ptr<Asset>> result = Error{path + ": not loaded"};
+    if (Status s = json_io::Guarded(path, [&]() -> Status {
+            result = load();
+            return {};
+        });
+        !s)
+        return Error{s.ErrorMessage()};
+    return result;
 }
 } // namespace
 
@@ -114,14 +128,32 @@ void AssetCatalogue::RegisterLoader(const std::string& kind, Loader loader) { Ty
 
 Result<std::shared_ptr<Asset>> AssetCatalogue::Load(const std::string& name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    // An asset whose fields (or checks) load the asset itself, directly or through others, would
+    // recurse without end; so would a long enough chain of assets naming the next.
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end() ||
+        loading_.size() >= content_limits::kMaxAssetDepth) {
+        std::string chain;
+        for (const auto& n : loading_) chain += "'" + n + "' -> ";
+        const auto path = FindAny(name);
+        const std::string reason = loading_.size() >= content_limits::kMaxAssetDepth
+                                       ? "assets load each other deeper than " +
+                                             std::to_string(content_limits::kMaxAssetDepth) + " levels: "
+                                       : "asset '" + name + "' refers to itself: ";
+        return Error{(path ? *path + ": " : std::string()) + reason + chain + "'" + name + "'"};
+    }
+    loading_.push_back(name);
+    struct Unwind {
+        std::vector<std::string>& chain;
+        ~Unwind() { chain.pop_back(); }
+    } unwind{loading_};
     if (auto path = Find(name, "asset.json")) {
-        auto r = LoadJsonAsset(name, *path);
+        auto r = GuardedLoad(*path, [&] { return LoadJsonAsset(name, *path); });
         if (r) cache_[name] = r.Value();
         return r;
     }
     for (const auto& [kind, loader] : Types().loaders) {
         if (auto path = Find(name, kind)) {
-            auto r = loader(*path);
+            auto r = GuardedLoad(*path, [&] { return loader(*path); });
             if (!r) return r;
             Stamp(*r.Value(), name, *path);
             cache_[name] = r.Value();

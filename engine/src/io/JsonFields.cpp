@@ -1,24 +1,74 @@
 #include "io/JsonFields.h"
 
+#include "engine/io/ContentLimits.h"
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 namespace engine::json_io {
 
+namespace {
+// The shape of the text, checked before the parser builds (and later code walks) the tree: the
+// nesting of arrays and objects (walked recursively) and the members of one object (the parser
+// looks for a repeated key among those before, so its time grows with their square). Returns
+// "line N: reason", or "" when the text is within the limits.
+std::string StructureFault(const std::string& text) {
+    int depth = 0;
+    // Per open array or object: true for an object, and the commas seen at its own level.
+    bool isObject[content_limits::kMaxJsonDepth + 1] = {};
+    size_t commas[content_limits::kMaxJsonDepth + 1] = {};
+    size_t line = 1;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > content_limits::kMaxJsonDepth)
+                return "line " + std::to_string(line) + ": arrays and objects nest deeper than " +
+                       std::to_string(content_limits::kMaxJsonDepth) + " levels";
+            isObject[depth] = c == '{';
+            commas[depth] = 0;
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if (c == ',' && depth > 0 && isObject[depth] && ++commas[depth] >= content_limits::kMaxObjectMembers) {
+            return "line " + std::to_string(line) + ": an object has more than " +
+                   std::to_string(content_limits::kMaxObjectMembers) + " members";
+        }
+    }
+    return "";
+}
+} // namespace
+
 Result<Json> Parse(const std::string& text, const std::string& sourceName) {
+    if (text.size() > content_limits::kMaxJsonFileBytes)
+        return Error{sourceName + ": the file is larger than " + std::to_string(content_limits::kMaxJsonFileBytes >> 20) +
+                     " MiB"};
+    if (std::string fault = StructureFault(text); !fault.empty()) return Error{sourceName + ": " + fault};
     try {
         return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         std::string reason = e.what();
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "line".
         if (auto p = reason.find("at line"); p != std::string::npos) reason = reason.substr(p + 3);
+        else if (auto q = reason.find("] "); q != std::string::npos) reason = reason.substr(q + 2);
         return Error{sourceName + ": not valid JSON: " + reason};
     }
 }
 
 Result<Json> ReadFile(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > content_limits::kMaxJsonFileBytes)
+        return Error{path + ": the file is larger than " + std::to_string(content_limits::kMaxJsonFileBytes >> 20) + " MiB"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path + ": cannot be read"};
     std::stringstream ss;
@@ -41,6 +91,20 @@ const char* KindOf(const Json& j) {
     }
 }
 } // namespace
+
+Status Guarded(const std::string& file, const std::function<Status()>& step) {
+    try {
+        return step();
+    } catch (const nlohmann::json::exception& e) {
+        std::string reason = e.what();
+        if (auto q = reason.find("] "); q != std::string::npos) reason = reason.substr(q + 2);
+        return Error{file + ": unreadable content: " + reason};
+    } catch (const std::exception& e) {
+        return Error{file + ": cannot be loaded: " + e.what()};
+    }
+}
+
+bool FitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
 
 FieldReader::FieldReader(std::string file, std::string basePath, UnknownFields unknown)
     : file_(std::move(file)), unknown_(unknown) {
@@ -98,7 +162,9 @@ void FieldReader::Value(std::string_view name, bool& v) {
 
 namespace {
 template <class Int> bool ReadInt(const Json& j, Int& out) {
-    if (j.is_number_integer()) {
+    // Unsigned first: is_number_integer() holds for unsigned numbers too, and 2^64 - 1 read as a
+    // signed number would be -1.
+    if (j.is_number_integer() && !j.is_number_unsigned()) {
         const int64_t x = j.get<int64_t>();
         if (x < static_cast<int64_t>(std::numeric_limits<Int>::min()) ||
             (x > 0 && static_cast<uint64_t>(x) > static_cast<uint64_t>(std::numeric_limits<Int>::max())))
@@ -150,7 +216,7 @@ void FieldReader::Value(std::string_view name, float& v) {
     if (!j) return;
     if (!j->is_number()) return Fail(path, std::string("expected a number, got ") + KindOf(*j));
     const double d = j->get<double>();
-    if (!std::isfinite(d)) return Fail(path, "expected a finite number");
+    if (!FitsFloat(d)) return Fail(path, kFloatRange);
     v = static_cast<float>(d);
 }
 
@@ -159,7 +225,9 @@ void FieldReader::Value(std::string_view name, double& v) {
     const Json* j = Member(name, path);
     if (!j) return;
     if (!j->is_number()) return Fail(path, std::string("expected a number, got ") + KindOf(*j));
-    v = j->get<double>();
+    const double d = j->get<double>();
+    if (!std::isfinite(d)) return Fail(path, "expected a finite number");
+    v = d;
 }
 
 void FieldReader::Value(std::string_view name, std::string& v) {
@@ -183,7 +251,12 @@ bool FieldReader::Floats(const Json& j, const std::string& path, float* out, siz
             Fail(path + "/" + std::to_string(i), std::string("expected a number, got ") + KindOf(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        const double d = j[i].get<double>();
+        if (!FitsFloat(d)) {
+            Fail(path + "/" + std::to_string(i), kFloatRange);
+            return false;
+        }
+        out[i] = static_cast<float>(d);
     }
     count = j.size();
     return true;
@@ -220,6 +293,8 @@ void FieldReader::Value(std::string_view name, Quat& v) {
     float f[4];
     if (!j || !Floats(*j, path, f, 3, 4, n)) return;
     // Three numbers are Euler angles in degrees; four a quaternion x, y, z, w.
+    if (n == 4 && !(std::abs(f[0]) + std::abs(f[1]) + std::abs(f[2]) + std::abs(f[3]) > 1e-6f))
+        return Fail(path, "a rotation quaternion cannot be all zeros");
     v = n == 3 ? QuatFromEuler({f[0], f[1], f[2]}) : glm::normalize(Quat(f[3], f[0], f[1], f[2]));
 }
 
@@ -283,6 +358,9 @@ void FieldReader::Array(std::string_view name, ArrayField& a) {
     const Json* j = Member(name, path);
     if (!j) return;
     if (!j->is_array()) return Fail(path, std::string("expected an array, got ") + KindOf(*j));
+    if (j->size() > content_limits::kMaxListElements)
+        return Fail(path, "a list holds at most " + std::to_string(content_limits::kMaxListElements) + " elements, got " +
+                              std::to_string(j->size()));
     if (!a.Resize(j->size()))
         return Fail(path, "expected " + std::to_string(a.Size()) + " elements, got " + std::to_string(j->size()));
     for (size_t i = 0; i < j->size() && error_.empty(); ++i) {

@@ -17,6 +17,14 @@ using Json = nlohmann::ordered_json;
 Result<Json> ReadFile(const std::string& path);
 Result<Json> Parse(const std::string& text, const std::string& sourceName);
 
+// True for a finite number a float holds (content numbers are read into floats).
+bool FitsFloat(double d);
+inline constexpr const char* kFloatRange = "expected a finite number within float range (|x| <= 3.4e38)";
+
+// Runs a load step; an exception thrown inside it (the JSON library's, or an allocation failing)
+// becomes an error naming the file instead of leaving the loader.
+Status Guarded(const std::string& file, const std::function<Status()>& step);
+
 enum class UnknownFields { Error, Ignore };
 
 // Resolves {"ref": id, "path": "..."} (and {"handle": [index, generation]}) to an object.

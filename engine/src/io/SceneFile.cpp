@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/io/ContentLimits.h"
 #include "engine/io/ValidationContext.h"
 #include "io/JsonFields.h"
 
@@ -32,15 +33,28 @@ struct Built {
     std::string file;
 };
 
+// What one build shares across the builders of its template instances: the limits it counts
+// against and the chain of templates being built (to refuse a template that holds itself).
+struct BuildState {
+    size_t objects = 0;
+    std::vector<std::string> templates;
+};
+
+std::string Chain(const std::vector<std::string>& names, const std::string& last) {
+    std::string out;
+    for (const auto& n : names) out += "'" + n + "' -> ";
+    return out + "'" + last + "'";
+}
+
 // Builds detached objects from JSON nodes of one file (one id space).
 class Builder {
 public:
-    Builder(Engine& engine, std::string file, std::vector<Built>& built)
-        : engine_(engine), file_(std::move(file)), built_(built) {}
+    Builder(Engine& engine, std::string file, std::vector<Built>& built, BuildState& state, int baseDepth = 0)
+        : engine_(engine), file_(std::move(file)), built_(built), state_(state), baseDepth_(baseDepth) {}
 
     ~Builder() = default;
 
-    Status BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out);
+    Status BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out, int depth = 0);
     Status ApplyFields();
     std::vector<SceneObject*>& Roots() { return roots_; }
 
@@ -51,12 +65,16 @@ private:
     Status RegisterId(const Json& node, const std::string& path, Object* object);
     Status ApplyTransform(const Json& node, const std::string& path, SceneObject& obj);
     Status BuildComponents(const Json& node, const std::string& path, SceneObject& obj);
-    Status BuildTemplateInstance(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out);
+    Status BuildTemplateInstance(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out,
+                                 int depth);
+    Status BuildOverrides(const Json& node, const std::string& path, SceneObject& root, const std::string& name);
     Result<Object*> Resolve(const Json& value);
 
     Engine& engine_;
     std::string file_;
     std::vector<Built>& built_;
+    BuildState& state_;
+    int baseDepth_;
     std::unordered_map<int64_t, Object*> ids_;
     std::vector<PendingFields> pending_;
     std::vector<SceneObject*> roots_;
@@ -68,7 +86,8 @@ void Attach(SceneObject& child, SceneObject* parent);
 Status Builder::RegisterId(const Json& node, const std::string& path, Object* object) {
     auto it = node.find("id");
     if (it == node.end()) return {};
-    if (!it->is_number_integer()) return Fail(path + "/id", "expected an integer id");
+    if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > INT64_MAX))
+        return Fail(path + "/id", "expected an integer id");
     const int64_t id = it->get<int64_t>();
     if (!ids_.emplace(id, object).second) return Fail(path + "/id", "id " + std::to_string(id) + " is used twice");
     return {};
@@ -81,17 +100,20 @@ Status Builder::ApplyTransform(const Json& node, const std::string& path, SceneO
     bool active = obj.ActiveSelf();
     int32_t layer = obj.Layer();
     std::string name = obj.Name();
-    const Json* scaleNode = node.contains("scale") ? &node["scale"] : nullptr;
+    auto scaleNode = node.find("scale");
+    const bool uniformScale = scaleNode != node.end() && scaleNode->is_number();
+    float uniform = 1;
     reader.ReadStruct(node, [&](FieldVisitor& v) {
         v("name", name);
         v("active", active);
         v("layer", layer);
         v("position", position);
         v("rotation", rotation);
-        if (scaleNode && !scaleNode->is_number()) v("scale", scale);
+        if (uniformScale) v("scale", uniform);
+        else v("scale", scale);
     });
     if (!reader.Ok()) return Error{reader.ErrorMessage()};
-    if (scaleNode && scaleNode->is_number()) scale = Vec3(scaleNode->get<float>());
+    if (uniformScale) scale = Vec3(uniform);
     if (layer < 0 || layer > 31) return Fail(path + "/layer", "a layer is 0..31");
     obj.SetName(name);
     obj.SetActive(active);
@@ -106,6 +128,9 @@ Status Builder::BuildComponents(const Json& node, const std::string& path, Scene
     auto it = node.find("components");
     if (it == node.end()) return {};
     if (!it->is_array()) return Fail(path + "/components", "expected an array");
+    if (it->size() > content_limits::kMaxComponentsPerObject)
+        return Fail(path + "/components", "an object holds at most " +
+                                              std::to_string(content_limits::kMaxComponentsPerObject) + " components");
     for (size_t i = 0; i < it->size(); ++i) {
         const Json& c = (*it)[i];
         const std::string cpath = path + "/components/" + std::to_string(i);
@@ -132,9 +157,15 @@ Status Builder::BuildComponents(const Json& node, const std::string& path, Scene
     return {};
 }
 
-Status Builder::BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out) {
+Status Builder::BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out, int depth) {
     if (!node.is_object()) return Fail(path, "expected an object");
-    if (node.contains("template")) return BuildTemplateInstance(node, path, parent, out);
+    if (baseDepth_ + depth >= content_limits::kMaxObjectDepth)
+        return Fail(path, "objects nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) +
+                              " levels (counting the trees of template instances)");
+    if (++state_.objects > content_limits::kMaxObjectsPerBuild)
+        return Fail(path, "the build makes more than " + std::to_string(content_limits::kMaxObjectsPerBuild) +
+                              " objects (counting the trees of template instances)");
+    if (node.contains("template")) return BuildTemplateInstance(node, path, parent, out, depth);
     static const char* known[] = {"name", "id", "active", "layer", "position", "rotation", "scale", "components", "children"};
     for (auto m = node.begin(); m != node.end(); ++m)
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return m.key() == k; }) == std::end(known))
@@ -150,28 +181,39 @@ Status Builder::BuildObject(const Json& node, const std::string& path, SceneObje
         if (!it->is_array()) return Fail(path + "/children", "expected an array");
         for (size_t i = 0; i < it->size(); ++i) {
             SceneObject* child = nullptr;
-            if (Status s = BuildObject((*it)[i], path + "/children/" + std::to_string(i), &obj, child); !s) return s;
+            if (Status s = BuildObject((*it)[i], path + "/children/" + std::to_string(i), &obj, child, depth + 1); !s)
+                return s;
         }
     }
     return {};
 }
 
-Status Builder::BuildTemplateInstance(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out) {
+Status Builder::BuildTemplateInstance(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out,
+                                      int depth) {
     static const char* known[] = {"template", "name", "id", "active", "layer", "position", "rotation", "scale", "overrides"};
     for (auto m = node.begin(); m != node.end(); ++m)
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return m.key() == k; }) == std::end(known))
             return Fail(path + "/" + m.key(), "unknown member '" + m.key() + "' of a template instance");
     if (!node["template"].is_string()) return Fail(path + "/template", "expected a template name");
     const std::string name = node["template"].get<std::string>();
+    if (std::find(state_.templates.begin(), state_.templates.end(), name) != state_.templates.end())
+        return Fail(path + "/template", "template '" + name + "' instantiates itself: " + Chain(state_.templates, name));
+    if (state_.templates.size() >= static_cast<size_t>(content_limits::kMaxTemplateDepth))
+        return Fail(path + "/template", "templates nest deeper than " +
+                                             std::to_string(content_limits::kMaxTemplateDepth) + " levels: " +
+                                             Chain(state_.templates, name));
     auto asset = engine_.Assets().Load(name);
     auto* tpl = asset ? dynamic_cast<TemplateAsset*>(asset.Value().get()) : nullptr;
     if (!tpl) return Fail(path + "/template", asset ? "'" + name + "' is not a template" : asset.ErrorMessage());
     keepAlive_.push_back(asset.Value());
     const std::string tplFile = tpl->SourceFile();
-    Builder inner(engine_, tplFile, built_);
+    Builder inner(engine_, tplFile, built_, state_, baseDepth_ + depth);
     SceneObject* root = nullptr;
+    state_.templates.push_back(name);
+    --state_.objects; // the template's root is this instance, counted once
     Status s = inner.BuildObject(tpl->doc["root"], "/root", nullptr, root);
     if (s) s = inner.ApplyFields();
+    state_.templates.pop_back();
     if (root) {
         Attach(*root, parent);
         if (!parent) roots_.push_back(root);
@@ -180,6 +222,10 @@ Status Builder::BuildTemplateInstance(const Json& node, const std::string& path,
     out = root;
     if (Status r = RegisterId(node, path, root); !r) return r;
     if (Status r = ApplyTransform(node, path, *root); !r) return r;
+    return BuildOverrides(node, path, *root, name);
+}
+
+Status Builder::BuildOverrides(const Json& node, const std::string& path, SceneObject& root, const std::string& name) {
     if (auto it = node.find("overrides"); it != node.end()) {
         if (!it->is_array()) return Fail(path + "/overrides", "expected an array");
         for (size_t i = 0; i < it->size(); ++i) {
@@ -188,11 +234,11 @@ Status Builder::BuildTemplateInstance(const Json& node, const std::string& path,
             if (!o.is_object() || !o.contains("type") || !o["type"].is_string() || !o.contains("fields") ||
                 !o["fields"].is_object())
                 return Fail(opath, "an override needs \"type\" and \"fields\" (and an optional \"path\")");
-            SceneObject* target = root;
+            SceneObject* target = &root;
             if (o.contains("path")) {
                 if (!o["path"].is_string()) return Fail(opath + "/path", "expected a path string");
                 const std::string p = o["path"].get<std::string>();
-                target = p.empty() ? root : root->Find(p);
+                target = p.empty() ? &root : root.Find(p);
                 if (!target) return Fail(opath + "/path", "no object '" + p + "' in template '" + name + "'");
             }
             const std::string type = o["type"].get<std::string>();
@@ -209,7 +255,9 @@ Status Builder::BuildTemplateInstance(const Json& node, const std::string& path,
 Result<Object*> Builder::Resolve(const Json& value) {
     if (value.is_object() && value.contains("handle")) {
         const Json& h = value["handle"];
-        if (!h.is_array() || h.size() != 2) return Error{"a handle is [index, generation]"};
+        if (!h.is_array() || h.size() != 2 || !h[0].is_number_unsigned() || !h[1].is_number_unsigned() ||
+            h[0].get<uint64_t>() > UINT32_MAX || h[1].get<uint64_t>() > UINT32_MAX)
+            return Error{"a handle is [index, generation], two unsigned 32-bit integers"};
         Object* o = ObjectTable::Resolve({h[0].get<uint32_t>(), h[1].get<uint32_t>()});
         return o;
     }
@@ -340,13 +388,15 @@ Result<std::vector<SceneObject*>> BuildScene(Engine& engine, const std::string& 
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         return Error{path + ": /objects: a scene file needs an \"objects\" array"};
     std::vector<Built> built;
-    Builder builder(engine, path, built);
-    Status status;
-    for (size_t i = 0; i < j["objects"].size() && status; ++i) {
-        SceneObject* obj = nullptr;
-        status = builder.BuildObject(j["objects"][i], "/objects/" + std::to_string(i), nullptr, obj);
-    }
-    if (status) status = builder.ApplyFields();
+    BuildState state;
+    Builder builder(engine, path, built, state);
+    Status status = json_io::Guarded(path, [&]() -> Status {
+        for (size_t i = 0; i < j["objects"].size(); ++i) {
+            SceneObject* obj = nullptr;
+            if (Status s = builder.BuildObject(j["objects"][i], "/objects/" + std::to_string(i), nullptr, obj); !s) return s;
+        }
+        return builder.ApplyFields();
+    });
     if (!status) {
         for (SceneObject* root : builder.Roots()) engine.DiscardDetached(*root);
         return Error{status.ErrorMessage()};
@@ -361,10 +411,14 @@ Result<SceneObject*> BuildTemplate(Engine& engine, const std::string& name) {
     auto* tpl = dynamic_cast<TemplateAsset*>(asset.Value().get());
     if (!tpl) return Error{"'" + name + "' is not a template"};
     std::vector<Built> built;
-    Builder builder(engine, tpl->SourceFile(), built);
+    BuildState state;
+    state.templates.push_back(name);
+    Builder builder(engine, tpl->SourceFile(), built, state);
     SceneObject* root = nullptr;
-    Status s = builder.BuildObject(tpl->doc["root"], "/root", nullptr, root);
-    if (s) s = builder.ApplyFields();
+    Status s = json_io::Guarded(tpl->SourceFile(), [&]() -> Status {
+        if (Status b = builder.BuildObject(tpl->doc["root"], "/root", nullptr, root); !b) return b;
+        return builder.ApplyFields();
+    });
     if (!s) {
         for (SceneObject* r : builder.Roots()) engine.DiscardDetached(*r);
         return Error{s.ErrorMessage()};
@@ -378,10 +432,13 @@ SceneObject* CopyTree(Engine& engine, const SceneObject& original) {
     ids.Collect(original);
     const Json node = WriteObject(original, ids);
     std::vector<Built> built;
-    Builder builder(engine, "copy of '" + original.Path() + "'", built);
+    BuildState state;
+    Builder builder(engine, "copy of '" + original.Path() + "'", built, state);
     SceneObject* root = nullptr;
-    Status s = builder.BuildObject(node, "", nullptr, root);
-    if (s) s = builder.ApplyFields();
+    Status s = json_io::Guarded("copy of '" + original.Path() + "'", [&]() -> Status {
+        if (Status b = builder.BuildObject(node, "", nullptr, root); !b) return b;
+        return builder.ApplyFields();
+    });
     if (!s) {
         Log::Error("Instantiate: " + s.ErrorMessage());
         for (SceneObject* r : builder.Roots()) engine.DiscardDetached(*r);

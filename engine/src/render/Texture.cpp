@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/io/ContentLimits.h"
+
 namespace engine {
 
 std::shared_ptr<Texture> Texture::Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -22,6 +24,9 @@ std::shared_ptr<Texture> Texture::Solid(int w, int h, uint8_t r, uint8_t g, uint
 
 Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& path) {
     int w = 0, h = 0, n = 0;
+    if (stbi_info(path.c_str(), &w, &h, &n) &&
+        static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > content_limits::kMaxImagePixels)
+        return Error{path + ": the image has more than " + std::to_string(content_limits::kMaxImagePixels) + " pixels"};
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) return Error{path + ": cannot read the image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown")};
     auto t = std::make_shared<Texture>();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,14 @@ struct PlayableDirector::Graph {
     TimelineGraph graph;
     std::shared_ptr<TimelineAsset> asset;
     std::vector<std::unique_ptr<timeline::TrackRuntime>> tracks;
+
+    // Where each track's binding sits in the director's lists, so that an evaluation costs time
+    // linear in the tracks (a search per track would be quadratic). Rebuilt when the lists change;
+    // every hit is checked against the list, so a stale slot only costs a search.
+    std::unordered_map<std::string, size_t> slotByName;
+    std::unordered_map<const TimelineTrack*, size_t> slotByTrack;
+    uint64_t indexedVersion = 0;
+    size_t indexedNames = SIZE_MAX, indexedTracks = SIZE_MAX;
 };
 
 PlayableDirector::PlayableDirector() = default;
@@ -184,11 +194,12 @@ void PlayableDirector::EvaluateRange(double from, double to, float dt, bool play
             if (--d.evaluating_ == 0) d.retired_.clear();
         }
     } depth(*this);
+    IndexBindings();
     // Tracks may stop, pause or destroy the director (a signal's receiver): check after each.
     for (size_t i = 0; i < graph_->tracks.size(); ++i) {
         timeline::TrackRuntime& t = *graph_->tracks[i];
         if (t.Track().muted) continue;
-        Object* bound = GetGenericBinding(t.Track());
+        Object* bound = IndexedBinding(t.Track());
         if (!bound && t.Type().name == timeline::kSignal) bound = &Owner();
         Object* target = bound && t.Type().resolveBinding ? t.Type().resolveBinding(bound) : bound;
         if (!target) {
@@ -206,6 +217,33 @@ void PlayableDirector::EvaluateRange(double from, double to, float dt, bool play
     }
 }
 
+void PlayableDirector::IndexBindings() {
+    Graph& g = *graph_;
+    if (g.indexedVersion == bindingsVersion_ && g.indexedNames == bindings.size() && g.indexedTracks == trackBindings_.size())
+        return;
+    g.slotByName.clear();
+    g.slotByTrack.clear();
+    for (size_t i = 0; i < bindings.size(); ++i) g.slotByName.emplace(bindings[i].track, i); // the first of a name wins
+    for (size_t i = 0; i < trackBindings_.size(); ++i) g.slotByTrack.emplace(trackBindings_[i].first, i);
+    g.indexedVersion = bindingsVersion_;
+    g.indexedNames = bindings.size();
+    g.indexedTracks = trackBindings_.size();
+}
+
+Object* PlayableDirector::IndexedBinding(const TimelineTrack& track) const {
+    const Graph& g = *graph_;
+    if (g.indexedNames != bindings.size() || g.indexedTracks != trackBindings_.size()) return GetGenericBinding(track);
+    if (auto it = g.slotByTrack.find(&track); it != g.slotByTrack.end()) {
+        if (trackBindings_[it->second].first != &track) return GetGenericBinding(track);
+        return trackBindings_[it->second].second.Get();
+    }
+    if (auto it = g.slotByName.find(track.name); it != g.slotByName.end()) {
+        if (bindings[it->second].track != track.name) return GetGenericBinding(track);
+        return bindings[it->second].target.Get();
+    }
+    return nullptr;
+}
+
 std::vector<TimelineOutput> PlayableDirector::GetOutputs() const {
     const TimelineAsset* a = graph_ ? graph_->asset.get() : playableAsset.Get();
     std::vector<TimelineOutput> outputs = a ? a->Outputs() : std::vector<TimelineOutput>{};
@@ -214,6 +252,7 @@ std::vector<TimelineOutput> PlayableDirector::GetOutputs() const {
 }
 
 void PlayableDirector::SetGenericBinding(std::string_view trackName, Object* target) {
+    ++bindingsVersion_;
     std::erase_if(trackBindings_, [&](const auto& b) { return b.first && b.first->name == trackName; });
     for (auto& b : bindings) {
         if (b.track == trackName) {
@@ -225,6 +264,7 @@ void PlayableDirector::SetGenericBinding(std::string_view trackName, Object* tar
 }
 
 void PlayableDirector::SetGenericBinding(const TimelineTrack& track, Object* target) {
+    ++bindingsVersion_;
     for (auto& b : trackBindings_) {
         if (b.first == &track) {
             b.second = Ref<Object>(target);
@@ -299,8 +339,10 @@ void PlayableDirector::Validate(ValidationContext& context) {
             context.Error("playableAsset", "the timeline asset '" + playableAsset.Name() + "' is missing");
         return;
     }
+    std::unordered_set<std::string_view> trackNames;
+    for (const auto& t : asset->tracks) trackNames.insert(t.name);
     for (size_t i = 0; i < bindings.size(); ++i)
-        if (!asset->FindTrack(bindings[i].track))
+        if (!trackNames.contains(bindings[i].track))
             context.Warning("bindings/" + std::to_string(i) + "/track",
                             "the timeline '" + asset->Name() + "' has no track named '" + bindings[i].track + "'");
 }

@@ -1,12 +1,14 @@
 #include "engine/ui/GlyphAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Font.h"
 
 namespace engine {
 
-GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size), 0) {}
+GlyphAtlas::GlyphAtlas(int size, int maxSize)
+    : size_(size), maxSize_(std::max(size, maxSize)), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size), 0) {}
 
 void GlyphAtlas::Clear() {
     std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
@@ -14,6 +16,22 @@ void GlyphAtlas::Clear() {
     shelfX_ = shelfY_ = 1;
     shelfHeight_ = 0;
     ++version_;
+    ++layout_;
+}
+
+void GlyphAtlas::Grow() {
+    const int grown = std::min(maxSize_, size_ * 2);
+    std::vector<uint8_t> pixels(static_cast<size_t>(grown) * static_cast<size_t>(grown), 0);
+    for (int y = 0; y < size_; ++y)
+        std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * size_, size_,
+                    pixels.begin() + static_cast<std::ptrdiff_t>(y) * grown);
+    // The glyphs keep their texels; their texture coordinates shrink with the larger texture.
+    const float ratio = static_cast<float>(size_) / static_cast<float>(grown);
+    for (auto& [key, g] : glyphs_) g.uv = {g.uv.x * ratio, g.uv.y * ratio, g.uv.width * ratio, g.uv.height * ratio};
+    pixels_ = std::move(pixels);
+    size_ = grown;
+    ++version_;
+    ++layout_;
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(const Font& font, uint32_t cp, float pixelHeight) {
@@ -29,7 +47,9 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(const Font& font, uint32_t cp, float pi
         shelfHeight_ = 0;
     }
     if (shelfY_ + b.height + 1 > size_) {
-        Clear();
+        // Full: a larger texture while the limit allows (keeping every glyph), else start over.
+        if (size_ < maxSize_) Grow();
+        else Clear();
         return Get(font, cp, pixelHeight);
     }
     for (int y = 0; y < b.height; ++y)

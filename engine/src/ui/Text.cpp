@@ -21,6 +21,16 @@ const Font* Text::LoadedFont() const {
 }
 
 namespace {
+// The text's code points as laid out: a tab advances as four spaces (fonts have no glyph for it).
+std::vector<uint32_t> LayoutCodepoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (uint32_t cp : DecodeUtf8(text)) {
+        if (cp == '\t') out.insert(out.end(), 4, ' ');
+        else out.push_back(cp);
+    }
+    return out;
+}
+
 struct Line {
     std::vector<uint32_t> cps;
     float width = 0;
@@ -85,7 +95,7 @@ std::vector<Text::Glyph> Text::Layout(const engine::Rect& r) const {
     const Font* f = LoadedFont();
     if (!f || text.empty()) return out;
     const float px = static_cast<float>(fontSize);
-    const auto lines = BreakLines(*f, DecodeUtf8(text), px, r.width, wrap);
+    const auto lines = BreakLines(*f, LayoutCodepoints(text), px, r.width, wrap);
     const float lineHeight = f->LineHeight(px) * lineSpacing;
     const float total = lineHeight * static_cast<float>(lines.size());
     const int column = static_cast<int>(alignment) % 3;
@@ -113,7 +123,7 @@ Vec2 Text::PreferredSize() const {
     const Font* f = LoadedFont();
     if (!f) return {0, 0};
     const float px = static_cast<float>(fontSize);
-    const auto lines = BreakLines(*f, DecodeUtf8(text), px, 0, false);
+    const auto lines = BreakLines(*f, LayoutCodepoints(text), px, 0, false);
     float w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
     return {w, f->LineHeight(px) * lineSpacing * static_cast<float>(lines.size())};

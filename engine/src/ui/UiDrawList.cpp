@@ -107,10 +107,17 @@ std::vector<UiQuad> UiDrawList::Build(GlyphAtlas& atlas) {
         if (c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiQuad> out;
-    for (Canvas* c : roots) {
-        // Groups above the canvas object fade it too.
-        const float alpha = c->Owner().Parent() ? CanvasGroup::AlphaOf(*c->Owner().Parent()) : 1.0f;
-        AddTree(c->Owner(), RectTransform::PlaceRoot(*c), alpha, *c, c->ScaleFactor(), atlas, out);
+    // The atlas may grow (or start over) while glyphs are added: the quads made before that hold
+    // stale texture coordinates, so the list is made again (a few times at most: the atlas only grows).
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const uint64_t layout = atlas.Layout();
+        out.clear();
+        for (Canvas* c : roots) {
+            // Groups above the canvas object fade it too.
+            const float alpha = c->Owner().Parent() ? CanvasGroup::AlphaOf(*c->Owner().Parent()) : 1.0f;
+            AddTree(c->Owner(), RectTransform::PlaceRoot(*c), alpha, *c, c->ScaleFactor(), atlas, out);
+        }
+        if (atlas.Layout() == layout) break;
     }
     return out;
 }

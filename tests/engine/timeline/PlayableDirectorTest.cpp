@@ -224,6 +224,34 @@ TEST_F(PlayableDirectorTest, BindingsByTrackNameReachTheRightObjects) {
     EXPECT_EQ(receiver.cuts, 1);
 }
 
+// Bindings changed while the timeline plays take effect on the next frame, whether through
+// SetGenericBinding or by editing the designer list itself.
+TEST_F(PlayableDirectorTest, BindingsChangedWhilePlayingReachTheNewObjects) {
+    timeline->AddClip(timeline->AddTrack("Lamp", "activation"), 0, 10);
+    PlayableDirector& d = MakeDirector();
+    SceneObject& first = engine.CreateObject("First");
+    SceneObject& second = engine.CreateObject("Second");
+    SceneObject& third = engine.CreateObject("Third");
+    for (SceneObject* o : {&first, &second, &third}) o->SetActive(false);
+    d.SetGenericBinding("Lamp", &first);
+    d.Play();
+    Frames(2);
+    EXPECT_TRUE(first.ActiveSelf());
+    EXPECT_FALSE(second.ActiveSelf());
+
+    d.SetGenericBinding("Lamp", &second);
+    Frames(1);
+    EXPECT_TRUE(second.ActiveSelf());
+
+    d.bindings[0].target = Ref<Object>(&third);
+    Frames(1);
+    EXPECT_TRUE(third.ActiveSelf());
+    d.bindings.insert(d.bindings.begin(), TimelineBinding{"Lamp", Ref<Object>(&first)});
+    first.SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(first.ActiveSelf()); // the first binding of a name wins
+}
+
 TEST_F(PlayableDirectorTest, CustomTrackBehaviourSeesLocalTimeAndTheBoundObject) {
     auto& track = timeline->AddTrack("Cart", "MoveTrack");
     TimelineClip& clip = timeline->AddClip(track, 0.5, 1.0);

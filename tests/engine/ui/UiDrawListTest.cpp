@@ -72,6 +72,42 @@ TEST_F(UiDrawListTest, TextBecomesGlyphQuadsFromTheAtlasWithItsOutline) {
     EXPECT_EQ(ui.Atlas().GlyphCount(), 2u);
 }
 
+// More glyph texels than the atlas's first size holds (a large screen, large text): the atlas grows
+// keeping every glyph, the frame's quads point at the texels of the grown atlas, and the next
+// frame rasterises nothing (the atlas used to start over every frame).
+TEST_F(UiDrawListTest, LargeTextGrowsTheAtlasOnceAndItsQuadsPointAtTheirGlyphs) {
+    input.SetScreenSize({2160, 3840});
+    std::string all;
+    for (char c = 33; c < 127; ++c) all += c;
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& o = Panel("Label" + std::to_string(i), {0, 400.0f * static_cast<float>(i), 1080, 400});
+        o.GetComponent<Image>()->SetEnabled(false);
+        auto& text = o.AddComponent<Text>();
+        text.text = all;
+        text.fontSize = 60 + 20 * i;
+    }
+    const auto quads = ui.DrawList();
+    const auto& atlas = ui.Atlas();
+    EXPECT_GT(atlas.Size(), 1024);
+    ASSERT_FALSE(quads.empty());
+    for (const auto& q : quads) {
+        // Each quad's texture rectangle lies inside the atlas and covers some glyph texel.
+        const int x0 = static_cast<int>(q.uv.x * static_cast<float>(atlas.Size()) + 0.5f);
+        const int y0 = static_cast<int>(q.uv.y * static_cast<float>(atlas.Size()) + 0.5f);
+        const int w = static_cast<int>(q.uv.width * static_cast<float>(atlas.Size()) + 0.5f);
+        const int h = static_cast<int>(q.uv.height * static_cast<float>(atlas.Size()) + 0.5f);
+        ASSERT_LE(x0 + w, atlas.Size());
+        ASSERT_LE(y0 + h, atlas.Size());
+        int covered = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) covered += atlas.Pixels()[static_cast<size_t>(y * atlas.Size() + x)] > 0;
+        EXPECT_GT(covered, 0);
+    }
+    const uint64_t settled = atlas.Version();
+    ui.DrawList();
+    EXPECT_EQ(atlas.Version(), settled);
+}
+
 TEST_F(UiDrawListTest, AScaledLabelGrowsAboutItsPivotWithoutNewAtlasSizes) {
     SceneObject& o = Panel("Label", {140, 900, 800, 200});
     o.GetComponent<Image>()->SetEnabled(false);

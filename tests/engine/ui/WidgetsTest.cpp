@@ -182,6 +182,15 @@ TEST_F(WidgetsTest, TextLaysOutUtf8InItsRectByAlignment) {
     // Wrapping at spaces keeps each line inside the rect.
     text.text = "one two three four five six seven eight nine ten";
     for (auto& g : text.Layout()) EXPECT_LE(g.box.Max().x, 900.5f);
+
+    // A tab is laid out as four spaces, never as a missing glyph.
+    text.text = "a\tb";
+    const auto tabbed = text.Layout();
+    text.text = "a    b";
+    const auto spaced = text.Layout();
+    ASSERT_EQ(tabbed.size(), spaced.size());
+    for (auto& g : tabbed) EXPECT_NE(g.codepoint, static_cast<uint32_t>('\t'));
+    EXPECT_NEAR(tabbed.back().box.x, spaced.back().box.x, 0.01f);
 }
 
 TEST_F(WidgetsTest, MissingFontWarnsOnceAndTheLabelDrawsNothing) {

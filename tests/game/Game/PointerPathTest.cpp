@@ -1,6 +1,7 @@
 #include "Game/GameManager.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
@@ -84,6 +85,8 @@ TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface
     e.AddSystem<engine::PhysicsWorld>();
     engine::Screen* screen = e.GetSystem<engine::Screen>();
     if (!screen) screen = &e.AddSystem<engine::Screen>();
+    // The consent dialog was answered in an earlier run, so it does not take the taps in its middle.
+    engine::PlayerPrefs::SetInt("accepted", 1);
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
     e.RunFrames(3);
     auto* routes = Tarn::InputSystem::InputManager::Instance();

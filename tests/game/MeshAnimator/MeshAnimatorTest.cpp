@@ -239,7 +239,7 @@ TEST_F(MeshAnimationContentTest, TheCompactFileLoadsByNameAndADamagedOneIsRefuse
 
     std::string bytes = test::ReadFile(dir.File("Cut.meshanim"));
     struct Case { const char* name; std::string data; const char* message; };
-    for (const Case& c : {Case{"truncated", bytes.substr(0, bytes.size() - 5), "frame 2 is cut short"},
+    for (const Case& c : {Case{"truncated", bytes.substr(0, bytes.size() - 5), "is cut short"},
                           Case{"not one", "hello", "bad signature"},
                           Case{"trailing", bytes + "x", "unexpected bytes"}}) {
         test::WriteFile(dir.File("Bad.meshanim"), c.data);

@@ -101,6 +101,7 @@ private:
     bool reloadRequested_ = false;
     bool watching_ = false;
     std::map<std::string, std::shared_ptr<Asset>> cache_;
+    std::vector<std::string> loading_; // the assets being loaded, outermost first (an asset's fields load others)
     std::set<std::string> reported_;
 };
 

@@ -53,6 +53,8 @@ public:
     DirectorWrapMode wrapMode = DirectorWrapMode::None;
     DirectorUpdateMode timeUpdateMode = DirectorUpdateMode::GameTime;
     double initialTime = 0;
+    // Read through an index while playing: a change of its size, a SetGenericBinding or the next
+    // Play re-reads the names; a target changed in place is seen at once.
     std::vector<TimelineBinding> bindings;
     std::vector<ExposedReference> references;
 
@@ -114,6 +116,8 @@ private:
     bool BuildGraph();
     void TearDown(bool stopping);
     void EvaluateRange(double from, double to, float dt, bool playing, bool inclusiveStart, bool atEnd);
+    void IndexBindings();
+    Object* IndexedBinding(const TimelineTrack& track) const;
 
     std::unique_ptr<Graph> graph_;
     std::vector<std::unique_ptr<Graph>> retired_; // torn down during an evaluation
@@ -125,6 +129,7 @@ private:
     bool resumeOnEnable_ = false;
     bool awakePlayed_ = false; // playOnAwake acts once
     uint64_t graphGeneration_ = 0;
+    uint64_t bindingsVersion_ = 0; // changes with every SetGenericBinding
     std::vector<std::pair<const TimelineTrack*, Ref<Object>>> trackBindings_;
 };
 

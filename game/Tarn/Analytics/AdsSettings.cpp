@@ -1,0 +1,130 @@
+#include "Tarn/Analytics/AdsSettings.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/AssetCatalogue.h"
+#include "engine/io/JsonRecord.h"
+#include "engine/platform/Application.h"
+
+namespace Tarn::Analytics {
+namespace {
+
+bool IsHex(char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f'); }
+bool IsHexOfCase(char c) { return IsHex(c) || (c >= 'A' && c <= 'F'); }
+
+bool IsSdkKey(const std::string& s) {
+    if (s.size() != 86) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
+bool IsAdUnitId(const std::string& s) {
+    if (s.size() != 16) return false;
+    for (char c : s)
+        if (!IsHex(c)) return false;
+    return true;
+}
+
+// 8-4-4-4-12 hexadecimal digits, as advertising identifiers are written (either case).
+bool IsAdvertisingId(const std::string& s) {
+    if (s.size() != 36) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != '-' : !IsHexOfCase(s[i])) return false;
+    }
+    return true;
+}
+
+std::optional<engine::ConsentDialogState> ConsentStateOf(const std::string& s) {
+    if (s == "unknown") return engine::ConsentDialogState::Unknown;
+    if (s == "applies") return engine::ConsentDialogState::Applies;
+    if (s == "does_not_apply") return engine::ConsentDialogState::DoesNotApply;
+    return std::nullopt;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+void AdsSettings::Values::Fields(engine::FieldVisitor& f) {
+    f("sdkKey", sdkKey);
+    f("interstitialAdUnitId", interstitialAdUnitId);
+    f("rewardedAdUnitId", rewardedAdUnitId);
+    f("testDeviceAdvertisingIds", testDeviceAdvertisingIds);
+    f("termsOfServiceLink", termsOfServiceLink);
+    f("privacyPolicyLink", privacyPolicyLink);
+    f("consentDialogState", consentDialogState);
+    f("fillRate", fillRate);
+    f("initLatencySeconds", initLatencySeconds);
+    f("loadLatencySeconds", loadLatencySeconds);
+}
+
+engine::AdMediationSettings AdsSettings::Values::Service() const {
+    engine::AdMediationSettings s;
+    s.consentDialogState = ConsentStateOf(consentDialogState).value_or(engine::ConsentDialogState::Unknown);
+    s.fillRate = fillRate;
+    s.initLatencySeconds = initLatencySeconds;
+    s.loadLatencySeconds = loadLatencySeconds;
+    return s;
+}
+
+std::vector<std::string> AdsSettings::Problems(const Values& v) {
+    std::vector<std::string> bad;
+    if (!IsSdkKey(v.sdkKey)) bad.push_back("sdkKey (not 86 characters of letters, digits, '-' and '_')");
+    if (!IsAdUnitId(v.interstitialAdUnitId)) bad.push_back("interstitialAdUnitId (not 16 lower-case hexadecimal digits)");
+    if (!IsAdUnitId(v.rewardedAdUnitId)) bad.push_back("rewardedAdUnitId (not 16 lower-case hexadecimal digits)");
+    if (v.testDeviceAdvertisingIds.size() != 3) bad.push_back("testDeviceAdvertisingIds (not three identifiers)");
+    for (size_t i = 0; i < v.testDeviceAdvertisingIds.size(); ++i)
+        if (!IsAdvertisingId(v.testDeviceAdvertisingIds[i]))
+            bad.push_back("testDeviceAdvertisingIds[" + std::to_string(i) + "] (not in the 8-4-4-4-12 form)");
+    if (v.termsOfServiceLink.empty()) bad.push_back("termsOfServiceLink (empty)");
+    if (v.privacyPolicyLink.empty()) bad.push_back("privacyPolicyLink (empty)");
+    if (!ConsentStateOf(v.consentDialogState)) bad.push_back("consentDialogState (not unknown, applies or does_not_apply)");
+    if (!(v.fillRate >= 0 && v.fillRate <= 1)) bad.push_back("fillRate (not between 0 and 1)");
+    if (!(v.initLatencySeconds >= 0)) bad.push_back("initLatencySeconds (negative)");
+    if (!(v.loadLatencySeconds >= 0)) bad.push_back("loadLatencySeconds (negative)");
+    return bad;
+}
+
+std::optional<AdsSettings::Values> AdsSettings::Load() {
+    auto defaults = engine::Engine::Current().Assets().Get<AdsSettings>(AssetName);
+    if (!defaults) {
+        std::string message = "ads: the content asset '";
+        message += AssetName;
+        message += "' is missing; ads are off";
+        engine::Log::Error(message);
+        return std::nullopt;
+    }
+    Values values = defaults->values;
+    std::string source = defaults->SourceFile();
+    const std::string dataDir = engine::Application::DataPath();
+    if (!dataDir.empty()) {
+        const std::string path = dataDir + "/" + FileName;
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            // The reader's own message could quote the text it choked on: keep to the file's name.
+            if (!engine::JsonRecord::FromJson(ReadAll(path), values)) {
+                engine::Log::Error(path + ": not a JSON object of ads settings with members of the right types; ads are off");
+                return std::nullopt;
+            }
+            source = path;
+        }
+    }
+    const auto problems = Problems(values);
+    for (auto& p : problems) engine::Log::Error(source + ": ads setting " + p + "; ads are off");
+    if (!problems.empty()) return std::nullopt;
+    return values;
+}
+
+} // namespace Tarn::Analytics
