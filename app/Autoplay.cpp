@@ -135,7 +135,7 @@ void Autoplay::LevelStartedHandler(int32_t level) {
     qtePoints_ = 0;
     qteOpen_ = false;
     qteProgress_ = 0;
-    placed_ = StandingCuttables();
+    placed_ = FindLevelTargets();
     if (report_) WatchLevel();
 }
 
@@ -192,17 +192,29 @@ int Autoplay::BossCuts() const {
     return n;
 }
 
-int Autoplay::StandingCuttables() {
-    int n = 0;
-    for (auto* cutable : engine::Engine::Current().FindObjectsOfType<Bladeway::Runtime::CutableSystem::ICutable>())
-        if (auto* component = dynamic_cast<engine::Component*>(cutable); component && component->Owner().ActiveInHierarchy())
-            ++n;
-    return n;
+int Autoplay::FindLevelTargets() {
+    auto& e = engine::Engine::Current();
+    cutables_.clear();
+    int standing = 0;
+    for (auto* cutable : e.FindObjectsOfType<Bladeway::Runtime::CutableSystem::ICutable>())
+        if (auto* component = dynamic_cast<engine::Component*>(cutable)) {
+            cutables_.emplace_back(component);
+            if (component->Owner().ActiveInHierarchy()) ++standing;
+        }
+    runner_ = e.FindObjectOfType<Bladeway::Runtime::CharacterSystem::Character>();
+    return standing;
+}
+
+template <class T> T* Autoplay::Window(engine::Ref<T>& kept) {
+    if (T* window = kept.Get()) return window;
+    T* found = engine::Engine::Current().FindObjectOfType<T>();
+    kept = found;
+    return found;
 }
 
 void Autoplay::Report() {
     reportPending_ = false;
-    auto* result = engine::Engine::Current().FindObjectOfType<Window_Result>();
+    auto* result = Window(result_);
     const int64_t money = NumberIn(result ? result->_scoreTextHolder.Get() : nullptr, "+",
                                LevelController::Instance() ? LevelController::Instance()->Money() : 0);
     std::printf("autoplay: level %lld cuts %d of %d qte %d money %lld\n", static_cast<long long>(shownLevel_),
@@ -227,7 +239,6 @@ void Autoplay::TapQuickTimeEvent() {
 void Autoplay::AfterFrame() {
     if (reportPending_) Report();
     if (!bot_ || Done()) return;
-    auto& e = engine::Engine::Current();
     // The consent dialog: the bot taps its close button, as a player would, before anything else.
     if (engine::TermsOfServiceDialog::Showing()) {
         if (engine::Button* close = engine::TermsOfServiceDialog::ShowingCloseButton()) TapButton(*close, 1);
@@ -236,11 +247,11 @@ void Autoplay::AfterFrame() {
     }
     switch (phase_) {
     case Phase::WaitingForStart: {
-        auto* menu = e.FindObjectOfType<Window_Menu>();
+        auto* menu = Window(menu_);
         auto* input = Tarn::InputSystem::InputManager::Instance();
         if (menu && menu->IsWaitingForTap() && input && input->eventTrigger) {
             // The level is shown by the in-run window's label under the start window.
-            auto* gameplay = e.FindObjectOfType<Window_Gameplay>();
+            auto* gameplay = Window(gameplay_);
             shownLevel_ = NumberIn(gameplay ? gameplay->_levelText.Get() : nullptr, "LEVEL ", 0);
             // A tap in the middle of the screen reaches the input surface's receiver.
             Tap(kPress);
@@ -256,11 +267,11 @@ void Autoplay::AfterFrame() {
             break;
         }
         if (!Steer() && engine::Time::Monotonic() - runStart_ >= kRunSeconds)
-            if (auto* gameplay = e.FindObjectOfType<Window_Gameplay>()) gameplay->GoToResultWin();
+            if (auto* gameplay = Window(gameplay_)) gameplay->GoToResultWin();
         break;
     case Phase::Result:
         if (++resultFrames_ >= kResultFrames) {
-            auto* result = e.FindObjectOfType<Window_Result>();
+            auto* result = Window(result_);
             if (auto* button = result ? result->ContinueButton() : nullptr) {
                 phase_ = Phase::WaitingForStart;
                 TapButton(*button);
@@ -271,9 +282,7 @@ void Autoplay::AfterFrame() {
 }
 
 bool Autoplay::Steer() {
-    using Bladeway::Runtime::CharacterSystem::Character;
-    auto& e = engine::Engine::Current();
-    auto* runner = e.FindObjectOfType<Character>();
+    auto* runner = runner_.Get();
     auto* input = Tarn::InputSystem::InputManager::Instance();
     if (!runner || !runner->IsEnabled() || !input || !input->eventTrigger) return runner != nullptr;
     auto& trigger = *input->eventTrigger;
@@ -286,9 +295,10 @@ bool Autoplay::Steer() {
     // right); the next row is those within kRowDepth of the nearest.
     const engine::SceneObject& body = runner->Owner();
     const engine::Vec3 at = body.Position(), forward = body.Forward(), right = body.Right();
-    std::vector<std::pair<float, float>> ahead;
-    for (auto* cutable : e.FindObjectsOfType<Bladeway::Runtime::CutableSystem::ICutable>()) {
-        auto* component = dynamic_cast<engine::Component*>(cutable);
+    std::vector<std::pair<float, float>>& ahead = ahead_;
+    ahead.clear();
+    for (const auto& cutable : cutables_) {
+        engine::Component* component = cutable.Get();
         if (!component || !component->Owner().ActiveInHierarchy()) continue;
         const engine::Vec3 offset = component->Owner().Position() - at;
         if (const float distance = glm::dot(offset, forward); distance > 0.3f) ahead.emplace_back(distance, glm::dot(offset, right));
@@ -302,7 +312,8 @@ bool Autoplay::Steer() {
     // The steering value asked for, turned into the finger offset that gives it: half a screen
     // width is one unit before the runner's sensitivity.
     const float nearest = std::min_element(ahead.begin(), ahead.end())->first;
-    std::vector<float> row;
+    std::vector<float>& row = row_;
+    row.clear();
     for (const auto& [distance, sideways] : ahead)
         if (distance <= nearest + kRowDepth) row.push_back(sideways);
     std::sort(row.begin(), row.end());

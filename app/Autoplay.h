@@ -2,11 +2,17 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Ref.h"
 
 namespace Bladeway::Runtime::LevelSystem { class Level; }
-namespace Bladeway::Runtime::CharacterSystem { class CharacterAnimatorController; }
+namespace Bladeway::Runtime::CharacterSystem { class CharacterAnimatorController; class Character; }
+namespace engine { class Component; }
+class Window_Menu;
+class Window_Gameplay;
+class Window_Result;
 
 namespace bladeway_app {
 
@@ -57,8 +63,10 @@ private:
     void Report();
     // Cuts of the boss that the runner's onCut did not already count.
     int BossCuts() const;
-    // The cuttables standing in the level now.
-    static int StandingCuttables();
+    // Looks the level's cuttables and its runner up (once a level); returns the cuttables standing.
+    int FindLevelTargets();
+    // A window of the gameplay scene, looked up once and kept while it lives.
+    template <class T> static T* Window(engine::Ref<T>& kept);
 
     bool bot_;
     bool report_;
@@ -81,6 +89,15 @@ private:
     bool qteOpen_ = false;
     float qteProgress_ = 0;
     bool reportPending_ = false;
+
+    // What the bot steers by, found when the level starts rather than every frame.
+    engine::Ref<Bladeway::Runtime::CharacterSystem::Character> runner_;
+    std::vector<engine::Ref<engine::Component>> cutables_;
+    std::vector<std::pair<float, float>> ahead_; // distance along, offset across (kept between frames)
+    std::vector<float> row_;
+    engine::Ref<Window_Menu> menu_;
+    engine::Ref<Window_Gameplay> gameplay_;
+    engine::Ref<Window_Result> result_;
 };
 
 } // namespace bladeway_app

@@ -1,5 +1,9 @@
 #include "BenchSim.h"
 
+#include "AllocationCounter.h"
+#include "BenchOptions.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,17 +15,7 @@ namespace bladeway_app {
 namespace {
 
 int Usage(const std::string& reason) {
-    std::fprintf(stderr, "bladeway: %s\nusage: bladeway bench sim --enemies N [--frames 600] [--runs 3] [--compare]\n",
-                 reason.c_str());
-    return 2;
-}
-
-bool Whole(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char ch : text)
-        if (ch < '0' || ch > '9') return false;
-    out = std::stoi(text);
-    return true;
+    return BenchUsage(reason, "bladeway bench sim --enemies N [--frames 600] [--runs 5] [--compare]");
 }
 
 } // namespace
@@ -36,7 +30,7 @@ int RunBenchSim(const Options& o) {
             compare = true;
         } else if (a == "--enemies" || a == "--runs") {
             int n = 0;
-            if (i + 1 >= args.size() || !Whole(args[i + 1], n)) return Usage(a + " takes a whole number");
+            if (i + 1 >= args.size() || !ParseBenchCount(args[i + 1], n)) return Usage(a + " takes a whole number");
             (a == "--enemies" ? sim.enemies : sim.runs) = n;
             ++i;
         } else {
@@ -47,8 +41,12 @@ int RunBenchSim(const Options& o) {
     if (o.frames > 0) sim.frames = o.frames;
     if (sim.runs < 1) return Usage("--runs must be at least 1");
     engine::RegisterEngineComponents();
+    sim.allocationCount = AllocationCounter();
     const engine::SimSceneResult result = engine::RunSimSceneEngine(sim);
     std::printf("%s\n", engine::FormatSimResult("sim", result).c_str());
+    if (sim.allocationCount)
+        std::printf("allocations N=%d steady_frames=%d per_frame=%.3f\n", sim.enemies, result.timedFrames * sim.runs,
+                    static_cast<double>(result.allocations) / std::max(1, result.timedFrames * sim.runs));
     if (compare) {
         engine::SimSceneOptions direct = sim;
         direct.physicsOnly = true;

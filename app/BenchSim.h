@@ -3,7 +3,7 @@
 
 namespace bladeway_app {
 
-// `bladeway bench sim --enemies N [--frames 600] [--runs 3] [--compare]`: runs the sim benchmark
+// `bladeway bench sim --enemies N [--frames 600] [--runs 5] [--compare]`: runs the sim benchmark
 // scene and prints its line; --compare also runs the scene with the physics calls made directly
 // (no engine frames) and the plain Bullet loop, and prints their lines and the ratios. Returns the
 // exit code.

@@ -21,7 +21,8 @@ bool IsBenchmarkName(const std::string& name) { return name == "sim" || name == 
 
 const char* UsageLine() {
     return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] [--watch] "
-           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] [--mute] | prefs dump "
+           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] [--mute] [--profile] | "
+           "prefs dump "
            "[--data-dir DIR] | bench sim|load|frame [options] | --help";
 }
 
@@ -42,6 +43,7 @@ const char* HelpText() {
            "    --scene NAME                open another scene than the gameplay scene\n"
            "    --screenshot FILE           write the last rendered frame as PNG\n"
            "    --mute                      no sound (also: \"sound\": false in settings.json)\n"
+           "    --profile                   at exit, print the median and p99 time of each part of the frame\n"
            "  bladeway prefs dump [--data-dir DIR]   print the stored preferences, one key=value a line\n"
            "  bladeway bench sim|load|frame          the benchmark scenes\n";
 }
@@ -68,6 +70,7 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--mute") o.mute = true;
+        else if (a == "--profile") o.profile = true;
         else if (a == "--frames" || a == "--levels") {
             if (!value(a, v)) return fail(a + " needs a value");
             int n = 0;

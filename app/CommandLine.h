@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    bool profile = false;            // print each frame section's median and p99 at exit
     // A subcommand ("prefs", "bench") and its words.
     std::string command;
     std::vector<std::string> commandArgs;

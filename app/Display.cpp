@@ -12,6 +12,7 @@
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiSystem.h"
 
 namespace bladeway_app {
 namespace {
@@ -70,6 +71,8 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
             engine::Log::Error("bladeway: " + s.ErrorMessage() + "; running headless without pictures");
         }
     }
+    // Where nothing draws, the canvases' quads are not built each frame.
+    if (auto* ui = engine.GetSystem<engine::UiSystem>()) ui->SetPresenting(renderer.HasGraphics());
     if (d.windowed) engine.AddSystem<WindowKeys>();
     return d;
 }

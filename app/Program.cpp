@@ -1,6 +1,8 @@
 #include "Program.h"
 
+#include "BenchLoad.h"
 #include "BenchSim.h"
+#include "BenchFrame.h"
 
 #include <chrono>
 #include <csignal>
@@ -66,7 +68,9 @@ uint64_t ClockSeed() {
     return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) % 1000000007ull;
 }
 
-int RunGame(const Options& o) {
+} // namespace
+
+int RunGame(const Options& o, const GameHooks& hooks) {
     auto session = InputSession::Open(o);
     if (!session) {
         engine::Log::Error(session.ErrorMessage());
@@ -113,15 +117,24 @@ int RunGame(const Options& o) {
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    engine::FrameProfile ownProfile;
+    engine::FrameProfile* profile = hooks.profile ? hooks.profile : (o.profile ? &ownProfile : nullptr);
+    if (profile) {
+        profile->Reserve(o.frames > 0 ? static_cast<size_t>(o.frames) : 16384);
+        engine.SetProfile(profile);
+    }
     Autoplay autoplay(o.autoplay, o.levels);
     if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay.ReportLevels();
     SaveNotice saveNotice(engine);
     // Checked before every frame: the bot plays between frames as a player would.
-    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&autoplay, &saveNotice] {
+    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&] {
         autoplay.AfterFrame();
         saveNotice.AfterFrame();
-        return g_interrupted != 0 || autoplay.Done();
+        const bool hookDone = hooks.afterFrame && hooks.afterFrame(engine);
+        return g_interrupted != 0 || autoplay.Done() || hookDone;
     });
+    engine.SetProfile(nullptr);
+    if (profile == &ownProfile) std::printf("%s\n", ownProfile.Summary().c_str());
     engine.Shutdown();
     // A quit waits for the last commit; a run whose progress could not be saved fails.
     engine.Prefs().WaitForCommits();
@@ -129,8 +142,6 @@ int RunGame(const Options& o) {
     if (code == 0 && engine.Prefs().SaveEverFailed()) return 1;
     return code;
 }
-
-} // namespace
 
 std::vector<std::string> ContentRoots() {
     if (const char* env = std::getenv("BLADEWAY_CONTENT"); env && *env) {
@@ -156,11 +167,13 @@ int RunProgram(const Options& o) {
     }
     if (o.command == "prefs") return DumpPreferences(o);
     if (o.command == "bench" && o.commandArgs[0] == "sim") return RunBenchSim(o);
+    if (o.command == "bench" && o.commandArgs[0] == "load") return RunBenchLoad(o);
+    if (o.command == "bench" && o.commandArgs[0] == "frame") return RunBenchFrame(o);
     if (o.command == "bench") {
-        std::fprintf(stderr, "bladeway: the benchmark '%s' is not built yet\n", o.commandArgs[0].c_str());
-        return 1;
+        std::fprintf(stderr, "bladeway: no benchmark '%s' (sim, load or frame)\n", o.commandArgs[0].c_str());
+        return 2;
     }
-    return RunGame(o);
+    return RunGame(o, {});
 }
 
 } // namespace bladeway_app

@@ -1,10 +1,23 @@
 #pragma once
+#include <functional>
+
 #include "CommandLine.h"
+
+namespace engine { class Engine; class FrameProfile; }
 
 namespace bladeway_app {
 
 // Runs the program for parsed options; returns the exit code (0 success, 1 failure, 2 usage).
 int RunProgram(const Options& options);
+
+// What a benchmark adds to a game run: a profile to fill (else --profile's own, printed at exit),
+// and a check after every frame that ends the run when it returns true.
+struct GameHooks {
+    engine::FrameProfile* profile = nullptr;
+    std::function<bool(engine::Engine&)> afterFrame;
+};
+// Runs the game for the options (window or headless, the bot, --levels and --frames).
+int RunGame(const Options& options, const GameHooks& hooks);
 // The content folders of this build (the source content and what the tools generated), unless
 // BLADEWAY_CONTENT names others (colon-separated).
 std::vector<std::string> ContentRoots();

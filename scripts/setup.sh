@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache make
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libopenal-dev libsndfile1-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libfreetype-dev fonts-dejavu-core libglu1-mesa-dev
+  python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )

@@ -1,6 +1,7 @@
 // The "sim" scene: the runner through a field of N static trigger enemies, 600 fixed steps.
 // Three variants in one binary: full engine frames, the physics calls made directly, and a plain
-// Bullet loop doing the same work. Manual time covers the 600 steps only (no scene construction).
+// Bullet loop doing the same work with Bullet's own character controller. Manual time covers the
+// timed steps only (no scene construction, not the first two steps).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/ComponentRegistry.h"
@@ -20,11 +21,13 @@ void Sim(benchmark::State& state, Variant variant) {
     engine::SimSceneResult last;
     for (auto _ : state) {
         last = variant == kPlainBullet ? engine::RunSimScenePlainBullet(options) : engine::RunSimSceneEngine(options);
-        state.SetIterationTime(last.perFrameUs * last.frames / 1e6);
+        state.SetIterationTime(last.perFrameUs * last.timedFrames / 1e6);
     }
     state.counters["per_frame_us"] = last.perFrameUs;
     state.counters["p50_us"] = last.p50Us;
     state.counters["p99_us"] = last.p99Us;
+    state.counters["max_us"] = last.maxUs;
+    state.counters["cpu_us"] = last.cpuUs;
     state.counters["hits"] = last.hits;
 }
 
@@ -32,8 +35,8 @@ void SimEngine(benchmark::State& s) { Sim(s, kEngine); }
 void SimPhysicsOnly(benchmark::State& s) { Sim(s, kPhysicsOnly); }
 void SimPlainBullet(benchmark::State& s) { Sim(s, kPlainBullet); }
 
-BENCHMARK(SimEngine)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(SimPhysicsOnly)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(SimPlainBullet)->Arg(50)->Arg(200)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(SimEngine)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(SimPhysicsOnly)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(SimPlainBullet)->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 } // namespace

@@ -10,9 +10,7 @@
 
 namespace {
 
-const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_path();
-
-std::string Golden(const std::string& name) { return (kGolden / name).string(); }
+std::string Golden(const std::string& name) { return std::string(test::TestsDir()) + "/golden/" + name; }
 
 // Where two texts first part: the line number (from 1) and both lines, for a readable failure.
 std::string FirstDifference(const std::string& expected, const std::string& actual) {

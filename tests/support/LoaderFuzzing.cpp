@@ -8,6 +8,7 @@
 
 #include "ApplicationSettings.h"
 #include "GameTestEngine.h"
+#include "TestPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"

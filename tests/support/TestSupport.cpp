@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TestPaths.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -12,6 +13,13 @@
 namespace fs = std::filesystem;
 
 namespace test {
+
+const char* BladewayExe() { return BW_TEST_PATH_BLADEWAY_EXE; }
+const char* TestsDir() { return BW_TESTS_DIR; }
+const char* TestContentDir() { return BW_TEST_PATH_TEST_CONTENT_DIR; }
+const char* SourceContentDir() { return BW_TEST_PATH_SOURCE_CONTENT_DIR; }
+const char* GeneratedContentDir() { return BW_TEST_PATH_GENERATED_CONTENT_DIR; }
+
 
 TempDir::TempDir() {
     std::random_device rd;

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// The names the tests use for those paths.
+#define BW_BLADEWAY_EXE ::test::BladewayExe()
+#define BW_TEST_CONTENT_DIR ::test::TestContentDir()
+#define BW_SOURCE_CONTENT_DIR ::test::SourceContentDir()
+#define BW_GENERATED_CONTENT_DIR ::test::GeneratedContentDir()
+
 // For a test that needs something a machine may lack (a GL context, xvfb-run): skips the test with
 // the reason, except where CI runs (CI=true), whose machine is set up to have it, so there its lack
 // fails the test rather than letting the run pass by skipping. Returns from the test body.
@@ -17,6 +23,14 @@
     } while (0)
 
 namespace test {
+
+// Paths of this checkout and build, from a generated header (see tests/CMakeLists.txt).
+const char* BladewayExe();
+const char* TestContentDir();
+const char* SourceContentDir();
+const char* GeneratedContentDir();
+// The tests/ folder of the checkout (for files kept beside the tests, like the golden run).
+const char* TestsDir();
 
 // True where CI runs: the environment variable CI is "true" (or "1").
 bool InCi();

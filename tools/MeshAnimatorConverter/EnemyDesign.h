@@ -5,23 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "Palette.h"
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 
 namespace enemy_design {
 
-// One strong colour per level (sRGB, as designers pick them); the enemy of level n uses entry n
-// (levels past the table take the colour of n modulo its size).
+// One strong colour per level, the palette's (tools/common/palette.json); the enemy of level n uses
+// entry n (levels past the table take the colour of n modulo its size).
 struct Variant {
     const char* name;   // "Red" gives the assets EnemyRed_*, the template EnemyRed
-    engine::Color body; // the strong colour of the torso and arms
+    engine::Color body; // the strong colour of the torso and arms (sRGB)
 };
-inline const std::array<Variant, 10> kVariants{{
-    {"Red", {0.90f, 0.16f, 0.20f}},     {"Purple", {0.55f, 0.24f, 0.86f}}, {"Orange", {0.98f, 0.50f, 0.10f}},
-    {"Blue", {0.15f, 0.45f, 0.95f}},    {"Green", {0.18f, 0.72f, 0.30f}},  {"Pink", {0.96f, 0.33f, 0.62f}},
-    {"Teal", {0.05f, 0.70f, 0.68f}},    {"Yellow", {0.96f, 0.80f, 0.10f}}, {"Magenta", {0.82f, 0.12f, 0.68f}},
-    {"Crimson", {0.62f, 0.06f, 0.16f}},
-}};
+inline const std::array<Variant, content_tools::kPalette.size()> kVariants = [] {
+    std::array<Variant, content_tools::kPalette.size()> variants{};
+    for (size_t i = 0; i < variants.size(); ++i) {
+        const content_tools::PaletteColour& c = content_tools::kPalette[i];
+        variants[i] = {c.name, {c.r, c.g, c.b}};
+    }
+    return variants;
+}();
 
 // Colours by role; body comes from the variant, the rest are fixed (sRGB).
 enum class Paint { Body, Dark, Skin, Eye, Belt };

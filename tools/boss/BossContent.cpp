@@ -5,7 +5,7 @@
 namespace boss_design {
 namespace {
 
-using runner_content::MeshBuilder;
+using content_tools::MeshBuilder;
 
 Json Vec(const V3& v) { return Json({v.x, v.y, v.z}); }
 Json Ref(int id) { return Json::Object().Set("ref", id); }

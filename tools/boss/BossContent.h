@@ -9,7 +9,7 @@
 
 namespace boss_design {
 
-using runner_content::Json;
+using content_tools::Json;
 
 struct NamedAsset {
     std::string name; // the asset's name; the file is name + its extension

@@ -11,8 +11,8 @@
 
 namespace boss_design {
 
-using runner_content::Rgb;
-using runner_content::V3;
+using content_tools::Rgb;
+using content_tools::V3;
 
 struct Bone {
     const char* name;
@@ -31,11 +31,11 @@ enum class Paint { Accent, Armour, Skin, Dark, Trim, Eye };
 inline Rgb PaintColour(Paint p, Rgb accent) {
     switch (p) {
     case Paint::Accent: return accent;
-    case Paint::Armour: return runner_content::Hex(0x444a58);
-    case Paint::Skin: return runner_content::Hex(0xc9a27e);
+    case Paint::Armour: return content_tools::Hex(0x444a58);
+    case Paint::Skin: return content_tools::Hex(0xc9a27e);
     case Paint::Dark: return {accent.r * 0.32, accent.g * 0.32, accent.b * 0.32};
-    case Paint::Trim: return runner_content::Hex(0xffc860);
-    case Paint::Eye: return runner_content::Hex(0xfff3a0);
+    case Paint::Trim: return content_tools::Hex(0xffc860);
+    case Paint::Eye: return content_tools::Hex(0xfff3a0);
     }
     return accent;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BossContent.h"
-#include "EnemyDesign.h"
+#include "Palette.h"
 
 namespace fs = std::filesystem;
 using namespace boss_design;
@@ -39,13 +39,13 @@ int main(int argc, char** argv) {
     const NamedAsset controller = Controller();
     ok &= Write(dir, controller.name + ".asset.json", controller.json);
     for (const NamedAsset& material : Materials()) ok &= Write(dir, material.name + ".asset.json", material.json);
-    const size_t total = enemy_design::kVariants.size();
+    const size_t total = content_tools::kPalette.size();
     for (size_t i = 0; i < total; ++i) {
-        const auto& variant = enemy_design::kVariants[i];
-        const Rgb accent{variant.body.r, variant.body.g, variant.body.b};
-        const std::string boss = std::string("Boss") + variant.name;
+        const content_tools::PaletteColour& colour = content_tools::kPalette[i];
+        const Rgb accent{colour.r, colour.g, colour.b};
+        const std::string boss = std::string("Boss") + colour.name;
         ok &= Write(dir, boss + "_Body.mesh.json", BodyMesh(accent));
-        ok &= Write(dir, boss + ".template.json", Template(variant.name, accent));
+        ok &= Write(dir, boss + ".template.json", Template(colour.name, accent));
         std::printf("boss_content: [%zu/%zu] %s\n", i + 1, total, boss.c_str());
     }
     std::printf("boss_content: %d file(s) written to %s\n", written, dir.string().c_str());

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the ten authored levels: content/scenes/Level_0..Level_9.scene.json, their settings
 (LevelSetting_N), accent materials (LevelAccent_N), boss cutscene timelines (BossCutscene_N) and
-the catalogue LevelsData that lists them in play order.
+the catalogue LevelsData that lists them in play order. The palette is tools/common/palette.json.
 
 The whole design is the LEVELS table below; everything else turns a row into a scene. Run it after
 editing the table and commit what it writes:  python3 tools/content/level_scenes.py
@@ -11,12 +11,8 @@ import json, os, sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The enemy and boss palette (the same ten colours the enemy and boss tools bake), sRGB.
-PALETTE = {
-    "Red": (0.90, 0.16, 0.20), "Purple": (0.55, 0.24, 0.86), "Orange": (0.98, 0.50, 0.10),
-    "Blue": (0.15, 0.45, 0.95), "Green": (0.18, 0.72, 0.30), "Pink": (0.96, 0.33, 0.62),
-    "Teal": (0.05, 0.70, 0.68), "Yellow": (0.96, 0.80, 0.10), "Magenta": (0.82, 0.12, 0.68),
-    "Crimson": (0.62, 0.06, 0.16),
-}
+with open(os.path.join(ROOT, "tools", "common", "palette.json")) as f:
+    PALETTE = {c["name"]: tuple(c["srgb"]) for c in json.load(f)["colours"]}
 
 # Formations, placed one after another up the course (x across, metres; the course is 6 m wide):
 #   ("line", n)         n enemies one behind the other in the middle
@@ -197,8 +193,8 @@ def cutscene(n):
                         "sourcePosition": CAM_AT_PAUSE, "destinationPosition": cart_dest}]}]}}
 
 
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
+def write(rel, data, out_root):
+    path = os.path.join(out_root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     text = json.dumps(data, indent=1) + "\n"
     old = open(path).read() if os.path.exists(path) else None
@@ -208,14 +204,16 @@ def write(rel, data):
 
 
 def main():
+    # The files go into the source tree unless another root is given (the content check's folder).
+    out_root = sys.argv[1] if len(sys.argv) > 1 else ROOT
     for n, (length, enemy, accent, formations) in enumerate(LEVELS):
-        write("content/scenes/Level_%d.scene.json" % n, level_scene(n, length, enemy, accent, formations))
-        write("content/levels/LevelSetting_%d.asset.json" % n, {"type": "LevelsSetting", "fields": {"sceneName": "Level_%d" % n}})
+        write("content/scenes/Level_%d.scene.json" % n, level_scene(n, length, enemy, accent, formations), out_root)
+        write("content/levels/LevelSetting_%d.asset.json" % n, {"type": "LevelsSetting", "fields": {"sceneName": "Level_%d" % n}}, out_root)
         write("content/levels/LevelAccent_%d.asset.json" % n,
-              {"type": "Material", "fields": {"shader": "Lit", "color": hex_colour(PALETTE[accent])}})
-        write("content/levels/BossCutscene_%d.asset.json" % n, cutscene(n))
+              {"type": "Material", "fields": {"shader": "Lit", "color": hex_colour(PALETTE[accent])}}, out_root)
+        write("content/levels/BossCutscene_%d.asset.json" % n, cutscene(n), out_root)
     write("content/levels/LevelsData.asset.json",
-          {"type": "LevelsData", "fields": {"_levels": ["LevelSetting_%d" % n for n in range(len(LEVELS))]}})
+          {"type": "LevelsData", "fields": {"_levels": ["LevelSetting_%d" % n for n in range(len(LEVELS))]}}, out_root)
 
 
 if __name__ == "__main__":

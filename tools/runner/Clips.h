@@ -7,6 +7,8 @@
 
 namespace runner_content {
 
+using content_tools::Json;
+
 struct NamedAsset {
     std::string name;
     Json json;

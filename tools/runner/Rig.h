@@ -8,6 +8,12 @@
 
 namespace runner_content {
 
+using content_tools::Hex;
+using content_tools::MeshBuilder;
+using content_tools::Rgb;
+using content_tools::SrgbToLinear;
+using content_tools::V3;
+
 struct Bone {
     std::string name;
     int parent; // index into the list, -1 for the model itself

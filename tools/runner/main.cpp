@@ -12,6 +12,7 @@
 
 namespace fs = std::filesystem;
 using namespace runner_content;
+using content_tools::WriteIfChanged;
 
 namespace {
 

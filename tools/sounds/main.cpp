@@ -2,34 +2,14 @@
 // Usage: sound_content OUTPUT_DIR
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "SoundDesign.h"
 #include "Synth.h"
+#include "WriteIfChanged.h"
 
 namespace fs = std::filesystem;
 using namespace sound_content;
-
-namespace {
-// Writes only when the bytes differ, so the build's content stays untouched when nothing changed.
-bool WriteIfChanged(const fs::path& path, const std::string& bytes, int& written) {
-    {
-        std::ifstream in(path, std::ios::binary);
-        const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in && old == bytes) return true;
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    if (!out) {
-        std::fprintf(stderr, "sound_content: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    ++written;
-    return true;
-}
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -45,7 +25,8 @@ int main(int argc, char** argv) {
     }
     int written = 0;
     for (const Sound& sound : GameSoundDesign())
-        if (!WriteIfChanged(dir / (std::string(sound.name) + ".wav"), WavFile(Render(sound), kSampleRate), written))
+        if (!content_tools::WriteIfChanged(dir / (std::string(sound.name) + ".wav"),
+                                           WavFile(Render(sound), kSampleRate), "sound_content", written))
             return 1;
     if (written) std::printf("sound_content: %d file(s) written to %s\n", written, dir.string().c_str());
     return 0;

@@ -107,8 +107,20 @@ void Engine::Frame(float dt, double monotonic) {
     t.unscaledTime += dt;
     t.monotonic = monotonic >= 0 ? monotonic : t.monotonic + dt;
 
+    // Without a profile attached the section marks are one branch each.
+    FrameProfile* const profile = profile_;
+    const auto frameStart = profile ? FrameProfile::Clock::now() : FrameProfile::Clock::time_point{};
+    auto mark = frameStart;
+    auto section = [&](FrameSection s) {
+        if (!profile) return;
+        const auto now = FrameProfile::Clock::now();
+        profile->Add(s, now - mark);
+        mark = now;
+    };
+
     RunPhase(FramePhase::Input, t.deltaTime);
     RunStartPoint();
+    section(FrameSection::Input);
 
     // Fixed steps from the accumulator, capped per frame.
     t.accumulator += t.deltaTime;
@@ -130,27 +142,37 @@ void Engine::Frame(float dt, double monotonic) {
     }
     if (steps == settings_.maxFixedStepsPerFrame && t.accumulator > step) t.accumulator = std::fmod(t.accumulator, step);
     t.fixedInterpolation = static_cast<float>(t.accumulator / step);
+    section(FrameSection::Fixed);
 
     ForEachLive(2, "Tick", [&](Component& c) { c.Tick(t.deltaTime); });
+    section(FrameSection::Tick);
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
+    section(FrameSection::Routines);
     scenes_->Progress();
     RunStartPoint();
+    section(FrameSection::Scenes);
     ForEachLive(3, "LateTick", [&](Component& c) { c.LateTick(t.deltaTime); });
+    section(FrameSection::LateTick);
     RunPhase(FramePhase::Late, t.deltaTime);
+    section(FrameSection::Late);
     RunPhase(FramePhase::Render, t.deltaTime);
+    section(FrameSection::Render);
     routines_->StepEndOfFrame();
     RunPhase(FramePhase::EndOfFrame, t.deltaTime);
     FlushDestroys();
     // A save that failed on the writer thread is told here, on the main thread, once per reason.
     if (prefs_) prefs_->ReportSaveProblems();
+    section(FrameSection::EndOfFrame);
+    if (profile) profile->EndFrame(FrameProfile::Clock::now() - frameStart);
 }
 
 void Engine::RunPhase(FramePhase phase, float dt) {
     // A system may be added while another runs (the slice system joins at the first slice, which
     // a timeline signal can ask for in the Late phase), and adding re-sorts systems_: run the
     // systems as they stood when the phase began; a newcomer takes its first turn at its next phase.
-    std::vector<EngineSystem*> running;
-    running.reserve(systems_.size());
+    // One list per phase, kept between frames so a frame allocates nothing here.
+    std::vector<EngineSystem*>& running = phaseSystems_[static_cast<size_t>(phase)];
+    running.clear();
     for (auto& s : systems_)
         if (s->RunsIn(phase)) running.push_back(s.get());
     for (EngineSystem* s : running) s->Run(phase, dt);

@@ -180,11 +180,13 @@ uint32_t World::MoveOnce(ColliderRecord& r, btConvexShape& shape, Vec3& pos, con
         const float f = Sweep(r, shape, pos, pos - up * downWanted, n, &contact);
         if (f < 1) {
             pos -= up * std::max(0.0f, f * downWanted - skin);
-            // An edge counts as ground when the surface beyond it is walkable and no higher than
-            // a step from where the move began.
-            const bool edge = n.y > 0 && contact.y - footStart <= stepOffset + skin &&
+            // Ground when the sweep's own contact is walkable. Otherwise an edge counts as ground
+            // when the surface beyond it is walkable and no higher than a step from where the
+            // move began (only then is the extra ray cast).
+            const bool walkable = n.y >= cosLimit;
+            const bool edge = !walkable && n.y > 0 && contact.y - footStart <= stepOffset + skin &&
                               WalkableBelow(r, contact, pos, cosLimit);
-            if (n.y >= cosLimit || edge) {
+            if (walkable || edge) {
                 flags |= CollisionFlags::Below;
             } else {
                 flags |= CollisionFlags::Sides;

@@ -1,10 +1,16 @@
 // The "sim" benchmark scene, through the engine and as a plain Bullet loop.
 #include "engine/physics/SimScene.h"
 
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -12,29 +18,34 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/CollisionFlags.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "physics/BulletMath.h"
-#include "physics/World.h"
 
 namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kSpeed = 10.0f;
-constexpr float kSideSpeed = 3.0f;
-constexpr float kGravity = -9.81f;
+constexpr float kSpeed = 10.0f;          // along the course
+constexpr float kWeaveSpeed = 3.0f;      // sideways speed is kWeaveSpeed * cos(kWeaveRate * t)
+constexpr float kWeaveRate = 1.3f;
+constexpr float kGravity = -9.8f;
 constexpr float kRadius = 0.4f;
-constexpr float kHeight = 1.8f; // 1.0 of cylinder between two caps of 0.4
+constexpr float kHeight = 1.8f;          // 1.0 of cylinder between two caps of 0.4
 constexpr float kSkin = 0.02f;
 constexpr float kStep = 0.3f;
 constexpr float kEnemyRadius = 0.5f;
+constexpr float kEnemyHeight = 0.9f;
+constexpr float kLaneWidth = 8.0f;
+constexpr float kFirstEnemy = 2.0f;      // metres from the start
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kUntimedSteps = 2;         // the first steps build caches and pairs: not timed
 
-// Enemy positions: uniform on a lane 8 m wide over the course, seed 12345 (splitmix64, so both
-// versions and every platform place them alike).
+// Enemy positions: uniform across the lane and along the course from kFirstEnemy to its end,
+// seed 12345 (splitmix64, so both loops and every platform place them alike).
 std::vector<Vec3> EnemyPositions(int n, float length) {
     uint64_t state = 12345;
     auto next01 = [&] {
@@ -47,39 +58,107 @@ std::vector<Vec3> EnemyPositions(int n, float length) {
     std::vector<Vec3> out;
     out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const float x = -4.0f + 8.0f * next01();
-        const float z = length * next01();
-        out.emplace_back(x, kEnemyRadius, z);
+        const float x = kLaneWidth * (next01() - 0.5f);
+        const float z = kFirstEnemy + (length - kFirstEnemy) * next01();
+        out.emplace_back(x, kEnemyHeight, z);
     }
     return out;
 }
 
 float CourseLength(int frames) { return kSpeed * static_cast<float>(frames) / 60.0f; }
 
-Vec3 Displacement(int frame) {
+// The wanted horizontal displacement of step `frame`: along the course, weaving about the centre.
+Vec3 Walk(int frame) {
     const float t = static_cast<float>(frame) * kDt;
-    return (Vec3(kSideSpeed * std::sin(t), 0, kSpeed) + Vec3(0, kGravity, 0)) * kDt;
+    return Vec3(kWeaveSpeed * std::cos(kWeaveRate * t), 0, kSpeed) * kDt;
 }
 
-void Summarise(std::vector<double>& frameUs, SimSceneResult& best, bool& have, int hits, const SimSceneOptions& o) {
-    double total = 0;
-    for (double v : frameUs) total += v;
-    const double perFrame = total / static_cast<double>(std::max<size_t>(1, frameUs.size()));
-    if (have && perFrame >= best.perFrameUs) return;
-    have = true;
-    std::sort(frameUs.begin(), frameUs.end());
-    auto pct = [&](double p) {
-        if (frameUs.empty()) return 0.0;
-        const size_t i = std::min(frameUs.size() - 1, static_cast<size_t>(p * static_cast<double>(frameUs.size() - 1) + 0.5));
-        return frameUs[i];
-    };
-    best.enemies = o.enemies;
-    best.frames = o.frames;
-    best.perFrameUs = perFrame;
-    best.p50Us = pct(0.5);
-    best.p99Us = pct(0.99);
-    best.hits = hits;
+double ThreadCpuUs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
+
+// Times the steps of one run and keeps what the summary needs.
+class RunTimer {
+public:
+    RunTimer(const SimSceneOptions& o, std::vector<double>& allSteps) : options_(o), all_(allSteps) {}
+
+    void BeforeStep(int step) {
+        if (step == kUntimedSteps) {
+            cpuStart_ = ThreadCpuUs();
+            if (options_.allocationCount) allocStart_ = options_.allocationCount();
+        }
+        start_ = Clock::now();
+    }
+    void AfterStep(int step) {
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start_).count();
+        if (step < kUntimedSteps) return;
+        total_ += us;
+        ++timed_;
+        all_.push_back(us);
+    }
+    void Finish() {
+        cpu_ = timed_ > 0 ? (ThreadCpuUs() - cpuStart_) / timed_ : 0;
+        if (options_.allocationCount && timed_ > 0) allocations_ = options_.allocationCount() - allocStart_;
+    }
+    double MeanUs() const { return timed_ > 0 ? total_ / timed_ : 0; }
+    double CpuUs() const { return cpu_; }
+    int Timed() const { return timed_; }
+    uint64_t Allocations() const { return allocations_; }
+
+private:
+    const SimSceneOptions& options_;
+    std::vector<double>& all_;
+    Clock::time_point start_{};
+    double cpuStart_ = 0, cpu_ = 0, total_ = 0;
+    uint64_t allocStart_ = 0, allocations_ = 0;
+    int timed_ = 0;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    const size_t i = std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5));
+    return sorted[i];
+}
+
+// Gathers the runs of one variant into its result.
+struct Summary {
+    std::vector<double> steps, means, cpus;
+    int hits = 0;
+    int timed = 0;
+    uint64_t allocations = 0;
+
+    void Add(const RunTimer& t, int runHits) {
+        means.push_back(t.MeanUs());
+        cpus.push_back(t.CpuUs());
+        hits = runHits;
+        timed = t.Timed();
+        allocations += t.Allocations();
+    }
+    SimSceneResult Result(const SimSceneOptions& o) {
+        SimSceneResult r;
+        r.enemies = o.enemies;
+        r.frames = o.frames;
+        r.perFrameUs = Median(means);
+        r.cpuUs = Median(cpus);
+        std::sort(steps.begin(), steps.end());
+        r.p50Us = Percentile(steps, 0.5);
+        r.p99Us = Percentile(steps, 0.99);
+        r.maxUs = steps.empty() ? 0 : steps.back();
+        r.hits = hits;
+        r.timedFrames = timed;
+        r.allocations = allocations;
+        return r;
+    }
+};
 
 class HitCounter final : public Component {
 public:
@@ -87,33 +166,40 @@ public:
     void TriggerEntered(Collider&) override { ++*hits; }
 };
 
+// Moves the runner once per fixed step as a mover under gravity: its vertical speed builds up
+// until the ground stops it.
 class Runner final : public Component {
 public:
     CharacterController* mover = nullptr;
     int frame = 0;
-    void PhysicsTick(float) override { mover->Move(Displacement(frame++)); }
+    float verticalSpeed = 0;
+    void PhysicsTick(float) override { Advance(); }
+    void Advance() {
+        verticalSpeed += kGravity * kDt;
+        const uint32_t flags = mover->Move(Walk(frame++) + Vec3(0, verticalSpeed * kDt, 0));
+        if ((flags & CollisionFlags::Below) && verticalSpeed < 0) verticalSpeed = 0;
+    }
 };
 
 } // namespace
 
 SimSceneResult RunSimSceneEngine(const SimSceneOptions& o) {
-    SimSceneResult best;
-    bool have = false;
+    Summary summary;
     const float length = CourseLength(o.frames);
     const std::vector<Vec3> enemies = EnemyPositions(o.enemies, length);
+    summary.steps.reserve(static_cast<size_t>(o.frames) * static_cast<size_t>(std::max(1, o.runs)));
     for (int run = 0; run < std::max(1, o.runs); ++run) {
         int hits = 0;
-        std::vector<double> frameUs;
-        frameUs.reserve(static_cast<size_t>(o.frames));
+        RunTimer timer(o, summary.steps);
         {
             Engine engine;
             engine.AddSystem<PhysicsWorld>();
             SceneObject& floor = engine.CreateObject("Floor");
             floor.SetPosition(Vec3(0, -0.5f, length / 2));
             floor.AddComponent<BoxCollider>().size = Vec3(20, 1, length + 20);
-            for (size_t i = 0; i < enemies.size(); ++i) {
+            for (const Vec3& at : enemies) {
                 SceneObject& e = engine.CreateObject("Enemy");
-                e.SetPosition(enemies[i]);
+                e.SetPosition(at);
                 auto& s = e.AddComponent<SphereCollider>();
                 s.radius = kEnemyRadius;
                 s.isTrigger = true;
@@ -127,100 +213,100 @@ SimSceneResult RunSimSceneEngine(const SimSceneOptions& o) {
             mover.center = Vec3(0, kHeight / 2, 0);
             mover.stepOffset = kStep;
             mover.skinWidth = kSkin;
-            if (!o.physicsOnly) runnerObject.AddComponent<Runner>().mover = &mover;
+            Runner& runner = runnerObject.AddComponent<Runner>();
+            runner.mover = &mover;
+            runner.SetEnabled(!o.physicsOnly);
             Physics::SyncTransforms(); // the world is built before timing starts
             PhysicsWorld& world = *engine.GetSystem<PhysicsWorld>();
             for (int f = 0; f < o.frames; ++f) {
-                const auto t0 = Clock::now();
+                timer.BeforeStep(f);
                 if (o.physicsOnly) {
-                    mover.Move(Displacement(f));
+                    runner.Advance();
                     world.Step(kDt);
                 } else {
-                    engine.Frame(1.0f / 60.0f);
+                    engine.Frame(kDt);
                 }
-                frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+                timer.AfterStep(f);
             }
+            timer.Finish();
         }
-        Summarise(frameUs, best, have, hits, o);
+        summary.Add(timer, hits);
     }
-    return best;
+    return summary.Result(o);
 }
 
 namespace {
 
-// The plain loop: the same world made directly in Bullet, the same mover work (penetration check,
-// step-up, horizontal and step-down sweeps), one step, and trigger enters from the manifolds.
+// The plain loop: the same world made directly in Bullet as a Bullet program usually makes it:
+// the runner is Bullet's kinematic character controller on a pair-caching ghost object (its
+// penetration recovery and its up, along and down convex sweeps), the enemies are static objects
+// without contact response, and trigger enters are read from the step's contact manifolds.
 struct PlainWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PlainWorld() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs); }
 };
 
-struct PlainFilter final : btOverlapFilterCallback {
-    const btCollisionObject* runner = nullptr;
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return p0->m_clientObject == runner || p1->m_clientObject == runner;
+// Counts an enemy once when it starts touching the runner: the ghost object's overlapping pairs,
+// narrow phase run on them after the step, read back from each pair's manifolds.
+class PlainTriggers {
+public:
+    void Count(btPairCachingGhostObject& ghost, btCollisionWorld& world, int& hits) {
+        btOverlappingPairCache& pairs = *ghost.getOverlappingPairCache();
+        btDispatcher& dispatcher = *world.getDispatcher();
+        dispatcher.dispatchAllCollisionPairs(&pairs, world.getDispatchInfo(), &dispatcher);
+        now_.clear();
+        btBroadphasePairArray& array = pairs.getOverlappingPairArray();
+        for (int i = 0; i < array.size(); ++i) {
+            manifolds_.resize(0);
+            if (array[i].m_algorithm) array[i].m_algorithm->getAllContactManifolds(manifolds_);
+            for (int k = 0; k < manifolds_.size(); ++k) {
+                btPersistentManifold* m = manifolds_[k];
+                for (int j = 0; j < m->getNumContacts(); ++j)
+                    if (m->getContactPoint(j).getDistance() <= 0) {
+                        const int a = m->getBody0()->getUserIndex(), b = m->getBody1()->getUserIndex();
+                        if (a >= 0 || b >= 0) now_.push_back(a >= 0 ? a : b);
+                        break;
+                    }
+            }
+        }
+        std::sort(now_.begin(), now_.end());
+        now_.erase(std::unique(now_.begin(), now_.end()), now_.end());
+        for (int e : now_)
+            if (!std::binary_search(touching_.begin(), touching_.end(), e)) ++hits;
+        touching_.swap(now_);
     }
-};
 
-struct PlainSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    const btCollisionObject* self;
-    btVector3 dir;
-    PlainSweep(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-        : ClosestConvexResultCallback(a, b), self(s), dir((b - a).normalized()) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world) override {
-        if (r.m_hitNormalLocal.dot(dir) > -1e-4f) return m_closestHitFraction;
-        return ClosestConvexResultCallback::addSingleResult(r, world);
-    }
-};
-
-struct PlainContact final : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self;
-    btVector3 push{0, 0, 0};
-    explicit PlainContact(const btCollisionObject* s) : self(s) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o != self && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() >= -1e-4f) return 0;
-        const btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        push += n * -cp.getDistance();
-        return 0;
-    }
+private:
+    std::vector<int> touching_, now_;
+    btManifoldArray manifolds_;
 };
 
 } // namespace
 
 SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& o) {
     using physics_detail::ToBt;
-    SimSceneResult best;
-    bool have = false;
+    Summary summary;
     const float length = CourseLength(o.frames);
     const std::vector<Vec3> enemies = EnemyPositions(o.enemies, length);
+    summary.steps.reserve(static_cast<size_t>(o.frames) * static_cast<size_t>(std::max(1, o.runs)));
     for (int run = 0; run < std::max(1, o.runs); ++run) {
         int hits = 0;
-        std::vector<double> frameUs;
-        frameUs.reserve(static_cast<size_t>(o.frames));
+        RunTimer timer(o, summary.steps);
         {
             PlainWorld w;
-            w.world.setForceUpdateAllAabbs(false);
-            PlainFilter filter;
-            w.world.getPairCache()->setOverlapFilterCallback(&filter);
             btBoxShape floorShape(btVector3(10, 0.5f, (length + 20) / 2));
             btCollisionObject floor;
             floor.setCollisionShape(&floorShape);
             floor.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, length / 2)));
-            w.world.addCollisionObject(&floor);
-            floor.forceActivationState(ISLAND_SLEEPING);
+            floor.setUserIndex(-1);
+            w.world.addCollisionObject(&floor, btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             btSphereShape enemyShape(kEnemyRadius);
             // One allocation per object, as Bullet programs usually make them.
             std::vector<std::unique_ptr<btCollisionObject>> enemyObjects;
@@ -231,80 +317,45 @@ SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& o) {
                 e.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
                 e.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(enemies[i])));
                 e.setUserIndex(static_cast<int>(i));
-                w.world.addCollisionObject(&e);
-                e.forceActivationState(ISLAND_SLEEPING);
+                w.world.addCollisionObject(&e, btBroadphaseProxy::StaticFilter,
+                                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             }
             btCapsuleShape capsule(kRadius, kHeight - 2 * kRadius);
-            btCollisionObject runner;
-            runner.setCollisionShape(&capsule);
-            runner.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
-            btVector3 pos(0, kSkin + kHeight / 2, 0);
-            runner.setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
-            runner.setUserIndex(-1);
-            filter.runner = &runner;
-            w.world.addCollisionObject(&runner);
-            runner.forceActivationState(DISABLE_DEACTIVATION);
-            std::vector<int> touching, now;
-            const float cosLimit = std::cos(glm::radians(45.0f));
-            auto sweep = [&](const btVector3& a, const btVector3& b, btVector3& n) {
-                if ((b - a).length2() < 1e-14f) return 1.0f;
-                PlainSweep cb(a, b, &runner);
-                w.world.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), a),
-                                        btTransform(btQuaternion::getIdentity(), b), cb, 0);
-                if (!cb.hasHit()) return 1.0f;
-                n = cb.m_hitNormalWorld.normalized();
-                return static_cast<float>(cb.m_closestHitFraction);
-            };
+            btPairCachingGhostObject ghost;
+            ghost.setCollisionShape(&capsule);
+            ghost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+            ghost.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, kSkin + kHeight / 2, 0)));
+            ghost.setUserIndex(-1);
+            w.world.addCollisionObject(&ghost, btBroadphaseProxy::CharacterFilter,
+                                       btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter);
+            btKinematicCharacterController runner(&ghost, &capsule, kStep, btVector3(0, 1, 0));
+            runner.setGravity(btVector3(0, kGravity, 0));
+            runner.setMaxSlope(btRadians(45.0f));
+            w.world.addAction(&runner);
+            PlainTriggers triggers;
             for (int f = 0; f < o.frames; ++f) {
-                const auto t0 = Clock::now();
-                const btVector3 d = ToBt(Displacement(f));
-                PlainContact pc(&runner);
-                w.world.contactTest(&runner, pc);
-                pos += pc.push;
-                btVector3 n(0, 1, 0);
-                const btVector3 up(0, 1, 0);
-                float fu = sweep(pos, pos + up * kStep, n);
-                const float wentUp = fu < 1 ? std::max(0.0f, fu * kStep - kSkin) : kStep;
-                pos += up * wentUp;
-                const btVector3 horizontal(d.x(), 0, d.z());
-                const float fh = sweep(pos, pos + horizontal, n);
-                if (fh >= 1) pos += horizontal;
-                else pos += horizontal.normalized() * std::max(0.0f, fh * horizontal.length() - kSkin);
-                const float down = wentUp - d.y();
-                const float fd = sweep(pos, pos - up * down, n);
-                pos -= up * (fd < 1 ? std::max(0.0f, fd * down - kSkin) : down);
-                (void)cosLimit;
-                runner.setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
+                timer.BeforeStep(f);
+                runner.setWalkDirection(ToBt(Walk(f)));
                 w.world.stepSimulation(kDt, 0, kDt);
-                now.clear();
-                for (int i = 0; i < w.dispatcher.getNumManifolds(); ++i) {
-                    btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
-                    for (int j = 0; j < m->getNumContacts(); ++j)
-                        if (m->getContactPoint(j).getDistance() <= 0) {
-                            const int a = m->getBody0()->getUserIndex(), b = m->getBody1()->getUserIndex();
-                            now.push_back(a >= 0 ? a : b);
-                            break;
-                        }
-                }
-                std::sort(now.begin(), now.end());
-                for (int e : now)
-                    if (!std::binary_search(touching.begin(), touching.end(), e)) ++hits;
-                touching.swap(now);
-                frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+                triggers.Count(ghost, w.world, hits);
+                timer.AfterStep(f);
             }
+            timer.Finish();
+            w.world.removeAction(&runner);
             for (auto& e : enemyObjects) w.world.removeCollisionObject(e.get());
-            w.world.removeCollisionObject(&runner);
+            w.world.removeCollisionObject(&ghost);
             w.world.removeCollisionObject(&floor);
         }
-        Summarise(frameUs, best, have, hits, o);
+        summary.Add(timer, hits);
     }
-    return best;
+    return summary.Result(o);
 }
 
 std::string FormatSimResult(const std::string& label, const SimSceneResult& r) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "%s N=%d frames=%d per_frame_us=%.2f p50_us=%.2f p99_us=%.2f hits=%d",
-                  label.c_str(), r.enemies, r.frames, r.perFrameUs, r.p50Us, r.p99Us, r.hits);
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "%s N=%d frames=%d per_frame_us=%.2f p50_us=%.2f p99_us=%.2f max_us=%.2f cpu_us=%.2f hits=%d",
+                  label.c_str(), r.enemies, r.frames, r.perFrameUs, r.p50Us, r.p99Us, r.maxUs, r.cpuUs, r.hits);
     return buf;
 }
 

@@ -77,7 +77,13 @@ bool ColliderUsable(const ColliderRecord* c) { return c && !c->dead && !c->colli
 
 World::World() {
     layerMasks_.fill(0xffffffffu);
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4,096 manifolds and algorithms) are written through when made,
+    // megabytes at every start; a game's scenes need a fraction, and a full pool falls back to
+    // the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -87,6 +93,14 @@ World::World() {
     // Only active objects get their bounds recomputed each step; static ones are updated when
     // they move (Sync).
     world_->setForceUpdateAllAabbs(false);
+    // Room for a busy step's overlaps and moved objects, so steps do not allocate as they grow.
+    overlaps_.reserve(64);
+    nowScratch_.reserve(64);
+    eventsScratch_.reserve(64);
+    moved_.reserve(64);
+    movedScratch_.reserve(64);
+    deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
+    deliverTargets_.back()->reserve(16);
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
@@ -492,13 +506,50 @@ void World::BuildCollider(ColliderRecord& r) {
         // visit them, so a thousand standing enemies cost nothing until something comes near.
         btVector3 lo, hi;
         r.shape->getAabb(pose, lo, hi);
-        o.setBroadphaseHandle(broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o,
-                                                       btBroadphaseProxy::DefaultFilter,
-                                                       btBroadphaseProxy::AllFilter, dispatcher_.get()));
+        btBroadphaseProxy* proxy = broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o,
+                                                            btBroadphaseProxy::DefaultFilter,
+                                                            btBroadphaseProxy::AllFilter, dispatcher_.get());
+        o.setBroadphaseHandle(proxy);
+        IntoStaticTree(*static_cast<btDbvtProxy*>(proxy));
         o.forceActivationState(ISLAND_SLEEPING);
         r.proxyOnly = true;
     }
     r.inBullet = true;
+}
+
+void World::IntoStaticTree(btDbvtProxy& proxy) {
+    // A new proxy starts in the broadphase's tree of moving proxies and would wait a few steps
+    // before it is moved to the tree of resting ones, every step colliding the whole moving tree
+    // with itself meanwhile. A static collider rests from the start: it goes there at once (its
+    // pairs were found when it was made), and the tree is balanced before the next step.
+    btDbvtBroadphase& bp = *broadphase_;
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtProxy*& from = bp.m_stageRoots[proxy.stage];
+    if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+    else from = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    btDbvtProxy*& to = bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to) to->links[0] = &proxy;
+    to = &proxy;
+    const btDbvtVolume volume = proxy.leaf->volume;
+    bp.m_sets[0].remove(proxy.leaf);
+    proxy.leaf = bp.m_sets[1].insert(volume, &proxy);
+    proxy.stage = btDbvtBroadphase::STAGECOUNT;
+    staticTreeGrew_ = true;
+}
+
+void World::BalanceStaticTree() {
+    // Rebuilt whole each time it has doubled, so ray tests and sweeps stay logarithmic in it at
+    // a cost of a few rebuilds over a scene's life.
+    if (!staticTreeGrew_) return;
+    staticTreeGrew_ = false;
+    const int resting = broadphase_->m_sets[1].m_leaves;
+    if (resting > 2 * restingBalanced_ + 32) {
+        broadphase_->m_sets[1].optimizeTopDown(4);
+        restingBalanced_ = resting;
+    }
 }
 
 void World::RemoveFromBullet(ColliderRecord& r) {
@@ -827,9 +878,11 @@ void World::Sync() {
     }
     for (size_t i = 0; i < moving_.size(); ++i) SyncOne(*moving_[i]);
     // Static colliders are looked at only when their object was moved.
-    std::vector<SceneObject*> moved;
-    moved.swap(moved_);
-    for (SceneObject* o : moved) {
+    // Swapped with a kept list: objects moved while these are looked at wait for the next sync,
+    // and neither list gives its storage back.
+    movedScratch_.clear();
+    movedScratch_.swap(moved_);
+    for (SceneObject* o : movedScratch_) {
         auto it = byObject_.find(o);
         if (it == byObject_.end()) continue;
         it->second.queued = false;
@@ -842,6 +895,7 @@ void World::Sync() {
         }
     }
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(*bodies_[i]);
+    BalanceStaticTree();
 }
 
 void World::SyncOne(ColliderRecord& r) {
@@ -893,14 +947,9 @@ void World::Step(float dt) {
     stepping_ = true;
     world_->stepSimulation(dt, 0, dt);
     stepping_ = false;
-    // Resting proxies gather in the broadphase's fixed tree as a scene settles; rebuild that tree
-    // whole each time it has doubled, so ray tests and sweeps stay logarithmic in it at a cost of
-    // a few rebuilds over a scene's life.
-    const int resting = broadphase_->m_sets[1].m_leaves;
-    if (resting > 2 * restingBalanced_ + 32) {
-        broadphase_->m_sets[1].optimizeTopDown(4);
-        restingBalanced_ = resting;
-    }
+    // Proxies that came to rest during the step joined the resting tree too.
+    staticTreeGrew_ = true;
+    BalanceStaticTree();
     WriteBack();
     CollectAndDispatch();
     deadColliders_.clear();
@@ -919,7 +968,8 @@ ColliderRecord* World::ColliderOf(const btCollisionObject* o, int childIndex) {
 }
 
 void World::CollectAndDispatch() {
-    std::vector<physics_detail::Overlap> now;
+    std::vector<physics_detail::Overlap>& now = nowScratch_;
+    now.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -950,7 +1000,8 @@ void World::CollectAndDispatch() {
                           }),
               now.end());
 
-    std::vector<TriggerEvent> events;
+    std::vector<TriggerEvent>& events = eventsScratch_;
+    events.clear();
     size_t i = 0, j = 0;
     auto usable = [](const physics_detail::Overlap& o) { return ColliderUsable(o.a) && ColliderUsable(o.b); };
     while (i < overlaps_.size() || j < now.size()) {
@@ -1007,9 +1058,17 @@ void World::Deliver(const TriggerEvent& e) {
     if (shutDown_) return;
     auto to = [&](ColliderRecord& self, ColliderRecord& other) {
         Collider& otherCollider = *other.collider;
-        // A snapshot: handlers may add components to the object.
-        std::vector<Component*> targets;
         if (!self.object->ActiveInHierarchy()) return;
+        // A snapshot: handlers may add components to the object. A handler may cause another
+        // delivery (a collider switched off outside a dispatch), so each depth has its own list.
+        if (deliverDepth_ >= deliverTargets_.size()) deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
+        std::vector<Component*>& targets = *deliverTargets_[deliverDepth_];
+        targets.clear();
+        struct Depth {
+            size_t& d;
+            explicit Depth(size_t& depth) : d(depth) { ++d; }
+            ~Depth() { --d; }
+        } depth(deliverDepth_);
         for (auto& c : self.object->Components())
             if (!c->IsDestroyed() && c->IsActiveAndEnabled()) targets.push_back(c.get());
         for (Component* c : targets) {

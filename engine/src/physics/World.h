@@ -161,6 +161,8 @@ private:
     void Resolve(ColliderRecord& r);
     void BuildCollider(ColliderRecord& r);
     void RemoveFromBullet(ColliderRecord& r);
+    void IntoStaticTree(btDbvtProxy& proxy);
+    void BalanceStaticTree();
     void AddToBullet(ColliderRecord& r);
     bool MakeShape(ColliderRecord& r, const Vec3& scale);
     ShapeKey KeyOf(const ColliderRecord& r) const;
@@ -204,16 +206,23 @@ private:
     };
     std::unordered_map<const SceneObject*, ObjectEntry> byObject_;
     std::vector<SceneObject*> moved_;
+    std::vector<SceneObject*> movedScratch_;
     std::vector<SceneObject*> reparented_; // objects whose colliders look for their owner again
     std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)
     std::vector<TriggerEvent> deferredExits_;
+    // Kept between steps so a step allocates nothing once they have grown.
+    std::vector<physics_detail::Overlap> nowScratch_;
+    std::vector<TriggerEvent> eventsScratch_;
+    std::vector<std::unique_ptr<std::vector<Component*>>> deliverTargets_;
+    size_t deliverDepth_ = 0;
     std::vector<std::unique_ptr<ColliderRecord>> deadColliders_; // freed after the dispatch that may name them
     std::vector<std::unique_ptr<BodyRecord>> deadBodies_;
     uint64_t nextSerial_ = 1;
     int restingBalanced_ = 0;
+    bool staticTreeGrew_ = false;
     Vec3 gravity_{0, -9.81f, 0};
     std::array<uint32_t, 32> layerMasks_;
     bool structureDirty_ = true;

@@ -2,10 +2,21 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/io/FieldVisitor.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/platform/Input.h"
 
 namespace engine {
+namespace {
+void TellUi() {
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* ui = engine->GetSystem<UiSystem>()) ui->CanvasesChanged();
+}
+} // namespace
+
+void Canvas::Created() { TellUi(); }
+void Canvas::Destroyed() { TellUi(); }
 
 bool Canvas::IsRootCanvas() const {
     for (const SceneObject* o = Owner().Parent(); o; o = o->Parent())

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -101,10 +102,10 @@ void AddTree(const SceneObject& o, const RectTransform::Placement& place, float 
 
 } // namespace
 
-std::vector<UiQuad> UiDrawList::Build(GlyphAtlas& atlas) {
+std::vector<UiQuad> UiDrawList::Build(const std::vector<Ref<Canvas>>& canvases, GlyphAtlas& atlas) {
     std::vector<Canvas*> roots;
-    for (auto* c : Engine::Current().FindObjectsOfType<Canvas>())
-        if (c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
+    for (const Ref<Canvas>& ref : canvases)
+        if (Canvas* c = ref.Get(); c && !c->IsDestroyed() && c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiQuad> out;
     // The atlas may grow (or start over) while glyphs are added: the quads made before that hold

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Raycaster.h"
@@ -23,10 +24,24 @@ UiSystem::~UiSystem() = default;
 
 void UiSystem::Run(FramePhase phase, float) {
     if (phase == FramePhase::Late) {
-        if (Renderer::Current()) presenter_->Present(DrawList(), atlas_);
+        if (presenting_ && Renderer::Current()) presenter_->Present(DrawList(), atlas_);
         return;
     }
     Dispatch();
+}
+
+const std::vector<Ref<Canvas>>& UiSystem::Canvases() {
+    if (!canvasesStale_) return canvases_;
+    canvasesStale_ = false;
+    canvases_.clear();
+    SceneManager& scenes = Engine::Current().Scenes();
+    auto add = [&](const Scene& scene) {
+        for (Canvas* c : scene.FindComponents<Canvas>(true)) canvases_.emplace_back(c);
+    };
+    for (size_t i = 0; i < scenes.SceneCount(); ++i)
+        if (const Scene* scene = scenes.SceneAt(i)) add(*scene);
+    add(scenes.PersistentScene());
+    return canvases_;
 }
 
 void UiSystem::Dispatch() {

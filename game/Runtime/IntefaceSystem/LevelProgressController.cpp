@@ -9,6 +9,8 @@
 
 namespace Bladeway::Runtime::IntefaceSystem {
 
+Bladeway::Runtime::CharacterSystem::Character* LevelProgressController::Character() const { return character.Get(); }
+
 void LevelProgressController::Fields(engine::FieldVisitor& f) {
     f("progresValue", progresValue);
     f("maxWidth", maxWidth);

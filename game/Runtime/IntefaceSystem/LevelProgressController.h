@@ -20,7 +20,7 @@ public:
     float minWidth = 0;
 
     void SpawnLevelHandler(Bladeway::Runtime::LevelSystem::Level& level);
-    Bladeway::Runtime::CharacterSystem::Character* Character() const { return character.Get(); }
+    Bladeway::Runtime::CharacterSystem::Character* Character() const;
 
     void Started() override;
     void PhysicsTick(float dt) override;

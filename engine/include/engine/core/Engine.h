@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -131,6 +133,8 @@ public:
     void OnComponentLive(Component& c, bool live);
     void QueueStart(Component& c);
     uint64_t FrameIndex() const { return time_.frameCount; }
+    // Times each section of every frame into `profile` (null: stop); the caller keeps it alive.
+    void SetProfile(FrameProfile* profile) { profile_ = profile; }
 
 private:
     friend class SceneObject;
@@ -181,6 +185,8 @@ private:
     std::vector<Component*> flushingComponents_;
     int hookDepth_ = 0;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::array<std::vector<EngineSystem*>, 5> phaseSystems_; // RunPhase's snapshot of each phase's systems
+    FrameProfile* profile_ = nullptr;
     std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
     int targetFrameRate_ = 60;
     bool quitRequested_ = false;

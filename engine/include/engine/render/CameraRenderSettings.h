@@ -2,12 +2,11 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/io/FieldVisitor.h"
 #include "engine/core/Ref.h"
+#include "engine/io/FieldVisitor.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
-
-class Camera;
 
 enum class CameraRenderType {
     Base = 0,    // draws on its own, in depth order, clearing as its clear flags say

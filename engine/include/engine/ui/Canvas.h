@@ -36,6 +36,9 @@ public:
     int32_t EffectiveSortingOrder() const;
 
     void Fields(FieldVisitor& f) override;
+    // Tell the user-interface module that the set of canvases changed.
+    void Created() override;
+    void Destroyed() override;
 };
 
 } // namespace engine

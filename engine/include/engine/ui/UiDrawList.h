@@ -24,9 +24,14 @@ struct UiQuad {
     int32_t sortingOrder = 0;
 };
 
+class Canvas;
+template <class T> class Ref;
+
 class UiDrawList {
 public:
-    static std::vector<UiQuad> Build(GlyphAtlas& atlas);
+    // The quads of the shown root canvases among `canvases` (in the order of the scenes and
+    // their hierarchies; the list may hold nested, disabled and gone canvases, which are skipped).
+    static std::vector<UiQuad> Build(const std::vector<Ref<Canvas>>& canvases, GlyphAtlas& atlas);
 };
 
 } // namespace engine

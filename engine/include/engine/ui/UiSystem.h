@@ -6,10 +6,12 @@
 #include "engine/ui/UiDrawList.h"
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/PhysicsRaycaster.h"
 
 namespace engine {
 
+class Canvas;
 class EventSystem;
 class Raycaster;
 class CanvasPresenter;
@@ -42,7 +44,16 @@ public:
 
     // The glyphs of every label, and this frame's quads of every shown canvas (for the renderer).
     GlyphAtlas& Atlas() { return atlas_; }
-    std::vector<UiQuad> DrawList() { return UiDrawList::Build(atlas_); }
+    std::vector<UiQuad> DrawList() { return UiDrawList::Build(Canvases(), atlas_); }
+    // False: the canvases are not handed to the renderer each frame (a run where nothing draws).
+    void SetPresenting(bool presenting) { presenting_ = presenting; }
+    bool Presenting() const { return presenting_; }
+
+    // Every canvas of the loaded scenes, active or not, in scene and hierarchy order: looked up
+    // again only after a canvas was made or destroyed (Canvas tells CanvasesChanged), so a frame
+    // visits the canvases and not the whole scene.
+    const std::vector<Ref<Canvas>>& Canvases();
+    void CanvasesChanged() { canvasesStale_ = true; }
 
 private:
     void Dispatch();
@@ -50,6 +61,9 @@ private:
     std::unique_ptr<CanvasPresenter> presenter_;
     PhysicsRaycaster::RayProvider rayProvider_;
     PhysicsRaycaster::ColliderCaster colliderCaster_;
+    std::vector<Ref<Canvas>> canvases_;
+    bool canvasesStale_ = true;
+    bool presenting_ = true;
 };
 
 } // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Low-poly geometry for the runner's meshes: boxes and tapered blades with vertex colours and
+// Low-poly geometry for the content tools' meshes: boxes and tapered blades with vertex colours and
 // single-bone weights, written as NAME.mesh.json.
 #include <array>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "Json.h"
 
-namespace runner_content {
+namespace content_tools {
 
 struct V3 {
     double x = 0, y = 0, z = 0;
@@ -109,4 +109,4 @@ private:
     std::vector<std::vector<uint32_t>> submeshes_;
 };
 
-} // namespace runner_content
+} // namespace content_tools

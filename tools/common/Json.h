@@ -15,7 +15,9 @@
 #include <utility>
 #include <vector>
 
-namespace runner_content {
+#include "WriteIfChanged.h"
+
+namespace content_tools {
 
 class Json {
 public:
@@ -120,24 +122,9 @@ private:
     Members members_;
 };
 
-// Writes json's text to path unless the file already holds exactly that text, so an unchanged
-// file keeps its timestamp and later build steps do not rerun. Counts the files written; on
-// failure prints "<tool>: cannot write <path>" and returns false.
+// Writes json's text to path unless the file already holds exactly that text (see WriteIfChanged.h).
 inline bool WriteIfChanged(const std::filesystem::path& path, const Json& json, const char* tool, int& written) {
-    const std::string text = json.Dump();
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in && old == text) return true;
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out) {
-        std::fprintf(stderr, "%s: cannot write %s\n", tool, path.string().c_str());
-        return false;
-    }
-    ++written;
-    return true;
+    return WriteIfChanged(path, json.Dump(), tool, written);
 }
 
-} // namespace runner_content
+} // namespace content_tools
