@@ -45,5 +45,11 @@ fuzz: setup $(ASAN_BUILD)/build.ninja
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
 
+# Cross-compiles for arm64 and runs the tests and the golden run under user-mode emulation
+# (installs the cross toolchain and arm64 libraries first: scripts/setup-arm64.sh).
+.PHONY: test-arm64
+test-arm64: setup
+	@JOBS=$(JOBS) bash scripts/test-arm64.sh
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-arm64

@@ -19,7 +19,10 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace bladeway_app {
 
@@ -36,11 +39,35 @@ constexpr float kReach = 1.3f;
 constexpr float kRowDepth = 1.2f;
 constexpr float kLaneMargin = 0.35f;
 
-// One event of the bot's finger (pointer 0) at a screen position, through the surface's receiver.
+// One event of the bot's finger (pointer 0) at a screen position. It is fed to Input as a player's
+// finger is: the pointer event system routes it to the receiver under it (the input surface's) in
+// the next frame's input phase, and a --record of the run keeps it.
+void Feed(engine::RawPointerEvent::Type type, engine::Vec2 position, int finger = 0) {
+    if (auto* input = engine::Engine::Current().GetSystem<engine::Input>())
+        input->PointerEvent({finger, type, position, {0, 0}});
+}
+
+// The finger event that reaches the surface's receiver as the handler named.
 void Press(void (Tarn::InputSystem::PointerEventTrigger::*handler)(Tarn::InputSystem::PointerEventRecord&),
-           Tarn::InputSystem::PointerEventTrigger& trigger, engine::Vec2 position) {
-    Tarn::InputSystem::PointerEventRecord record{0, position};
-    (trigger.*handler)(record);
+           Tarn::InputSystem::PointerEventTrigger&, engine::Vec2 position) {
+    using Tarn::InputSystem::PointerEventTrigger;
+    Feed(handler == &PointerEventTrigger::OnPointerDown ? engine::RawPointerEvent::Down
+         : handler == &PointerEventTrigger::OnPointerUp ? engine::RawPointerEvent::Up
+                                                        : engine::RawPointerEvent::Move,
+         position);
+}
+
+// A finger's tap: down, then up, delivered in the same frame.
+void Tap(engine::Vec2 position, int finger = 0) {
+    Feed(engine::RawPointerEvent::Down, position, finger);
+    Feed(engine::RawPointerEvent::Up, position, finger);
+}
+
+// A tap on the middle of a button, where a player's finger would press it (a second finger while
+// the first may be steering).
+void TapButton(engine::Button& button, int finger = 0) {
+    if (auto* rect = button.Owner().GetComponent<engine::RectTransform>()) Tap(rect->ScreenRect().Center(), finger);
+    else button.Press();
 }
 
 // The number after "LEVEL " (or after "+") in a label's text; fallback when there is none.
@@ -81,7 +108,7 @@ float AimAt(const std::vector<float>& row) {
 }
 } // namespace
 
-Autoplay::Autoplay(bool bot, int levels) : bot_(bot), levels_(levels) {
+Autoplay::Autoplay(bool bot, int levels) : bot_(bot), report_(bot), levels_(levels) {
     GameManager::LevelStarted().Add(this, [this](int32_t level) { LevelStartedHandler(level); });
     GameManager::LevelFinished().Add(this, [this](bool won, int32_t place, int32_t level) {
         LevelFinishedHandler(won, place, level);
@@ -109,7 +136,7 @@ void Autoplay::LevelStartedHandler(int32_t level) {
     qteOpen_ = false;
     qteProgress_ = 0;
     placed_ = FindLevelTargets();
-    if (bot_) WatchLevel();
+    if (report_) WatchLevel();
 }
 
 void Autoplay::WatchLevel() {
@@ -151,7 +178,7 @@ void Autoplay::LevelFinishedHandler(bool, int32_t, int32_t) {
     ++finished_;
     phase_ = Phase::Result;
     resultFrames_ = 0;
-    reportPending_ = bot_;
+    reportPending_ = report_;
 }
 
 int Autoplay::BossCuts() const {
@@ -206,17 +233,18 @@ void Autoplay::TapQuickTimeEvent() {
         pressed_ = false;
         released_ = true;
     }
-    // A finger's tap: down, then up, on the surface.
-    Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerDown, trigger, kPress);
-    Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);
+    Tap(kPress);
 }
 
 void Autoplay::AfterFrame() {
-    if (!bot_) return;
     if (reportPending_) Report();
-    if (Done()) return;
-    // The consent dialog: the bot taps its close button, as a player would.
-    if (engine::TermsOfServiceDialog::Showing()) engine::TermsOfServiceDialog::CloseShowing();
+    if (!bot_ || Done()) return;
+    // The consent dialog: the bot taps its close button, as a player would, before anything else.
+    if (engine::TermsOfServiceDialog::Showing()) {
+        if (engine::Button* close = engine::TermsOfServiceDialog::ShowingCloseButton()) TapButton(*close, 1);
+        else engine::TermsOfServiceDialog::CloseShowing();
+        return;
+    }
     switch (phase_) {
     case Phase::WaitingForStart: {
         auto* menu = Window(menu_);
@@ -226,9 +254,7 @@ void Autoplay::AfterFrame() {
             auto* gameplay = Window(gameplay_);
             shownLevel_ = NumberIn(gameplay ? gameplay->_levelText.Get() : nullptr, "LEVEL ", 0);
             // A tap in the middle of the screen reaches the input surface's receiver.
-            engine::PointerEventData tap{0, engine::Vec2(540, 960)};
-            input->eventTrigger->OnPointerDown(tap);
-            input->eventTrigger->OnPointerUp(tap);
+            Tap(kPress);
         }
         break;
     }
@@ -248,7 +274,7 @@ void Autoplay::AfterFrame() {
             auto* result = Window(result_);
             if (auto* button = result ? result->ContinueButton() : nullptr) {
                 phase_ = Phase::WaitingForStart;
-                button->Press();
+                TapButton(*button);
             }
         }
         break;

@@ -34,6 +34,9 @@ class Autoplay {
 public:
     // bot: whether to play; levels: stop after this many finished levels (-1: never).
     Autoplay(bool bot, int levels);
+    // Prints the level lines also without playing: a run that records or replays an input script
+    // reports its levels whoever plays, so the replay of the bot's recording gives the bot's log.
+    void ReportLevels() { report_ = true; }
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -66,6 +69,7 @@ private:
     template <class T> static T* Window(engine::Ref<T>& kept);
 
     bool bot_;
+    bool report_;
     int levels_;
     int finished_ = 0;
     Phase phase_ = Phase::WaitingForStart;

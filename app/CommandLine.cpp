@@ -20,7 +20,7 @@ bool IsBenchmarkName(const std::string& name) { return name == "sim" || name == 
 } // namespace
 
 const char* UsageLine() {
-    return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] "
+    return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] [--watch] "
            "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] [--mute] [--profile] | "
            "prefs dump "
            "[--data-dir DIR] | bench sim|load|frame [options] | --help";
@@ -38,6 +38,7 @@ const char* HelpText() {
            "    --data-dir DIR              where preferences and analytics output live\n"
            "    --input FILE                replay a recorded input script\n"
            "    --record FILE               record the input of this run\n"
+           "    --watch                     reload changed content files at every level set-up (F5: once)\n"
            "    --screen WxH                the headless virtual screen (default 1080x1920)\n"
            "    --scene NAME                open another scene than the gameplay scene\n"
            "    --screenshot FILE           write the last rendered frame as PNG\n"
@@ -92,6 +93,8 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(a, o.scene)) return fail("--scene needs a value");
         } else if (a == "--screenshot") {
             if (!value(a, o.screenshot)) return fail("--screenshot needs a value");
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--screen") {
             if (!value(a, v)) return fail("--screen needs a value");
             if (!ParseScreen(v, o.screenWidth, o.screenHeight)) return fail("--screen takes WxH, like 1080x1920, not '" + v + "'");

@@ -13,6 +13,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool autoplay = false;
+    bool watch = false;              // reload changed content files at every level set-up
     bool mute = false;               // no sound, whatever the settings say
     int frames = -1;                 // stop after N frames; -1: run until quit
     int levels = -1;                 // stop after N finished levels

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/AssetCatalogue.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Renderer.h"
@@ -16,7 +17,8 @@
 namespace bladeway_app {
 namespace {
 
-// Window-only keys: F3 toggles the frame-time overlay, Cancel (Escape) quits.
+// Window-only keys: F3 toggles the frame-time overlay, F5 reloads the changed content files at the
+// next level set-up, Cancel (Escape) quits.
 class WindowKeys final : public engine::EngineSystem {
 public:
     bool RunsIn(engine::FramePhase phase) const override { return phase == engine::FramePhase::Late; }
@@ -25,6 +27,10 @@ public:
         engine::Engine& e = engine::Engine::Current();
         if (engine::Input::GetKeyDown(engine::Key::F3))
             if (auto* r = e.GetSystem<engine::Renderer>()) r->SetOverlayVisible(!r->OverlayVisible());
+        if (engine::Input::GetKeyDown(engine::Key::F5)) {
+            e.Assets().RequestReload();
+            engine::Log::Info("content: changed files reload at the next level set-up");
+        }
         if (engine::Input::GetButtonDown("Cancel")) e.RequestQuit();
     }
 };
@@ -78,7 +84,8 @@ int RunFrames(engine::Engine& engine, const Display& display, const Options& o, 
     const auto start = Clock::now();
     auto last = start;
     const int64_t limit = session.FrameLimit(o.frames);
-    for (int64_t frame = 0; (limit < 0 || frame < limit) && !engine.QuitRequested() && !interrupted(); ++frame) {
+    // interrupted() is asked after every frame, the last one too: the bot reports a level there.
+    for (int64_t frame = 0; !interrupted() && (limit < 0 || frame < limit) && !engine.QuitRequested(); ++frame) {
         const auto frameStart = Clock::now();
         float dt = engine.TargetFrameTime();
         double clock = -1;

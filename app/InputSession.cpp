@@ -138,6 +138,9 @@ void InputSession::Run(engine::Engine& engine, int frameLimit, const std::functi
 
 engine::Status InputSession::Finish() {
     if (!recordingOn_) return {};
+    // Events fed after the last frame (the bot's move once the frame limit is reached) were never
+    // delivered; the replay ends before them.
+    std::erase_if(recording_.events, [this](const engine::InputScript::Entry& e) { return e.frame > framesRun_; });
     return recording_.Save(options_.recordScript);
 }
 

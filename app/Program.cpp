@@ -95,6 +95,7 @@ int RunGame(const Options& o, const GameHooks& hooks) {
         return 2;
     }
     engine::Engine engine(settings);
+    engine.Assets().Watch(o.watch);
     auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()), faults.Value());
     if (!prefs) return Fail(prefs.ErrorMessage());
     engine.SetPreferences(std::move(prefs.Value()));
@@ -123,6 +124,7 @@ int RunGame(const Options& o, const GameHooks& hooks) {
         engine.SetProfile(profile);
     }
     Autoplay autoplay(o.autoplay, o.levels);
+    if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay.ReportLevels();
     SaveNotice saveNotice(engine);
     // Checked before every frame: the bot plays between frames as a player would.
     const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&] {

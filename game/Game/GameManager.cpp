@@ -3,7 +3,9 @@
 #include "Game/LevelController.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "Tarn/WindowsManager/WindowManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/AssetCatalogue.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/platform/Application.h"
@@ -74,6 +76,9 @@ void GameManager::SetFrameRate(TargetFrameRate value) {
 }
 
 void GameManager::SetUp() {
+    // Content changed by a designer (F5, --watch) is taken here, between levels, before the next
+    // level's settings are read.
+    engine::Engine::Current().Assets().ReloadIfRequested();
     LevelController* controller = LevelController::Instance();
     const Tarn::Core::Levels::LevelsData* catalogue = _levelsData.Get();
     if (!controller) {

@@ -12,12 +12,17 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
 
 TEST(GameSounds, ABotsLevelPlaysEachSoundAtItsMoment) {
     engine::LogCapture log;
     engine::Engine e(GameTestSettings());
     e.AddSystem<engine::PhysicsWorld>();
     engine::AddAnimationSystems(e);
+    // The bot's finger reaches the game as a player's does: through Input and the pointer event system.
+    e.AddSystem<engine::Input>();
+    e.AddSystem<engine::UiSystem>();
     auto& audio = e.AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::None);
     audio.KeepRecord(true);
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);

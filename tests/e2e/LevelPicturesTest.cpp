@@ -67,7 +67,7 @@ bool NoGraphics(const test::ProgramRun& run) { return run.exitCode == 1 && run.e
 TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     test::TempDir dir;
     auto run = Shoot(dir, "run.png", {"--frames", "150"});
-    if (NoGraphics(run)) GTEST_SKIP() << "no offscreen GL context here: " << run.err;
+    if (NoGraphics(run)) BW_SKIP_OR_FAIL_IN_CI("no offscreen GL context here: " << run.err);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // Half a second into the result window, its count-up done, before the bot continues.
     auto result = Shoot(dir, "result.png", {"--frames", "594"});
@@ -110,7 +110,7 @@ bool White(Rgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }
 TEST(LevelPictures, TheStartScreenFuryAndTheQuickTimePoints) {
     test::TempDir dir;
     auto start = Shoot(dir, "start.png", {"--frames", "30"}, 1, false);
-    if (NoGraphics(start)) GTEST_SKIP() << "no offscreen GL context here: " << start.err;
+    if (NoGraphics(start)) BW_SKIP_OR_FAIL_IN_CI("no offscreen GL context here: " << start.err);
     ASSERT_EQ(start.exitCode, 0) << start.err;
     auto fury = Shoot(dir, "fury.png", {"--frames", "465"}, 2);
     ASSERT_EQ(fury.exitCode, 0) << fury.err;
@@ -150,7 +150,7 @@ TEST(LevelPictures, ASaveThatFailsShowsABannerAtTheBottom) {
         auto run = RunBladeway({"--headless", "--frames", "20", "--seed", "1", "--screen", "540x960", "--data-dir",
                                 dir.File(full ? "full" : "fine"), "--screenshot", png},
                                {full ? "BLADEWAY_STORE_FAULT=disk-full" : "BLADEWAY_STORE_FAULT=none"});
-        if (NoGraphics(run)) GTEST_SKIP() << "no offscreen GL context here: " << run.err;
+        if (NoGraphics(run)) BW_SKIP_OR_FAIL_IN_CI("no offscreen GL context here: " << run.err);
         EXPECT_EQ(run.exitCode, full ? 1 : 0) << run.err;
         const Picture shot(png);
         ASSERT_TRUE(shot.Loaded());

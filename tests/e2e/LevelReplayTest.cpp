@@ -3,6 +3,7 @@
 // result.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -54,6 +55,46 @@ TEST(LevelReplayTest, ARecordedLevelReplaysToTheSameLogAndSave) {
     const auto earned = save.find("\"lastEarned\":");
     ASSERT_NE(earned, std::string::npos) << save;
     EXPECT_GT(std::stoi(save.substr(earned + 13)), 10 + 1) << save;
+}
+
+// The bot's presses are a finger's: its recording replays without the bot to the same log (its level
+// lines included) and the same save, ends on the recording's last frame, and records again to the
+// same script.
+TEST(LevelReplayTest, TheBotsRecordingReplaysWithoutTheBot) {
+    test::TempDir dir;
+    const std::string recorded = dir.File("bot.txt"), again = dir.File("again.txt");
+    auto bot = RunBladeway({"--headless", "--autoplay", "--levels", "2", "--seed", "5", "--data-dir", dir.File("bot"),
+                            "--record", recorded});
+    ASSERT_EQ(bot.exitCode, 0) << bot.err;
+    EXPECT_NE(bot.out.find("autoplay: level 2 "), std::string::npos) << bot.out;
+    const std::string script = test::ReadFile(recorded);
+    EXPECT_NE(script.find(" down 0 "), std::string::npos) << "the bot's presses are in the recording";
+
+    auto replay = RunBladeway({"--headless", "--input", recorded, "--data-dir", dir.File("replay"), "--record", again});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(replay.out, bot.out);
+    EXPECT_EQ(replay.err, bot.err);
+    // Every stored entry, the consent the bot's tap gave included.
+    const auto dump = [](const std::string& dataDir) { return RunBladeway({"prefs", "dump", "--data-dir", dataDir}).out; };
+    EXPECT_NE(dump(dir.File("bot")).find("PlayerData="), std::string::npos);
+    EXPECT_EQ(dump(dir.File("replay")), dump(dir.File("bot")));
+    EXPECT_EQ(test::ReadFile(again), script) << "the replay ran to the recording's last frame and no further";
+}
+
+// Cut off by --frames, the recording ends on its last frame: the bot's move after it was never
+// delivered and is not in the script.
+TEST(LevelReplayTest, ARecordingCutByTheFrameLimitHoldsOnlyDeliveredEvents) {
+    test::TempDir dir;
+    auto bot = RunBladeway({"--headless", "--autoplay", "--frames", "120", "--seed", "5", "--data-dir", dir.File("d"),
+                            "--record", dir.File("bot.txt")});
+    ASSERT_EQ(bot.exitCode, 0) << bot.err;
+    const auto lines = test::SplitLines(test::ReadFile(dir.File("bot.txt")));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "end 120");
+    int last = 0;
+    for (const auto& line : lines)
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) last = std::stoi(line);
+    EXPECT_EQ(last, 120) << "the bot moves its finger every frame of the run, and not after it";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <typeinfo>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -59,8 +60,11 @@ void AssetCatalogue::AddRoot(const std::string& root) {
     Rescan();
 }
 
-void AssetCatalogue::Rescan() {
-    files_.clear();
+void AssetCatalogue::Rescan() { Scan(files_, stamps_); }
+
+void AssetCatalogue::Scan(FileMap& files, std::map<std::string, FileStamp>& stamps) const {
+    files.clear();
+    stamps.clear();
     for (const auto& root : roots_) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) continue;
@@ -74,7 +78,11 @@ void AssetCatalogue::Rescan() {
             const std::string file = p.filename().string();
             const size_t dot = file.find('.');
             if (dot == std::string::npos || dot == 0) continue;
-            files_[file.substr(dot + 1)][file.substr(0, dot)] = p.string();
+            files[file.substr(dot + 1)][file.substr(0, dot)] = p.string();
+            std::error_code statError;
+            FileStamp& stamp = stamps[p.string()];
+            stamp.size = fs::file_size(p, statError);
+            stamp.modified = fs::last_write_time(p, statError).time_since_epoch().count();
         }
     }
 }
@@ -155,13 +163,15 @@ Result<std::shared_ptr<Asset>> AssetCatalogue::Load(const std::string& name) {
     return Error{"asset '" + name + "' not found in the content folders"};
 }
 
-Result<std::shared_ptr<Asset>> AssetCatalogue::LoadJsonAsset(const std::string& name, const std::string& path) {
+Result<std::shared_ptr<Asset>> AssetCatalogue::LoadJsonAsset(const std::string& name, const std::string& path,
+                                                             bool validate, std::string* typeName) {
     auto doc = json_io::ReadFile(path);
     if (!doc) return Error{doc.ErrorMessage()};
     const auto& j = doc.Value();
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         return Error{path + ": /type: an asset file needs a \"type\" string"};
     const std::string type = j["type"].get<std::string>();
+    if (typeName) *typeName = type;
     auto f = Types().factories.find(type);
     if (f == Types().factories.end()) return Error{path + ": /type: unknown asset type '" + type + "'"};
     std::shared_ptr<Asset> asset = f->second();
@@ -171,9 +181,99 @@ Result<std::shared_ptr<Asset>> AssetCatalogue::LoadJsonAsset(const std::string& 
     json_io::FieldReader reader(path, "/fields", json_io::UnknownFields::Error);
     reader.ReadStruct(fields, [&](FieldVisitor& v) { asset->Fields(v); });
     if (!reader.Ok()) return Error{reader.ErrorMessage()};
-    ValidationContext ctx(path, "", type);
-    asset->Validate(ctx);
+    if (validate) {
+        ValidationContext ctx(path, "", type);
+        asset->Validate(ctx);
+    }
     return asset;
+}
+
+Result<std::shared_ptr<Asset>> AssetCatalogue::LoadChanged(const std::string& name, const std::string& kind,
+                                                           const std::string& path, std::string& typeName) {
+    if (kind == "asset.json") return LoadJsonAsset(name, path, false, &typeName);
+    if (auto loader = Types().loaders.find(kind); loader != Types().loaders.end()) {
+        auto r = loader->second(path);
+        if (r) Stamp(*r.Value(), name, path);
+        return r;
+    }
+    if (kind.ends_with(".json") || kind == "json") {
+        if (auto doc = json_io::ReadFile(path); !doc) return Error{doc.ErrorMessage()};
+    }
+    return std::shared_ptr<Asset>();
+}
+
+void AssetCatalogue::UpdateInPlace(Asset& cached, Asset& fresh, const std::string& typeName) {
+    // The fresh asset's every field, written out and read into the one in use: whoever holds it sees
+    // exactly what the file now says. Asset fields are bound to what the catalogue holds now.
+    json_io::Json fields = json_io::Json::object();
+    json_io::FieldWriter writer(fields);
+    fresh.Fields(writer);
+    json_io::FieldReader reader(fresh.SourceFile(), "/fields", json_io::UnknownFields::Ignore);
+    reader.SetAssetBinder([this](AssetField& field) -> Status {
+        auto r = Load(field.Name());
+        field.Bind(r ? r.Value() : nullptr);
+        return {};
+    });
+    reader.ReadStruct(fields, [&](FieldVisitor& v) { cached.Fields(v); });
+    ValidationContext ctx(cached.SourceFile(), "", typeName);
+    cached.Validate(ctx);
+}
+
+AssetCatalogue::ReloadReport AssetCatalogue::ReloadChanged() {
+    ReloadReport report;
+    FileMap files;
+    std::map<std::string, FileStamp> stamps;
+    Scan(files, stamps);
+    for (const auto& [path, stamp] : stamps_)
+        if (!stamps.count(path)) report.changed.push_back(path);
+
+    // Every changed file loaded afresh before anything is taken.
+    struct Fresh {
+        std::string name, kind, typeName;
+        std::shared_ptr<Asset> asset;
+    };
+    std::vector<Fresh> fresh;
+    for (const auto& [kind, names] : files)
+        for (const auto& [name, path] : names) {
+            auto old = stamps_.find(path);
+            if (old != stamps_.end() && old->second == stamps.at(path) && Find(name, kind) == path) continue;
+            report.changed.push_back(path);
+            std::string typeName;
+            auto r = LoadChanged(name, kind, path, typeName);
+            if (!r) {
+                Log::Error(r.ErrorMessage());
+                report.failed.push_back(path);
+            } else if (r.Value() && cache_.count(name)) {
+                fresh.push_back({name, kind, typeName, r.Value()});
+            }
+        }
+    if (!report.Applied()) return report;
+
+    files_ = std::move(files);
+    stamps_ = std::move(stamps);
+    // Loader-made assets first, so the fields updated in place bind to the new ones.
+    for (const Fresh& f : fresh)
+        if (f.kind != "asset.json") cache_[f.name] = f.asset;
+    for (const Fresh& f : fresh) {
+        if (f.kind != "asset.json") continue;
+        std::shared_ptr<Asset>& cached = cache_[f.name];
+        if (!cached || typeid(*cached) != typeid(*f.asset)) cached = f.asset; // another type now: a new asset
+        UpdateInPlace(*cached, *f.asset, f.typeName);
+    }
+    return report;
+}
+
+void AssetCatalogue::ReloadIfRequested() {
+    if (!reloadRequested_ && !watching_) return;
+    reloadRequested_ = false;
+    const ReloadReport report = ReloadChanged();
+    if (report.Applied()) {
+        Log::Info("content: reloaded " + std::to_string(report.changed.size()) + " changed file" +
+                  (report.changed.size() == 1 ? "" : "s"));
+    } else if (!report.failed.empty()) {
+        Log::Error("content: " + std::to_string(report.failed.size()) + " of " + std::to_string(report.changed.size()) +
+                   " changed files failed to load; the game keeps the content it runs on");
+    }
 }
 
 } // namespace engine

@@ -11,9 +11,9 @@ Input* Current() {
     return e ? e->GetSystem<Input>() : nullptr;
 }
 
-constexpr std::array<std::pair<Key, const char*>, 13> kKeyNames{{
+constexpr std::array<std::pair<Key, const char*>, 14> kKeyNames{{
     {Key::Unknown, "Unknown"}, {Key::Escape, "Escape"}, {Key::Back, "Back"}, {Key::Space, "Space"},
-    {Key::Return, "Return"}, {Key::F3, "F3"}, {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"},
+    {Key::Return, "Return"}, {Key::F3, "F3"}, {Key::F5, "F5"}, {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"},
     {Key::Down, "Down"}, {Key::Backspace, "Backspace"}, {Key::Tab, "Tab"}, {Key::Delete, "Delete"},
 }};
 } // namespace

@@ -110,10 +110,14 @@ Ref<SceneObject> OpenPlatformWindow(PlatformWindowSpec spec) {
     return Ref<SceneObject>(root);
 }
 
-bool ClosePlatformWindow(SceneObject& window) {
-    if (!window.GetComponent<PlatformWindowCloser>()) return false;
+Button* PlatformWindowCloseButton(SceneObject& window) {
+    if (!window.GetComponent<PlatformWindowCloser>()) return nullptr;
     SceneObject* close = window.Find("Plate/CloseButton");
-    auto* button = close ? close->GetComponent<Button>() : nullptr;
+    return close ? close->GetComponent<Button>() : nullptr;
+}
+
+bool ClosePlatformWindow(SceneObject& window) {
+    Button* button = PlatformWindowCloseButton(window);
     if (!button) return false;
     button->Press();
     return true;

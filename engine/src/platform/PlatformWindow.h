@@ -33,6 +33,9 @@ Ref<SceneObject> OpenPlatformWindow(PlatformWindowSpec spec);
 // Presses the close button of a window made by OpenPlatformWindow (tests and the bot close it the
 // way a player's tap does). False when the object is gone or not such a window.
 bool ClosePlatformWindow(SceneObject& window);
+// The close button of such a window, or null.
+class Button;
+Button* PlatformWindowCloseButton(SceneObject& window);
 
 // Opens a web link in the system browser of a windowed desktop run; headless runs never do.
 void OpenLinkInBrowser(const std::string& url);

@@ -21,6 +21,7 @@ Key MapKey(SDL_Keycode k) {
     case SDLK_SPACE: return Key::Space;
     case SDLK_RETURN: return Key::Return;
     case SDLK_F3: return Key::F3;
+    case SDLK_F5: return Key::F5;
     case SDLK_LEFT: return Key::Left;
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;

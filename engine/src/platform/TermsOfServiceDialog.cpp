@@ -41,6 +41,11 @@ Ref<SceneObject> TermsOfServiceDialog::Showing() {
     return Ref<SceneObject>(Engine::Current().Scenes().PersistentScene().FindObject(ObjectName));
 }
 
+Button* TermsOfServiceDialog::ShowingCloseButton() {
+    SceneObject* window = Showing().Get();
+    return window ? PlatformWindowCloseButton(*window) : nullptr;
+}
+
 bool TermsOfServiceDialog::CloseShowing() {
     SceneObject* window = Showing().Get();
     return window && ClosePlatformWindow(*window);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
@@ -246,8 +247,8 @@ TEST_F(AnimatorTest, HigherLayersBlendOverTheBaseByWeight) {
 }
 
 TEST_F(AnimatorTest, ControllerAndClipsLoadFromContent) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bw_anim_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    test::TempDir temp;
+    const std::filesystem::path dir = temp.Path();
     std::ofstream(dir / "Wave.asset.json") << R"({"type": "AnimationClip", "fields": {
         "length": 1,
         "curves": [{"path": "Hips", "position": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [4, 0, 0]}],
@@ -263,7 +264,6 @@ TEST_F(AnimatorTest, ControllerAndClipsLoadFromContent) {
     EXPECT_NEAR(HipsX(), 2, 1e-4f);
     EXPECT_NEAR(glm::degrees(glm::angle(hips->LocalRotation())), 45, 1e-2f);
     EXPECT_EQ(counter.hit, 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AnimatorTest, ExitTimeTransitionsReturnAnAttackToTheRun) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
@@ -36,18 +37,13 @@ TEST(PlatformBackendTest, HeadlessKeepsTheVirtualScreenAndQueuesPushedEvents) {
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("XDG_RUNTIME_DIR")) {
-            const auto dir = std::filesystem::temp_directory_path() / "bladeway-test-runtime";
-            std::filesystem::create_directories(dir);
-            std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-            setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-        }
+        test::EnsureRuntimeDir();
         WindowOptions o;
         o.offscreen = true;
         o.width = 90;
         o.height = 160;
         auto b = CreateWindowBackend(o);
-        if (!b) GTEST_SKIP() << "no SDL offscreen video here: " << b.ErrorMessage();
+        if (!b) BW_SKIP_OR_FAIL_IN_CI("no SDL offscreen video here: " << b.ErrorMessage());
         engine = std::make_unique<Engine>();
         input = &engine->AddSystem<Input>();
         engine->AddSystem<Screen>();

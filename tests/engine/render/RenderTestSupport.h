@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/PlatformBackend.h"
@@ -50,12 +51,7 @@ inline std::shared_ptr<engine::Material> MakeMaterial(const char* shader, engine
 
 // An offscreen GL backend of the given size, or the reason there is none.
 inline engine::Result<std::unique_ptr<engine::PlatformBackend>> Offscreen(int w, int h, bool gles = false) {
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const auto dir = std::filesystem::temp_directory_path() / "bladeway-test-runtime";
-        std::filesystem::create_directories(dir);
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
+    test::EnsureRuntimeDir();
     engine::WindowOptions o;
     o.offscreen = true;
     o.width = w;

@@ -14,7 +14,7 @@ using test::RunBladeway;
 namespace {
 
 TEST(ScreenshotCommandTest, HeadlessScreenshotOfTheShowcase) {
-    if (auto gl = render_test::Offscreen(8, 8); !gl) GTEST_SKIP() << "no GL context can be made here: " << gl.ErrorMessage();
+    if (auto gl = render_test::Offscreen(8, 8); !gl) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
     test::TempDir dir;
     const std::string png = dir.File("shot.png");
     auto run = RunBladeway({"--headless", "--scene", "RenderShowcase", "--frames", "3", "--screen", "90x160", "--seed", "1",
@@ -57,7 +57,7 @@ TEST(ScreenshotCommandTest, NoGraphicsFallsBackToHeadlessAndFailsTheScreenshot) 
 namespace {
 
 TEST(ScreenshotCommandTest, WindowedRunUnderXvfbShowsAPortraitWindow) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) BW_SKIP_OR_FAIL_IN_CI("xvfb-run is not installed");
     test::TempDir dir;
     const std::string png = dir.File("window.png");
     std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' '";

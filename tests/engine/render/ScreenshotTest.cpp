@@ -38,7 +38,7 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto b = render_test::Offscreen(W, H);
-        if (!b) GTEST_SKIP() << "no GL context can be made here: " << b.ErrorMessage();
+        if (!b) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << b.ErrorMessage());
         backend = std::move(b.Value());
         engine = std::make_unique<Engine>();
         engine->AddSystem<Screen>(W, H);
@@ -151,10 +151,10 @@ TEST_F(ScreenshotTest, DrawsLitFacesStreamsOverlaysAndLayers) {
     EXPECT_EQ(blue.b, 255);
     EXPECT_EQ(blue.r, 0);
 
-    const auto path = std::filesystem::temp_directory_path() / "bladeway-screenshot-test.png";
-    ASSERT_TRUE(renderer->SaveScreenshot(path.string()).Ok());
+    test::TempDir dir;
+    const std::string path = dir.File("screenshot.png");
+    ASSERT_TRUE(renderer->SaveScreenshot(path).Ok());
     EXPECT_GT(std::filesystem::file_size(path), 100u);
-    std::filesystem::remove(path);
 }
 
 TEST_F(ScreenshotTest, BadMeshesAreRejectedNamingTheAssetAndNotDrawn) {
@@ -256,7 +256,7 @@ TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
 
 TEST(ScreenshotEsTest, TheShadersServeOpenGlEs3) {
     auto b = render_test::Offscreen(W, H, true);
-    if (!b) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here: " << b.ErrorMessage();
+    if (!b) BW_SKIP_OR_FAIL_IN_CI("no OpenGL ES 3.0 context can be made here: " << b.ErrorMessage());
     Engine engine;
     engine.AddSystem<Screen>(W, H);
     Renderer& renderer = engine.AddSystem<Renderer>();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestSupport.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
@@ -384,8 +385,8 @@ TEST_F(PlayableDirectorTest, CameraTrackChoosesTheLiveVirtualCamera) {
 }
 
 TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
-    const auto dir = std::filesystem::temp_directory_path() / ("bw_timeline_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    test::TempDir temp;
+    const std::filesystem::path dir = temp.Path();
     std::ofstream(dir / "BossCutscene.asset.json") << R"({"type": "TimelineAsset", "fields": {
         "tracks": [
           {"name": "Cart", "type": "MoveTrack",
@@ -406,7 +407,6 @@ TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
     (void)engine.Assets().Load("Broken");
     EXPECT_TRUE(log.Contains("Broken.asset.json"));
     EXPECT_TRUE(log.Contains("tracks/0/clips/0/duration: must be > 0"));
-    std::filesystem::remove_all(dir);
 }
 
 namespace {

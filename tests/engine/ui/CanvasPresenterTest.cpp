@@ -94,7 +94,7 @@ constexpr const char* kScene = R"({
 })";
 
 TEST(CanvasScreenshotTest, HeadlessScreenshotShowsTheCanvas) {
-    if (auto gl = render_test::Offscreen(8, 8); !gl) GTEST_SKIP() << "no GL context can be made here: " << gl.ErrorMessage();
+    if (auto gl = render_test::Offscreen(8, 8); !gl) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
     test::TempDir dir;
     test::WriteFile(dir.File("UiShot.scene.json"), kScene);
     const std::string png = dir.File("shot.png");

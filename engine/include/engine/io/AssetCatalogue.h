@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,27 @@ public:
     // missing sound) is reported once per run, however many objects name it.
     bool FirstReport(const std::string& key) { return reported_.insert(key).second; }
 
+    // Content reload for designers. The catalogue keeps each file's size and modification time as of
+    // its last scan. ReloadChanged finds the files changed, added or removed since and loads each
+    // changed one afresh; only when every one loads does it take them all: the new file list, and
+    // each changed asset that was loaded before, updated in place (so whoever holds it sees the new
+    // fields; an asset made by a loader, like a mesh or a template, is replaced in the cache). A file
+    // that fails leaves the catalogue as it was and its error is logged naming the file; the next
+    // reload tries it again. Files without a loader are checked as far as they can be: a changed
+    // "*.json" file must parse.
+    struct ReloadReport {
+        std::vector<std::string> changed; // files changed, added or removed, by path
+        std::vector<std::string> failed;  // the changed files that did not load
+        bool Applied() const { return !changed.empty() && failed.empty(); }
+    };
+    ReloadReport ReloadChanged();
+    // A reload asked for (F5 in a window) and made at the next level set-up, where the running
+    // level is not disturbed; Watch makes one at every set-up.
+    void RequestReload() { reloadRequested_ = true; }
+    void Watch(bool on) { watching_ = on; }
+    // Reloads when a reload was requested or the catalogue watches, and logs what it took.
+    void ReloadIfRequested();
+
     // Asset types of "*.asset.json" files, by their "type" member. Process-wide like components.
     template <class T> static void RegisterType(const std::string& typeName) {
         RegisterTypeFactory(typeName, [] { return std::make_shared<T>(); });
@@ -58,9 +80,26 @@ public:
     static void Stamp(Asset& asset, const std::string& name, const std::string& file);
 
 private:
-    Result<std::shared_ptr<Asset>> LoadJsonAsset(const std::string& name, const std::string& path);
+    struct FileStamp {
+        uintmax_t size = 0;
+        int64_t modified = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    using FileMap = std::map<std::string, std::map<std::string, std::string>>; // kind -> name -> path
+    void Scan(FileMap& files, std::map<std::string, FileStamp>& stamps) const;
+    // validate false: the caller validates later; typeName, when given, receives the file's "type".
+    Result<std::shared_ptr<Asset>> LoadJsonAsset(const std::string& name, const std::string& path,
+                                                 bool validate = true, std::string* typeName = nullptr);
+    // A changed file loaded afresh, not validated yet (nullptr: nothing to keep, the file was only
+    // checked); typeName receives an asset file's "type".
+    Result<std::shared_ptr<Asset>> LoadChanged(const std::string& name, const std::string& kind, const std::string& path,
+                                               std::string& typeName);
+    void UpdateInPlace(Asset& cached, Asset& fresh, const std::string& typeName);
     std::vector<std::string> roots_;
-    std::map<std::string, std::map<std::string, std::string>> files_; // kind -> name -> path
+    FileMap files_;
+    std::map<std::string, FileStamp> stamps_; // path -> size and modification time at the last scan
+    bool reloadRequested_ = false;
+    bool watching_ = false;
     std::map<std::string, std::shared_ptr<Asset>> cache_;
     std::vector<std::string> loading_; // the assets being loaded, outermost first (an asset's fields load others)
     std::set<std::string> reported_;

@@ -13,7 +13,7 @@
 namespace engine {
 
 // Keys the game and the program use; the platform backends map their own codes onto these.
-enum class Key { Unknown, Escape, Back, Space, Return, F3, Left, Right, Up, Down, Backspace, Tab, Delete };
+enum class Key { Unknown, Escape, Back, Space, Return, F3, F5, Left, Right, Up, Down, Backspace, Tab, Delete };
 
 // The name of a key as input scripts write it ("Escape"); "Unknown" for Key::Unknown.
 const char* KeyName(Key key);

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Button;
 class SceneObject;
 
 // The consent dialog of the advertising platform: a window over the middle of the game that shows
@@ -36,6 +37,8 @@ public:
     static Ref<SceneObject> Showing();
     // Presses the close button of the showing dialog, as a player's tap does; false when none shows.
     static bool CloseShowing();
+    // The close button of the showing dialog (where a player's finger closes it), or null.
+    static Button* ShowingCloseButton();
 
     static constexpr const char* ObjectName = "TermsOfServiceDialog";
 
