@@ -16,8 +16,12 @@ cmake --build "$build" -j "$jobs"
 readelf -h "$build/app/bladeway" | grep -q 'AArch64' || { echo "test-arm64: $build/app/bladeway is not an arm64 program" >&2; exit 1; }
 start=$(date +%s)
 # Not CI: a GL context cannot open under emulation, and those tests skip here wherever they run.
+# Left out as well: the audio death test (a threadsafe death test runs the test program again
+# itself, which the host cannot start without the emulator), the two saving tests that start the
+# program through their own pipe rather than the emulator, and the content-script check (it runs
+# the host's python3, not an arm64 program).
 env -u CI BLADEWAY_TEST_EMULATOR=qemu-aarch64-static \
-  GTEST_FILTER='-ScreenshotCommandTest.WindowedRunUnderXvfbShowsAPortraitWindow:ContentReloadKeyTest.*' \
+  GTEST_FILTER='-ScreenshotCommandTest.WindowedRunUnderXvfbShowsAPortraitWindow:ContentReloadKeyTest.*:AudioSystemDeathTest.*:Writers/ContentScripts.*:SavingTest.LogLinesReachAPipeWhileTheProgramRuns:SavingTest.KilledMidRunTheRecordKeepsTheLastCommittedLevel' \
   ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "test-arm64: the tests and the golden run passed under emulation after $(( $(date +%s) - start )) s"
 
