@@ -5,7 +5,7 @@
 # Fails with one line per offending include naming the file and the header.
 set(platform_headers "^(SDL[^/]*|SDL2/.*|GL/.*|GLES[^/]*/.*|EGL/.*|KHR/.*|epoxy/.*|AL/.*|sqlite3[^/]*|bullet/.*|bt[A-Z][^/]*|LinearMath/.*|BulletCollision/.*|BulletDynamics/.*|BulletSoftBody/.*)$")
 set(platform_folders "(SDL2|epoxy|bullet|/AL)$")
-set(fix "only the engine's internals (engine/src) may include GL, SDL, OpenAL, SQLite or Bullet; use the engine's public headers (engine/include) instead")
+set(fix "only the engine's internals (engine/<module>/src) may include GL, SDL, OpenAL, SQLite or Bullet; use the engine's public headers (engine/<module>/include) instead")
 
 set(problems "")
 foreach(dir ${SOURCE_DIRS})

@@ -6,12 +6,13 @@ set(game_include_dirs ${CMAKE_BINARY_DIR}/game_include_dirs.txt)
 file(GENERATE OUTPUT ${game_include_dirs}
      CONTENT "$<JOIN:$<TARGET_PROPERTY:game,INCLUDE_DIRECTORIES>,\n>\n")
 file(GLOB_RECURSE checked_sources CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/engine/include/*.h)
+     ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/engine/*/include/*.h)
+string(JOIN "$<SEMICOLON>" engine_public_dirs ${BW_ENGINE_PUBLIC_DIRS})
 set(platform_includes_stamp ${CMAKE_BINARY_DIR}/platform_includes.stamp)
 add_custom_command(
   OUTPUT ${platform_includes_stamp}
   COMMAND ${CMAKE_COMMAND}
-          "-DSOURCE_DIRS=${CMAKE_SOURCE_DIR}/game$<SEMICOLON>${CMAKE_SOURCE_DIR}/engine/include"
+          "-DSOURCE_DIRS=${CMAKE_SOURCE_DIR}/game$<SEMICOLON>${engine_public_dirs}"
           -DINCLUDE_DIRS_FILE=${game_include_dirs} -DSTAMP=${platform_includes_stamp}
           -P ${BW_CHECK_INCLUDES_SCRIPT}
   DEPENDS ${checked_sources} ${game_include_dirs} ${BW_CHECK_INCLUDES_SCRIPT}

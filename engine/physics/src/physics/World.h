@@ -1,5 +1,5 @@
 #pragma once
-// The physics world's internals on Bullet. Only engine/src/physics includes this header.
+// The physics world's internals on Bullet. Only engine/physics/src/physics includes this header.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
