@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <type_traits>
 
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/ContentLimits.h"
@@ -48,6 +48,11 @@ public:
     }
     bool U32(uint32_t& v) { return Bytes(&v, sizeof v); }
     bool F32(float& v) { return Bytes(&v, sizeof v); }
+    // A run of packed 4-byte values (floats or indices) into an already sized vector.
+    template <class Tuple> bool Packed(std::vector<Tuple>& out) {
+        static_assert(sizeof(Tuple) % 4 == 0 && std::is_trivially_copyable_v<Tuple>);
+        return Bytes(out.data(), out.size() * sizeof(Tuple));
+    }
     bool AtEnd() const { return pos_ == data_.size(); }
     uint64_t Remaining() const { return data_.size() - pos_; }
 
@@ -55,6 +60,17 @@ private:
     const std::vector<char>& data_;
     size_t pos_ = 0;
 };
+
+// The whole file in one read.
+bool ReadWhole(const std::string& path, std::vector<char>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(out.data(), size));
+}
 
 } // namespace
 
@@ -106,9 +122,8 @@ engine::Status WriteMeshAnimationFile(const std::string& path, const std::vector
 }
 
 engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Error{path + ": cannot open the file"};
-    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> data;
+    if (!ReadWhole(path, data)) return engine::Error{path + ": cannot open the file"};
     Reader r(data);
     char magic[kMagicSize];
     uint32_t version = 0, vertexCount = 0, frameCount = 0, submeshCount = 0, hasColors = 0;
@@ -137,20 +152,20 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
     engine::Mesh shared;
     if (hasColors) {
         shared.colors.resize(vertexCount);
-        for (auto& c : shared.colors)
-            if (!r.F32(c.r) || !r.F32(c.g) || !r.F32(c.b) || !r.F32(c.a) || !std::isfinite(c.r + c.g + c.b + c.a))
-                return engine::Error{path + ": the colours are cut short or not finite"};
+        if (!r.Packed(shared.colors)) return engine::Error{path + ": the colours are cut short or not finite"};
+        for (const auto& c : shared.colors)
+            if (!std::isfinite(c.r + c.g + c.b + c.a)) return engine::Error{path + ": the colours are cut short or not finite"};
     }
     shared.submeshes.resize(submeshCount);
     for (uint32_t s = 0; s < submeshCount; ++s) {
         uint32_t count = 0;
         if (!r.U32(count) || r.Remaining() < frameBytes || uint64_t{count} * sizeof(uint32_t) > r.Remaining() - frameBytes)
             return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
-        shared.submeshes[s].indices.resize(count);
-        for (auto& i : shared.submeshes[s].indices) {
-            if (!r.U32(i)) return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
+        auto& indices = shared.submeshes[s].indices;
+        indices.resize(count);
+        if (!r.Packed(indices)) return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
+        for (uint32_t i : indices)
             if (i >= vertexCount) return engine::Error{path + ": submesh " + std::to_string(s) + " has an index past the vertices"};
-        }
         if (count % 3 != 0) return engine::Error{path + ": submesh " + std::to_string(s) + " does not hold whole triangles"};
     }
 
@@ -163,16 +178,14 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
         mesh->submeshes = shared.submeshes;
         mesh->positions.resize(vertexCount);
         mesh->normals.resize(vertexCount);
-        for (auto& p : mesh->positions) {
-            if (!r.F32(p.x) || !r.F32(p.y) || !r.F32(p.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        if (!r.Packed(mesh->positions)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        for (const auto& p : mesh->positions)
             if (!finite(p) || !inRange(p))
                 return engine::Error{path + ": frame " + std::to_string(f) + " has a position that is not finite or farther than " +
                                      std::to_string(static_cast<int>(engine::content_limits::kMaxMeshCoordinate)) + " from the origin"};
-        }
-        for (auto& n : mesh->normals) {
-            if (!r.F32(n.x) || !r.F32(n.y) || !r.F32(n.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        if (!r.Packed(mesh->normals)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        for (const auto& n : mesh->normals)
             if (!finite(n)) return engine::Error{path + ": frame " + std::to_string(f) + " has a normal that is not finite"};
-        }
         mesh->RecalculateBounds();
         engine::AssetCatalogue::Stamp(*mesh, baseName + "#" + std::to_string(f), path);
         animation->frames.emplace_back(std::move(mesh));

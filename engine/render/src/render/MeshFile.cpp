@@ -33,13 +33,15 @@ public:
         out.reserve(a->size());
         int seen = minN;
         for (size_t i = 0; i < a->size() && Ok(); ++i) {
-            const std::string path = std::string("/") + key + "/" + std::to_string(i);
+            // The JSON path of a fault is made only when there is one.
+            auto path = [&] { return std::string("/") + key + "/" + std::to_string(i); };
             const Json& t = (*a)[i];
             if (!t.is_array() || static_cast<int>(t.size()) < minN || static_cast<int>(t.size()) > N)
-                return Fail(path, "expected " + std::to_string(minN) + (minN == N ? "" : " to " + std::to_string(N)) +
-                                      " numbers");
+                return Fail(path(), "expected " + std::to_string(minN) + (minN == N ? "" : " to " + std::to_string(N)) +
+                                        " numbers");
             glm::vec<N, float> v = fill;
-            for (size_t k = 0; k < t.size() && Ok(); ++k) v[static_cast<int>(k)] = Number(t[k], path + "/" + std::to_string(k), -bound, bound);
+            for (size_t k = 0; k < t.size() && Ok(); ++k)
+                v[static_cast<int>(k)] = Number(t[k], [&] { return path() + "/" + std::to_string(k); }, -bound, bound);
             seen = std::max(seen, static_cast<int>(t.size()));
             out.push_back(v);
         }
@@ -59,7 +61,7 @@ public:
             SubMesh sm;
             sm.indices.reserve(list.size());
             for (size_t i = 0; i < list.size() && Ok(); ++i)
-                sm.indices.push_back(Whole(list[i], path + "/" + std::to_string(i), UINT32_MAX));
+                sm.indices.push_back(Whole(list[i], [&] { return path + "/" + std::to_string(i); }, UINT32_MAX));
             out.push_back(std::move(sm));
         }
     }
@@ -75,9 +77,10 @@ public:
             BoneWeight bw;
             bw.weight = {0, 0, 0, 0};
             for (size_t k = 0; k < w["index"].size() && Ok(); ++k)
-                bw.index[k] = static_cast<uint16_t>(Whole(w["index"][k], path + "/index/" + std::to_string(k), UINT16_MAX));
+                bw.index[k] = static_cast<uint16_t>(
+                    Whole(w["index"][k], [&] { return path + "/index/" + std::to_string(k); }, UINT16_MAX));
             for (size_t k = 0; k < w["weight"].size() && Ok(); ++k)
-                bw.weight[k] = Number(w["weight"][k], path + "/weight/" + std::to_string(k), 0.0f, 1.0f);
+                bw.weight[k] = Number(w["weight"][k], [&] { return path + "/weight/" + std::to_string(k); }, 0.0f, 1.0f);
             out.push_back(bw);
         }
     }
@@ -90,7 +93,7 @@ public:
             if (!m.is_array() || m.size() != 16) return Fail(path, "each entry is 16 numbers, column by column");
             Mat4 mat(1.0f);
             for (int k = 0; k < 16 && Ok(); ++k)
-                mat[k / 4][k % 4] = Number(m[static_cast<size_t>(k)], path + "/" + std::to_string(k),
+                mat[k / 4][k % 4] = Number(m[static_cast<size_t>(k)], [&] { return path + "/" + std::to_string(k); },
                                            -limits::kMaxMeshCoordinate, limits::kMaxMeshCoordinate);
             out.push_back(mat);
         }
@@ -114,27 +117,28 @@ private:
         }
         return &a;
     }
-    float Number(const Json& j, const std::string& path, float lo, float hi) {
+    // `path` makes the value's JSON path for the message of a fault.
+    template <class Path> float Number(const Json& j, const Path& path, float lo, float hi) {
         if (!j.is_number()) {
-            Fail(path, "expected a number");
+            Fail(path(), "expected a number");
             return 0;
         }
         const double d = j.get<double>();
         if (!std::isfinite(d) || d < lo || d > hi) {
             if (hi == std::numeric_limits<float>::max()) {
-                Fail(path, json_io::kFloatRange);
+                Fail(path(), json_io::kFloatRange);
                 return 0;
             }
             std::ostringstream range;
             range << lo << " .. " << hi;
-            Fail(path, "expected a number in " + range.str());
+            Fail(path(), "expected a number in " + range.str());
             return 0;
         }
         return static_cast<float>(d);
     }
-    uint32_t Whole(const Json& j, const std::string& path, uint64_t max) {
+    template <class Path> uint32_t Whole(const Json& j, const Path& path, uint64_t max) {
         if (!j.is_number_unsigned() || j.get<uint64_t>() > max) {
-            Fail(path, "expected a whole number 0.." + std::to_string(max));
+            Fail(path(), "expected a whole number 0.." + std::to_string(max));
             return 0;
         }
         return static_cast<uint32_t>(j.get<uint64_t>());
