@@ -37,40 +37,38 @@ private:
     std::vector<char>& out_;
 };
 
+// Reads the file in order straight into its destinations (no copy of the whole file).
 class Reader {
 public:
-    Reader(const std::vector<char>& data) : data_(data) {}
+    // False when the file cannot be opened.
+    bool Open(const std::string& path) {
+        in_.open(path, std::ios::binary | std::ios::ate);
+        if (!in_) return false;
+        const std::streamoff size = in_.tellg();
+        in_.seekg(0);
+        size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
+        return static_cast<bool>(in_);
+    }
     bool Bytes(void* dst, size_t size) {
-        if (size > data_.size() - pos_) return false;
-        std::memcpy(dst, data_.data() + pos_, size);
+        if (size > Remaining()) return false;
+        if (size == 0) return true;
+        if (!in_.read(static_cast<char*>(dst), static_cast<std::streamsize>(size))) return false;
         pos_ += size;
         return true;
     }
     bool U32(uint32_t& v) { return Bytes(&v, sizeof v); }
-    bool F32(float& v) { return Bytes(&v, sizeof v); }
     // A run of packed 4-byte values (floats or indices) into an already sized vector.
     template <class Tuple> bool Packed(std::vector<Tuple>& out) {
         static_assert(sizeof(Tuple) % 4 == 0 && std::is_trivially_copyable_v<Tuple>);
         return Bytes(out.data(), out.size() * sizeof(Tuple));
     }
-    bool AtEnd() const { return pos_ == data_.size(); }
-    uint64_t Remaining() const { return data_.size() - pos_; }
+    bool AtEnd() const { return pos_ == size_; }
+    uint64_t Remaining() const { return size_ - pos_; }
 
 private:
-    const std::vector<char>& data_;
-    size_t pos_ = 0;
+    std::ifstream in_;
+    uint64_t size_ = 0, pos_ = 0;
 };
-
-// The whole file in one read.
-bool ReadWhole(const std::string& path, std::vector<char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(out.data(), size));
-}
 
 } // namespace
 
@@ -122,9 +120,8 @@ engine::Status WriteMeshAnimationFile(const std::string& path, const std::vector
 }
 
 engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::string& path) {
-    std::vector<char> data;
-    if (!ReadWhole(path, data)) return engine::Error{path + ": cannot open the file"};
-    Reader r(data);
+    Reader r;
+    if (!r.Open(path)) return engine::Error{path + ": cannot open the file"};
     char magic[kMagicSize];
     uint32_t version = 0, vertexCount = 0, frameCount = 0, submeshCount = 0, hasColors = 0;
     if (!r.Bytes(magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0)
