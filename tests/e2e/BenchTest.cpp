@@ -74,6 +74,8 @@ TEST(BenchTest, ProfileOfAHeadlessRunNamesEveryFrameSection) {
         EXPECT_TRUE(profile.count(std::string(section) + "_p50_us")) << section;
         EXPECT_TRUE(profile.count(std::string(section) + "_p99_us")) << section;
     }
+    ASSERT_TRUE(profile.count("first_frame_ms")) << run.out;
+    EXPECT_GT(std::stod(profile["first_frame_ms"]), 0) << run.out;
 }
 
 TEST(BenchTest, BadBenchmarkOptionsAreUsageErrors) {

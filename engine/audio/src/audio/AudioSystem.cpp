@@ -7,8 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -42,12 +46,24 @@ public:
 private:
     int saved_ = -1;
 };
+
+// OpenAL Soft's null output, alone: it probes no hardware and prints nothing.
+bool OnlyNullOutput() {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    return drivers && std::strcmp(drivers, "null") == 0;
+}
 } // namespace
 
 struct AudioSystem::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
+    // The null output opens on a thread of its own (making a context costs milliseconds): the
+    // first frames need no device. Everything that uses the device waits for it first.
+    std::thread opener;
+    std::atomic<bool> openerDone{false};
+    bool openReported = true; // the outcome of an open in the background was logged
+    bool muted = false;       // the listener's setting, for a device that opens later
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
     // What was last given to a device source: a frame sends only what changed (each call takes
@@ -109,6 +125,31 @@ struct AudioSystem::Impl {
         }
     }
 
+    void OpenDefault() {
+        device = alcOpenDevice(nullptr);
+        if (device) context = alcCreateContext(device, nullptr);
+        if (context) alcMakeContextCurrent(context);
+    }
+
+    // Waits for an open in the background; true once it has finished (false while it runs and
+    // `wait` is false). Logs the outcome once, on the caller's thread.
+    bool Opened(bool wait) {
+        if (opener.joinable()) {
+            if (!wait && !openerDone.load(std::memory_order_acquire)) return false;
+            opener.join();
+        }
+        if (!openReported) {
+            openReported = true;
+            if (context) {
+                alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+            } else {
+                Close();
+                Log::Info("audio: no sound device could be opened; running silent");
+            }
+        }
+        return true;
+    }
+
     void Close() {
         for (auto& v : sources)
             if (auto* s = v.source.Get(); s && s->DeviceSource()) {
@@ -144,6 +185,13 @@ AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_uniq
                                     ALC_FREQUENCY, loopbackRate, 0};
             impl_->context = alcCreateContext(impl_->device, attrs);
         }
+    } else if (OnlyNullOutput()) {
+        impl_->openReported = false;
+        impl_->opener = std::thread([impl = impl_.get()] {
+            impl->OpenDefault();
+            impl->openerDone.store(true, std::memory_order_release);
+        });
+        return;
     } else {
         QuietStderr quiet;
         impl_->device = alcOpenDevice(nullptr);
@@ -157,13 +205,18 @@ AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_uniq
     }
 }
 
-AudioSystem::~AudioSystem() { impl_->Close(); }
+AudioSystem::~AudioSystem() {
+    impl_->Opened(true);
+    impl_->Close();
+}
 
-bool AudioSystem::HasDevice() const { return impl_->context != nullptr; }
+bool AudioSystem::HasDevice() const { return impl_->Opened(true) && impl_->context != nullptr; }
 
 void AudioSystem::SetMuted(bool muted) {
     muted_ = muted;
-    if (HasDevice()) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+    impl_->muted = muted;
+    // A device still opening takes the setting when it is ready.
+    if (impl_->Opened(false) && impl_->context) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 void AudioSystem::NoteStart(AudioSource& s) {
@@ -222,7 +275,8 @@ void AudioSystem::ReleaseSource(AudioSource& s) {
 }
 
 void AudioSystem::Run(FramePhase, float) {
-    if (!HasDevice()) return;
+    // No frame waits for a device still opening: until it is ready no source has started.
+    if (!impl_->Opened(false) || !impl_->context) return;
     // The listener follows the first enabled AudioListener.
     AudioListener* l = impl_->listener.Get();
     if ((!l || !l->IsActiveAndEnabled()) && impl_->listenerSearchWait-- <= 0) {
@@ -246,7 +300,10 @@ void AudioSystem::Run(FramePhase, float) {
         if (auto* s = v.source.Get(); s && s->DeviceSource()) Impl::Sync(*s, v.sent);
 }
 
-void AudioSystem::Shutdown() { impl_->Close(); }
+void AudioSystem::Shutdown() {
+    impl_->Opened(true);
+    impl_->Close();
+}
 
 } // namespace engine
 
