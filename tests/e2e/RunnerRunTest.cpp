@@ -10,10 +10,10 @@
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "engine/animation/AnimationModules.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/VibrateControllerStandIn.h"
 #include "engine/render/Screen.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
@@ -59,7 +59,7 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     ASSERT_TRUE(runner->LevelStarted());
     auto targets = e.FindObjectsOfType<CutableCharacter>();
     ASSERT_GE(targets.size(), 5u);
-    auto& plugin = engine::VibrateControllerStandIn::Current();
+    auto& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     plugin.ClearCalls();
 
     int finishes = 0;

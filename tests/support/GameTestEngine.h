@@ -3,17 +3,19 @@
 #include <string>
 
 #include "RegisterComponents.h"
+#include "RegisterPluginStandIns.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 
 // An engine over the game's content (plus an optional folder of test files), with the game's
-// types registered and, when given, a preference store in a data folder.
+// types and its plug-ins' stand-ins registered and, when given, a preference store in a data folder.
 inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = "", const std::string& dataDir = "",
                                                uint64_t seed = 1) {
     engine::RegisterEngineComponents();
     RegisterGameTypes();
+    RegisterPluginStandIns();
     engine::EngineSettings s;
     s.seed = seed;
     // The program's own content roots: the designer files and what the tools generate at build time.

@@ -1,4 +1,4 @@
-#include "platform/ControllerRumble.h"
+#include "engine/platform/ControllerRumble.h"
 
 #include <SDL.h>
 

@@ -3,16 +3,17 @@
 #include <functional>
 #include <stdexcept>
 
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
-#include "engine/platform/VibrateControllerStandIn.h"
 
 using engine::JavaBridge;
 using engine::JavaValue;
-using engine::VibrateControllerStandIn;
+using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::CompositionPrimitiveId;
 using Tarn::Vibrator::VibrationEffect;
 using Tarn::Vibrator::VibrationEffectSupport;
@@ -23,6 +24,7 @@ namespace {
 
 struct VibratorTest : ::testing::Test {
     engine::LogCapture quiet;
+    WithPluginStandIns standIns;
     engine::Engine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
 
