@@ -11,10 +11,6 @@
 #include "engine/platform/ControllerRumble.h"
 #include "engine/platform/NativeClass.h"
 
-namespace engine {
-class Engine;
-}
-
 namespace Tarn::Vibrator {
 
 // What the desktop vibrator plug-in answers. The defaults are those of a phone with a vibrator,
