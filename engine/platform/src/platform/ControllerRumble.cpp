@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/DriverAllocations.h"
+
 namespace engine {
 namespace {
 // Motors are asked to run a little longer than a segment, so that they never lapse between two
@@ -26,7 +28,10 @@ struct ControllerRumble::Device {
         if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
+    // SDL keeps what its controller subsystem allocates (its mapping tables, the joystick
+    // drivers' state) for the life of the process.
     SDL_GameController* Acquire() {
+        DriverAllocations driver;
         if (!tried) {
             tried = true;
             started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
