@@ -4,8 +4,9 @@
 
 #include "RegisterComponents.h"
 #include "RegisterPluginStandIns.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 
@@ -13,7 +14,7 @@
 // types and its plug-ins' stand-ins registered and, when given, a preference store in a data folder.
 inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = "", const std::string& dataDir = "",
                                                uint64_t seed = 1) {
-    engine::RegisterEngineComponents();
+    engine::RegisterModules(engine::AllModules());
     RegisterGameTypes();
     RegisterPluginStandIns();
     engine::EngineSettings s;

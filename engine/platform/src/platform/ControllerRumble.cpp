@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/DriverAllocations.h"
+#include "engine/core/DriverAllocations.h"
 
 namespace engine {
 namespace {

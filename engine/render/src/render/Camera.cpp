@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/render/CameraRenderSettings.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 

@@ -15,11 +15,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "platform/DriverAllocations.h"
+#include "engine/core/DriverAllocations.h"
 #include "render/gl/RenderDevice.h"
 
 namespace engine {

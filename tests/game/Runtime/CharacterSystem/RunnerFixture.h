@@ -28,6 +28,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "TestEngine.h"
 
 namespace runner_test {
 
@@ -76,7 +77,7 @@ inline std::shared_ptr<engine::AnimatorController> RunnerStates() {
 struct RunnerFixture : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
-    engine::Engine engine;
+    TestEngine engine;
     Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     LevelController* levelController = nullptr;
     Bladeway::Runtime::LevelSystem::Level* level = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
+#include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaClass;
@@ -20,7 +21,7 @@ namespace {
 
 struct VibrateControllerStandInTest : ::testing::Test {
     WithPluginStandIns standIns;
-    engine::Engine engine;
+    TestEngine engine;
     JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
     VibrateControllerStandIn& standIn = VibrateControllerStandIn::Current();
 };
@@ -84,7 +85,7 @@ TEST(VibrateControllerStandInWindowedTest, VibratesSilentlyWithoutAController) {
     {
         engine::EngineSettings settings;
         settings.headless = false;
-        engine::Engine engine(settings);
+        TestEngine engine(settings);
         JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
         JavaObject plugin = JavaObject::New(VibrateControllerStandIn::ClassName, activity);
         plugin.Call("VibrateWaveform", std::vector<int64_t>{0, 40, 40, 40}, int32_t{0});

@@ -11,6 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "TestEngine.h"
 
 using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::Vibrator;
@@ -27,7 +28,7 @@ std::string DeviceLines() {
 struct VibratorControllerTest : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
-    engine::Engine engine;
+    TestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
     engine::Text* console = nullptr;
     engine::InputField* field = nullptr;

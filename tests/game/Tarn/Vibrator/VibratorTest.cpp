@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
+#include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaValue;
@@ -25,7 +26,7 @@ namespace {
 struct VibratorTest : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
-    engine::Engine engine;
+    TestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
 
     VibratorTest() { Vibrator::canVibrate = true; }
