@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "engine/io/ContentLimits.h"
 #include "engine/render/Mesh.h"
 #include "io/JsonFields.h"
+#include "render/PlainMeshText.h"
 
 namespace engine {
 namespace {
@@ -148,29 +150,53 @@ private:
     std::string error_;
 };
 
-} // namespace
+// The whole file as text; false when it cannot be read.
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), size));
+}
 
-Result<std::shared_ptr<Asset>> LoadMeshFile(const std::string& path) {
+// Through the JSON tree, with a message for every fault.
+Status ReadMeshJson(const std::string& path, Mesh& mesh, std::vector<Vec4>& colors) {
     auto doc = json_io::ReadFile(path);
     if (!doc) return Error{doc.ErrorMessage()};
     const Json& j = doc.Value();
     if (!j.is_object()) return Error{path + ": /: a mesh file holds one JSON object"};
-    auto mesh = std::make_shared<Mesh>();
     MeshReader read(j);
     constexpr float kAnyFloat = std::numeric_limits<float>::max();
-    std::vector<Vec4> colors;
-    read.Tuples<3>("positions", mesh->positions, 3, limits::kMaxMeshCoordinate);
-    read.Tuples<3>("normals", mesh->normals, 3, kAnyFloat);
-    read.Tuples<4>("tangents", mesh->tangents, 4, kAnyFloat);
+    read.Tuples<3>("positions", mesh.positions, 3, limits::kMaxMeshCoordinate);
+    read.Tuples<3>("normals", mesh.normals, 3, kAnyFloat);
+    read.Tuples<4>("tangents", mesh.tangents, 4, kAnyFloat);
     read.Tuples<4>("colors", colors, 3, kAnyFloat, Vec4(0, 0, 0, 1));
     for (int c = 0; c < 4; ++c) {
         const std::string key = "uv" + std::to_string(c);
-        read.Tuples<4>(key.c_str(), mesh->uv[c], 2, kAnyFloat, Vec4(0.0f), &mesh->uvComponents[c]);
+        read.Tuples<4>(key.c_str(), mesh.uv[c], 2, kAnyFloat, Vec4(0.0f), &mesh.uvComponents[c]);
     }
-    read.Submeshes(mesh->submeshes);
-    read.BoneWeights(mesh->boneWeights);
-    read.BindPoses(mesh->bindPoses);
+    read.Submeshes(mesh.submeshes);
+    read.BoneWeights(mesh.boneWeights);
+    read.BindPoses(mesh.bindPoses);
     if (!read.Ok()) return Error{path + ": " + read.ErrorMessage()};
+    return Status::Success();
+}
+
+} // namespace
+
+Result<std::shared_ptr<Asset>> LoadMeshFile(const std::string& path) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vec4> colors;
+    // Files as the content tools write them are read straight from the text; any other file (and
+    // any fault) goes through the JSON tree, which names the fault.
+    std::string text;
+    if (!ReadText(path, text) || !ReadPlainMeshText(text, *mesh, colors)) {
+        mesh = std::make_shared<Mesh>();
+        colors.clear();
+        if (Status s = ReadMeshJson(path, *mesh, colors); !s) return Error{s.ErrorMessage()};
+    }
     for (const Vec4& c : colors) mesh->colors.emplace_back(c.x, c.y, c.z, c.w);
     mesh->RecalculateBounds();
     if (mesh->normals.empty() && !mesh->submeshes.empty()) mesh->RecalculateNormals();
