@@ -75,7 +75,7 @@ inline std::shared_ptr<engine::AnimatorController> RunnerStates() {
 
 struct RunnerFixture : ::testing::Test {
     engine::LogCapture quiet;
-    TestEngine engine;
+    TestEngine engine{{}, {engine::physics::Module()}};
     engine::VibrateControllerStandIn& plugin = engine::VibrateControllerStandIn::Current();
     LevelController* levelController = nullptr;
     Bladeway::Runtime::LevelSystem::Level* level = nullptr;
@@ -90,7 +90,6 @@ struct RunnerFixture : ::testing::Test {
     std::vector<engine::TrailRenderer*> trails;
 
     RunnerFixture() {
-        engine.AddSystem<engine::PhysicsWorld>();
         engine::SceneObject& managers = engine.CreateObject("Managers");
         levelController = &managers.AddComponent<LevelController>();
         inputManager = &managers.AddComponent<Tarn::InputSystem::InputManager>();

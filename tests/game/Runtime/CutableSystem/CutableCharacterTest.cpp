@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "TestEngine.h"
@@ -34,8 +33,7 @@ struct CutableCharacterTest : ::testing::Test {
         RegisterGameTypes();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
-        engine = std::make_unique<TestEngine>(settings);
-        engine->AddSystem<engine::PhysicsWorld>();
+        engine = std::make_unique<TestEngine>(settings, std::vector{engine::physics::Module()});
         controller = &engine->CreateObject("LevelController").AddComponent<LevelController>();
     }
     CutableCharacter& Enemy(float x = 0) {
