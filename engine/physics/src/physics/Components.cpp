@@ -25,7 +25,7 @@ PhysicsWorld* WorldFor(Component& c, bool& reported) {
     if (!w && !reported) {
         reported = true;
         Log::Error(c.TypeName() + " on '" + c.Owner().Path() +
-                   "': there is no PhysicsWorld system; add engine.AddSystem<engine::PhysicsWorld>() before loading "
+                   "': there is no PhysicsWorld system; assemble the engine with the physics module before loading "
                    "scenes with colliders (this one takes no part in physics)");
     }
     return w;
