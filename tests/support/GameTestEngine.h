@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RegisterComponents.h"
+#include "RegisterPluginStandIns.h"
 #include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/assembly/EngineAssembly.h"
@@ -11,11 +12,12 @@
 #include "engine/io/Preferences.h"
 
 // Settings of an engine over the game's content (plus an optional folder of test files), with the
-// game's types registered, a data folder when given, and no sound device.
+// game's types and its plug-ins' stand-ins registered, a data folder when given, and no sound device.
 inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = "", const std::string& dataDir = "",
                                                uint64_t seed = 1) {
     engine::RegisterModules(engine::AllModules());
     RegisterGameTypes();
+    RegisterPluginStandIns();
     engine::EngineSettings s;
     s.seed = seed;
     // The program's own content roots: the designer files and what the tools generate at build time.
