@@ -49,8 +49,9 @@ public:
     // The work named at construction (RendererWork bits).
     uint8_t Work() const { return work_; }
 
-    void Enabled() override;
-    void Disabled() override;
+    // Join and leave the Renderer's lists (final: a kind that skipped them would never be drawn).
+    void Enabled() final;
+    void Disabled() final;
 
 protected:
     explicit BaseRenderer(uint8_t work = kDrawOnly) : work_(work) {}
