@@ -1,7 +1,8 @@
 // One frame of the user interface and the renderer in a scene that also holds N idle objects
 // (a transform and a component that does nothing, no renderer, no canvas): a frame must cost the
 // same at N = 0, 1,000 and 10,000. Headless (no graphics, the UI presents nothing, as the program
-// runs headless) and offscreen at 360x640 (the UI's quads and the scene drawn, GPU finished).
+// runs headless) and offscreen at 360x640 (the UI's quads and the scene drawn, GPU finished; the
+// renderer's own share of the submission, without the driver's draw calls, as engine_submit_us).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -128,11 +129,15 @@ void RunFrames(benchmark::State& state, bool offscreen) {
     }
     BuildScene(e, static_cast<int>(state.range(0)));
     e.RunFrames(3); // starts, uploads, glyphs
+    double ownSubmission = 0;
     for (auto _ : state) {
         e.Frame(e.TargetFrameTime());
         if (offscreen) f.renderer->Finish();
+        ownSubmission += f.renderer->Stats().submissionMs - f.renderer->Stats().drawCallMs;
     }
     state.counters["idle_objects"] = static_cast<double>(state.range(0));
+    // The renderer's own submission (its searches, culling, sorting; not the driver's draw calls).
+    if (offscreen) state.counters["engine_submit_us"] = ownSubmission * 1000 / static_cast<double>(state.iterations());
 }
 
 void BM_IdleSceneFrameHeadless(benchmark::State& state) { RunFrames(state, false); }
