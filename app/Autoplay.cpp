@@ -20,7 +20,7 @@
 #include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -241,7 +241,8 @@ void Autoplay::AfterFrame() {
     if (!bot_ || Done()) return;
     // The consent dialog: the bot taps its close button, as a player would, before anything else.
     if (engine::TermsOfServiceDialog::Showing()) {
-        if (engine::Button* close = engine::TermsOfServiceDialog::ShowingCloseButton()) TapButton(*close, 1);
+        engine::SceneObject* closeObject = engine::TermsOfServiceDialog::ShowingCloseButton();
+        if (engine::Button* close = closeObject ? closeObject->GetComponent<engine::Button>() : nullptr) TapButton(*close, 1);
         else engine::TermsOfServiceDialog::CloseShowing();
         return;
     }

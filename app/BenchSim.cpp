@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/physics/SimScene.h"
@@ -40,7 +41,7 @@ int RunBenchSim(const Options& o) {
     if (o.frames == 0) return Usage("--frames must be at least 1");
     if (o.frames > 0) sim.frames = o.frames;
     if (sim.runs < 1) return Usage("--runs must be at least 1");
-    engine::RegisterEngineComponents();
+    engine::RegisterModules(engine::AllModules());
     sim.allocationCount = AllocationCounter();
     const engine::SimSceneResult result = engine::RunSimSceneEngine(sim);
     std::printf("%s\n", engine::FormatSimResult("sim", result).c_str());

@@ -11,7 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace bladeway_app {
@@ -57,14 +57,14 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
         if (r) backend = std::move(r.Value());
         else engine::Log::Error("bladeway: no offscreen graphics (" + r.ErrorMessage() + "); running headless without pictures");
     }
-    if (!backend) backend = engine::CreateHeadlessBackend(o.screenWidth, o.screenHeight);
 
-    auto& screen = engine.AddSystem<engine::Screen>(o.headless ? o.screenWidth : backend->DrawableWidth(),
-                                                     o.headless ? o.screenHeight : backend->DrawableHeight());
-    (void)screen;
-    auto& platform = engine.AddSystem<engine::Platform>(std::move(backend));
+    // The assembled engine has a headless backend and screen at the options' size; a window or an
+    // offscreen surface takes its place.
+    if (!o.headless) engine.GetSystem<engine::Screen>()->SetSize(backend->DrawableWidth(), backend->DrawableHeight());
+    auto& platform = *engine.GetSystem<engine::Platform>();
+    if (backend) platform.SetBackend(std::move(backend));
     d.backend = &platform.Backend();
-    auto& renderer = engine.AddSystem<engine::Renderer>();
+    auto& renderer = *engine.GetSystem<engine::Renderer>();
     if (d.backend->HasGraphics()) {
         if (engine::Status s = renderer.AttachBackend(*d.backend); !s) {
             if (d.windowed) return engine::Error{"bladeway: " + s.ErrorMessage()};

@@ -62,14 +62,9 @@ void InputSession::Attach(engine::Engine& engine) {
     if (replay_ && replay_->screen) screen = *replay_->screen;
     recording_.screen = screen;
 
-    engine::Input& input = engine.AddSystem<engine::Input>();
+    engine::Input& input = *engine.GetSystem<engine::Input>();
     input.SetScreenSize(screen);
     input.BlockLiveInput(replay_.has_value());
-    engine.AddSystem<engine::UiSystem>();
-    // Headless runs use OpenAL Soft's null output unless told otherwise, so they never touch a
-    // sound card and behave the same on every machine.
-    if (options_.headless) ::setenv("ALSOFT_DRIVERS", "null", 0);
-    engine.AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::Default);
 
     if (recordingOn_) {
         input.SetObserver([this, &engine](const engine::Input::Observed& event) {

@@ -16,18 +16,14 @@
 #include "InputSession.h"
 #include "RegisterComponents.h"
 #include "SaveNotice.h"
-#include "engine/animation/AnimationModules.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/StoreFaults.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/JavaBridge.h"
 
 namespace bladeway_app {
 namespace {
@@ -84,8 +80,12 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     settings.contentRoots = ContentRoots();
     settings.dataDirectory = dir.Value();
     settings.seed = session.Value()->ChooseSeed(o.seed, ClockSeed);
+    const Options screenOptions = session.Value()->WithScriptScreen(o);
+    settings.screenWidth = screenOptions.screenWidth;
+    settings.screenHeight = screenOptions.screenHeight;
 
-    engine::RegisterEngineComponents();
+    const std::vector<engine::EngineModule> modules = engine::AllModules();
+    engine::RegisterModules(modules);
     RegisterGameTypes();
     engine::AssetCatalogue::RegisterType<ApplicationSettings>("ApplicationSettings");
 
@@ -94,7 +94,11 @@ int RunGame(const Options& o, const GameHooks& hooks) {
         engine::Log::Error(faults.ErrorMessage());
         return 2;
     }
+    // Headless runs use OpenAL Soft's null output unless told otherwise, so they never touch a
+    // sound card and behave the same on every machine.
+    if (o.headless) ::setenv("ALSOFT_DRIVERS", "null", 0);
     engine::Engine engine(settings);
+    engine::Assemble(engine, modules);
     engine.Assets().Watch(o.watch);
     auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()), faults.Value());
     if (!prefs) return Fail(prefs.ErrorMessage());
@@ -102,10 +106,7 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     session.Value()->Attach(engine);
     const GameSettings gameSettings = ReadGameSettings(dir.Value()); // read (and reported) also when muted
     if (auto* audio = engine.GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
-    engine.AddSystem<engine::PhysicsWorld>();
-    engine::JavaBridge::Install(engine);
-    engine::AddAnimationSystems(engine);
-    auto display = OpenDisplay(engine, session.Value()->WithScriptScreen(o));
+    auto display = OpenDisplay(engine, screenOptions);
     if (!display) return Fail(display.ErrorMessage());
 
     std::string sceneName = o.scene;

@@ -7,6 +7,7 @@
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshFilter.h"
@@ -16,9 +17,9 @@ namespace {
 
 void BM_MeshAnimatorFrame(benchmark::State& state) {
     engine::LogCapture quiet;
-    engine::RegisterEngineComponents();
     RegisterGameTypes();
     engine::Engine e;
+    engine::Assemble(e, {engine::core::Module(), engine::io::Module(), engine::render::Module()});
     auto animation = std::make_shared<MeshAnimator::MeshAnimation>();
     for (int f = 0; f < 30; ++f) {
         auto mesh = std::make_shared<engine::Mesh>();

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/animation/AnimationModules.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
@@ -75,8 +75,7 @@ struct Scene100 {
     std::vector<Vec3> positions, normals;
 
     Scene100() {
-        RegisterAnimationTypes();
-        AddAnimationSystems(engine);
+        Assemble(engine, {core::Module(), io::Module(), animation::Module(), camerarig::Module(), timeline::Module()});
         auto controller = std::make_shared<AnimatorController>();
         AnimatorLayer layer;
         std::vector<std::string> paths;

@@ -4,6 +4,7 @@
 // timed steps only (no scene construction, not the first two steps).
 #include <benchmark/benchmark.h>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/SimScene.h"
 
@@ -12,7 +13,7 @@ namespace {
 enum Variant { kEngine, kPhysicsOnly, kPlainBullet };
 
 void Sim(benchmark::State& state, Variant variant) {
-    engine::RegisterEngineComponents();
+    engine::RegisterModules(engine::AllModules());
     engine::SimSceneOptions options;
     options.enemies = static_cast<int>(state.range(0));
     options.frames = 600;

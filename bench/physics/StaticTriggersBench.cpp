@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -15,7 +16,8 @@ namespace {
 
 void StaticTriggersIdle(benchmark::State& state) {
     engine::Engine e;
-    auto& world = e.AddSystem<engine::PhysicsWorld>();
+    engine::Assemble(e, {engine::core::Module(), engine::io::Module(), engine::physics::Module()});
+    auto& world = *e.GetSystem<engine::PhysicsWorld>();
     engine::SceneObject& floor = e.CreateObject("Floor");
     floor.SetPosition(engine::Vec3(0, -0.5f, 0));
     floor.AddComponent<engine::BoxCollider>().size = engine::Vec3(40, 1, 40);

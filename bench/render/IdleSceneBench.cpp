@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
@@ -18,7 +19,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -116,12 +116,14 @@ bool MakeOffscreen(Frame& f, std::string& error) {
 
 void RunFrames(benchmark::State& state, bool offscreen) {
     Frame f;
-    f.engine = std::make_unique<Engine>();
+    EngineSettings settings;
+    settings.screenWidth = kWidth;
+    settings.screenHeight = kHeight;
+    f.engine = std::make_unique<Engine>(settings);
     Engine& e = *f.engine;
-    e.AddSystem<Input>().SetScreenSize({kWidth, kHeight});
-    e.AddSystem<Screen>(kWidth, kHeight);
-    f.renderer = &e.AddSystem<Renderer>();
-    e.AddSystem<UiSystem>().SetPresenting(offscreen);
+    Assemble(e, {core::Module(), io::Module(), platform::Module(), render::Module(), physics::Module(), ui::Module()});
+    f.renderer = e.GetSystem<Renderer>();
+    e.GetSystem<UiSystem>()->SetPresenting(offscreen);
     std::string error;
     if (offscreen && !MakeOffscreen(f, error)) {
         state.SkipWithError(("no GL context: " + error).c_str());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/PlatformBackend.h"
@@ -18,7 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 using namespace engine;
 
@@ -72,9 +73,12 @@ bool Build(Scene& s, bool ownStreams, std::string& error) {
         return false;
     }
     s.backend = std::move(b.Value());
-    s.engine = std::make_unique<Engine>();
-    s.engine->AddSystem<Screen>(1280, 720);
-    s.renderer = &s.engine->AddSystem<Renderer>();
+    EngineSettings settings;
+    settings.screenWidth = 1280;
+    settings.screenHeight = 720;
+    s.engine = std::make_unique<Engine>(settings);
+    Assemble(*s.engine, {core::Module(), io::Module(), platform::Module(), render::Module()});
+    s.renderer = s.engine->GetSystem<Renderer>();
     if (Status st = s.renderer->AttachBackend(*s.backend); !st) {
         error = st.ErrorMessage();
         return false;

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/animation/AnimationModules.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/timeline/PlayableDirector.h"
@@ -13,8 +13,7 @@ namespace {
 // own object: the frame's cost grows linearly with N (10x the tracks, about 10x the time).
 void BM_TimelineFrameOfTracks(benchmark::State& state) {
     Engine e;
-    RegisterAnimationTypes();
-    AddAnimationSystems(e);
+    Assemble(e, {core::Module(), io::Module(), animation::Module(), camerarig::Module(), timeline::Module()});
     auto timeline = std::make_shared<TimelineAsset>();
     AssetCatalogue::Stamp(*timeline, "Many", "");
     const int tracks = static_cast<int>(state.range(0));

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,10 @@
 using namespace engine;
 
 namespace {
+
+void AssembleUi(Engine& e) {
+    Assemble(e, {core::Module(), io::Module(), platform::Module(), render::Module(), physics::Module(), ui::Module()});
+}
 
 // A window of `panels` panels, each an image with a label, in a 1080x1920 canvas.
 void BuildWindow(Engine& e, int panels) {
@@ -40,8 +45,8 @@ void BuildWindow(Engine& e, int panels) {
 // One frame with a finger moving across the window: ray casting and dispatch.
 void BM_PointerMoveOverWindow(benchmark::State& state) {
     Engine e;
-    Input& input = e.AddSystem<Input>();
-    e.AddSystem<UiSystem>();
+    AssembleUi(e);
+    Input& input = *e.GetSystem<Input>();
     BuildWindow(e, static_cast<int>(state.range(0)));
     input.PointerEvent({0, RawPointerEvent::Type::Down, {5, 5}, {0, 0}});
     float x = 5;
@@ -56,8 +61,8 @@ BENCHMARK(BM_PointerMoveOverWindow)->Arg(20)->Arg(200);
 // The quads of the window for the renderer, glyphs already in the atlas.
 void BM_DrawList(benchmark::State& state) {
     Engine e;
-    e.AddSystem<Input>();
-    auto& ui = e.AddSystem<UiSystem>();
+    AssembleUi(e);
+    auto& ui = *e.GetSystem<UiSystem>();
     BuildWindow(e, static_cast<int>(state.range(0)));
     ui.DrawList();
     for (auto _ : state) benchmark::DoNotOptimize(ui.DrawList());
@@ -68,9 +73,12 @@ BENCHMARK(BM_DrawList)->Arg(20)->Arg(200);
 // more glyph texels than the atlas's first size holds. The atlas grows in the first frame and the
 // later frames only look glyphs up (no glyph is rasterised again).
 void BM_DrawListOfLargeText(benchmark::State& state) {
-    Engine e;
-    e.AddSystem<Input>().SetScreenSize({3840, 2160});
-    auto& ui = e.AddSystem<UiSystem>();
+    EngineSettings settings;
+    settings.screenWidth = 3840;
+    settings.screenHeight = 2160;
+    Engine e(settings);
+    AssembleUi(e);
+    auto& ui = *e.GetSystem<UiSystem>();
     SceneObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     std::string all;

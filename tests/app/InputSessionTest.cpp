@@ -16,10 +16,24 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
 namespace {
+
+// What the program's input session attaches to: the platform's input and the UI's dispatch.
+std::vector<engine::EngineModule> SessionModules() {
+    return {engine::platform::Module(), engine::render::Module(), engine::physics::Module(), engine::ui::Module()};
+}
+
+// The engine settings of a session's screen, as the program makes them.
+engine::EngineSettings ScreenOf(const bladeway_app::Options& screen) {
+    engine::EngineSettings s;
+    s.screenWidth = screen.screenWidth;
+    s.screenHeight = screen.screenHeight;
+    return s;
+}
 
 // Logs every pointer event it receives with the frame and the clock, and a line per frame.
 class Witness final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
@@ -90,7 +104,7 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
         auto session = bladeway_app::InputSession::Open(o);
         ASSERT_TRUE(session.Ok()) << session.ErrorMessage();
         LogCapture capture;
-        Engine engine;
+        TestEngine engine(ScreenOf(session.Value()->WithScriptScreen(o)), SessionModules());
         session.Value()->ChooseSeed(std::nullopt, [] { return 777u; });
         session.Value()->Attach(engine);
         BuildScene(engine, recordedClicks);
@@ -120,7 +134,7 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
         auto session = bladeway_app::InputSession::Open(o);
         ASSERT_TRUE(session.Ok()) << session.ErrorMessage();
         LogCapture capture;
-        Engine engine;
+        TestEngine engine(ScreenOf(session.Value()->WithScriptScreen(o)), SessionModules());
         session.Value()->ChooseSeed(std::nullopt, [] { return 1u; });
         session.Value()->Attach(engine);
         EXPECT_EQ(Input::ScreenSize(), Vec2(720, 1280)); // the recorded screen, not the default

@@ -9,6 +9,7 @@
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/Preferences.h"
+#include "TestEngine.h"
 
 using test::RunBladeway;
 
@@ -142,7 +143,7 @@ TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
 TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
     size_t catalogue = 0;
     {
-        engine::Engine e(GameTestSettings());
+        TestEngine e(GameTestSettings());
         auto data = e.Assets().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
         ASSERT_TRUE(data);
         catalogue = data->Count();

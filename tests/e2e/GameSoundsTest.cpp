@@ -8,18 +8,18 @@
 #include "Autoplay.h"
 #include "Game/GameSounds.h"
 #include "GameTestEngine.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiSystem.h"
+#include "TestEngine.h"
 
 TEST(GameSounds, ABotsLevelPlaysEachSoundAtItsMoment) {
     engine::LogCapture log;
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     e.AddSystem<engine::PhysicsWorld>();
-    engine::AddAnimationSystems(e);
+    engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
     // The bot's finger reaches the game as a player's does: through Input and the pointer event system.
     e.AddSystem<engine::Input>();
     e.AddSystem<engine::UiSystem>();

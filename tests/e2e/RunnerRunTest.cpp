@@ -10,11 +10,11 @@
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Tarn/InputSystem/InputManager.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/VibrateControllerStandIn.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
 using Bladeway::Runtime::CutableSystem::CutableCharacter;
@@ -25,10 +25,10 @@ using Trigger = Tarn::InputSystem::PointerEventTrigger;
 // The gameplay scene with its first level, and one finger on the input surface's receiver.
 struct GameplayRun {
     engine::LogCapture log;
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     GameplayRun() {
         e.AddSystem<engine::PhysicsWorld>();
-        engine::AddAnimationSystems(e);
+        engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         e.RunFrames(5);
     }

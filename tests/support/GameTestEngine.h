@@ -3,8 +3,9 @@
 #include <string>
 
 #include "RegisterComponents.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
-#include "engine/core/ComponentRegistry.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 
@@ -12,7 +13,7 @@
 // types registered and, when given, a preference store in a data folder.
 inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = "", const std::string& dataDir = "",
                                                uint64_t seed = 1) {
-    engine::RegisterEngineComponents();
+    engine::RegisterModules(engine::AllModules());
     RegisterGameTypes();
     engine::EngineSettings s;
     s.seed = seed;

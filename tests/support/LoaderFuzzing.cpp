@@ -14,6 +14,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/InputScript.h"
 #include "io/SceneFile.h"
+#include "TestEngine.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,7 @@ std::string LoadOne(const Input& input, const std::string& workDir, const std::v
         engine::LogCapture quiet;
         engine::EngineSettings settings = GameTestSettings(workDir);
         engine::AssetCatalogue::RegisterType<bladeway_app::ApplicationSettings>("ApplicationSettings");
-        engine::Engine engine(settings);
+        TestEngine engine(settings);
         error = Load(engine, KindOf(input.fileName), StemOf(input.fileName), path, input.bytes);
     }
     std::error_code ec;

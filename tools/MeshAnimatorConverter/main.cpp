@@ -23,7 +23,7 @@
 #include "MeshAnimator/MeshAnimationFile.h"
 #include "MeshAnimatorConverter.h"
 #include "RegisterComponents.h"
-#include "engine/animation/AnimationModules.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -65,11 +65,13 @@ int main(int argc, char** argv) {
     }
     const auto started = std::chrono::steady_clock::now();
 
+    // Every engine type: the baked template holds colliders, bodies and slicing parts too.
+    engine::RegisterModules(engine::AllModules());
     engine::Engine engine;
     // The converter drives the animator itself, frame by frame; with the animation system present
     // the animator joins it as in a game instead of warning that nothing advances it.
-    engine::AddAnimationSystems(engine);
-    engine::RegisterEngineComponents();
+    engine::Assemble(engine, {engine::core::Module(), engine::io::Module(), engine::render::Module(),
+                              engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
     RegisterGameTypes();
     engine::ComponentRegistry::Register<MeshAnimatorConverter>("MeshAnimatorConverter");
 

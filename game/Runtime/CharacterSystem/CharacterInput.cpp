@@ -5,7 +5,7 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Time.h"
 #include "engine/io/ValidationContext.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace Bladeway::Runtime::CharacterSystem {
 

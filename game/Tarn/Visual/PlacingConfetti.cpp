@@ -2,7 +2,7 @@
 
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace Tarn::Visual {
 

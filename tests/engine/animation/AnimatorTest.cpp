@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "TestSupport.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -62,8 +62,8 @@ std::shared_ptr<AnimatorController> Controller(std::vector<AnimatorState> states
 class AnimatorTest : public ::testing::Test {
 protected:
     AnimatorTest() {
-        RegisterAnimationTypes();
-        AddAnimationSystems(engine);
+        RegisterModules(AllModules());
+        Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
         model = &engine.CreateObject("Model");
         hips = &engine.CreateObject("Hips", model);
         animator = &model->AddComponent<Animator>();
@@ -71,7 +71,7 @@ protected:
     void Step(float dt) { animator->Update(dt); }
     float HipsX() const { return hips->LocalPosition().x; }
 
-    Engine engine;
+    TestEngine engine;
     SceneObject* model = nullptr;
     SceneObject* hips = nullptr;
     Animator* animator = nullptr;

@@ -3,11 +3,12 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Mesh.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
 TEST(SkeletonTest, SkinsByWeightedBoneMatricesAgainstTheBindPose) {
-    Engine engine;
+    TestEngine engine;
     SceneObject& root = engine.CreateObject("Model");
     SceneObject& upper = engine.CreateObject("Upper", &root);
     SceneObject& lower = engine.CreateObject("Lower", &upper);

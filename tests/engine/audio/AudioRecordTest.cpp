@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -16,7 +17,7 @@ std::shared_ptr<AudioClip> Clip(const char* name) { return AudioClip::FromSample
 } // namespace
 
 TEST(AudioRecord, EveryStartIsRecordedWithItsClipAndPitchWhileTheRecordIsOn) {
-    Engine e;
+    TestEngine e;
     auto& audio = e.AddSystem<AudioSystem>(AudioSystem::Device::None);
     auto& s = e.CreateObject("Bell").AddComponent<AudioSource>();
     s.playOnAwake = false;
@@ -35,7 +36,7 @@ TEST(AudioRecord, EveryStartIsRecordedWithItsClipAndPitchWhileTheRecordIsOn) {
 }
 
 TEST(AudioRecord, MutedSourcesKeepTheirPlayState) {
-    Engine e;
+    TestEngine e;
     auto& audio = e.AddSystem<AudioSystem>(AudioSystem::Device::Loopback, 44100);
     audio.SetMuted(true);
     auto& s = e.CreateObject("Bell").AddComponent<AudioSource>();
@@ -52,7 +53,7 @@ TEST(AudioRecord, MutedSourcesKeepTheirPlayState) {
 }
 
 TEST(AudioRecord, AMissingClipFileLeavesTheSceneLoadedWithOneWarningForAllItsCopies) {
-    RegisterEngineComponents();
+    RegisterModules(AllModules());
     test::TempDir dir;
     test::WriteFile(dir.File("Quiet.scene.json"), R"({"objects": [
       {"name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "absent", "playOnAwake": true}}]},
@@ -62,7 +63,7 @@ TEST(AudioRecord, AMissingClipFileLeavesTheSceneLoadedWithOneWarningForAllItsCop
                     R"({"objects": [{"name": "C", "components": [{"type": "AudioSource", "fields": {"clip": "broken"}}]}]})");
     EngineSettings settings;
     settings.contentRoots = {dir.Path()};
-    Engine e(settings);
+    TestEngine e(settings);
     auto& audio = e.AddSystem<AudioSystem>(AudioSystem::Device::None);
     audio.KeepRecord(true);
     LogCapture log;

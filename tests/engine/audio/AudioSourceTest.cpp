@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "TestSupport.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -51,7 +52,7 @@ AudioSource& MakeSource(Engine& e, const char* name, std::shared_ptr<AudioClip> 
 }
 
 TEST(AudioSourceTest, TwoSourcesOverlapAndKeepTheirOwnPitch) {
-    Engine engine;
+    TestEngine engine;
     auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Loopback, kRate);
     ASSERT_TRUE(audio.HasDevice()) << "the loopback device should always open";
     auto tone = AudioClip::FromSamples("tone", Sine(440, 2), 1, kRate);
@@ -75,7 +76,7 @@ TEST(AudioSourceTest, TwoSourcesOverlapAndKeepTheirOwnPitch) {
 }
 
 TEST(AudioSourceTest, PlayStateFollowsTimeAndPitchWithoutADevice) {
-    Engine engine;
+    TestEngine engine;
     engine.AddSystem<AudioSystem>(AudioSystem::Device::None);
     auto clip = AudioClip::FromSamples("beep", Sine(1000, 1), 1, kRate);
     auto& s = MakeSource(engine, "S", clip, 2.0f);
@@ -102,7 +103,7 @@ TEST(AudioSourceTest, PlayStateFollowsTimeAndPitchWithoutADevice) {
 }
 
 TEST(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectBecomesActive) {
-    Engine engine;
+    TestEngine engine;
     engine.AddSystem<AudioSystem>(AudioSystem::Device::None);
     engine.Assets().Add("chime", AudioClip::FromSamples("chime", Sine(500, 1), 1, kRate));
     SceneObject& o = engine.CreateObject("Sound");
@@ -117,7 +118,7 @@ TEST(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectBecomesActive) {
 }
 
 TEST(AudioSourceTest, MissingClipWarnsOnceAndPlaysNothing) {
-    Engine engine;
+    TestEngine engine;
     SceneObject& o = engine.CreateObject("Speaker");
     auto& s = o.AddComponent<AudioSource>();
     s.playOnAwake = false;
@@ -147,10 +148,10 @@ TEST(AudioClipTest, WavAndOggLoadByAssetName) {
     }
     test::WriteFile((dir / "broken.wav").string(), "not a sound");
 
-    RegisterEngineComponents();
+    RegisterModules(AllModules());
     EngineSettings settings;
     settings.contentRoots = {dir.string()};
-    Engine engine(settings);
+    TestEngine engine(settings);
     for (const char* name : {"hit", "music"}) {
         auto clip = engine.Assets().Get<AudioClip>(name);
         ASSERT_NE(clip, nullptr) << name;
@@ -173,7 +174,7 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
                 ::setenv("ALSOFT_DRIVERS", driver, 1);
                 LogCapture capture;
                 {
-                    Engine engine;
+                    TestEngine engine;
                     auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Default);
                     if (audio.HasDevice()) std::_Exit(0);
                     auto& s = MakeSource(engine, "S", AudioClip::FromSamples("t", Sine(440, 1), 1, kRate), 1);
@@ -194,7 +195,7 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
 namespace {
 
 TEST(AudioSourceTest, A3DSourceOnTheListenersRightIsHeardOnTheRight) {
-    Engine engine;
+    TestEngine engine;
     auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Loopback, kRate);
     ASSERT_TRUE(audio.HasDevice());
     SceneObject& camera = engine.CreateObject("Camera");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/animation/AnimationModules.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/Composer.h"
@@ -10,6 +9,7 @@
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -18,8 +18,8 @@ namespace {
 class CameraRigTest : public ::testing::Test {
 protected:
     CameraRigTest() {
-        RegisterAnimationTypes();
-        AddAnimationSystems(engine);
+        RegisterModules(AllModules());
+        Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
         cameraObject = &engine.CreateObject("GameplayCamera");
         brain = &cameraObject->AddComponent<CameraBrain>();
     }
@@ -34,7 +34,7 @@ protected:
     // One frame of exactly dt seconds.
     void Frame(float dt) { engine.Frame(dt); }
 
-    Engine engine;
+    TestEngine engine;
     SceneObject* cameraObject = nullptr;
     CameraBrain* brain = nullptr;
 };

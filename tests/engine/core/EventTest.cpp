@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ struct Listener : engine::Component {
 };
 
 struct EventTest : ::testing::Test {
-    engine::Engine engine;
+    TestEngine engine;
     std::vector<std::string> out;
     engine::Event<int> event;
     Listener& Make(const std::string& name) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <utility>
+#include "TestEngine.h"
 
 using engine::Engine;
 using engine::SceneObject;
@@ -17,7 +18,7 @@ namespace {
 
 struct LifecycleTest : ::testing::Test {
     Journal journal; // outlives the engine, whose teardown still runs hooks
-    Engine engine;
+    TestEngine engine;
 
     Recorder& Add(SceneObject& o, const std::string& tag, bool logTicks = false) {
         auto r = std::make_unique<Recorder>();
@@ -214,7 +215,7 @@ struct OnlyLate final : engine::Component {
 };
 
 TEST(TickListsTest, AComponentGetsEveryTickItOverridesAndNoneBreaksWhenSkipped) {
-    engine::Engine engine;
+    TestEngine engine;
     auto& a = engine.CreateObject("A").AddComponent<OnlyLate>();
     auto& b = engine.CreateObject("B").AddComponent<OnlyLate>();
     engine.RunFrames(3);
@@ -250,7 +251,7 @@ struct TurnSystem : engine::EngineSystem {
 
 TEST(SystemsTest, ASystemAddedDuringAPhaseTakesItsFirstTurnAtTheNextPhaseAndNoneRunsTwice) {
     Journal journal;
-    Engine engine;
+    TestEngine engine;
     // Systems after the adding one, which the re-sort shifts under a running loop.
     for (int i = 0; i < 16; ++i) {
         auto& late = engine.AddSystem<TurnSystem>();

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "TestEngine.h"
 
 using engine::Engine;
 using engine::LogCapture;
@@ -19,7 +20,7 @@ using test::Recorder;
 namespace {
 
 struct LifetimeTest : ::testing::Test {
-    Engine engine;
+    TestEngine engine;
     Journal journal;
     Recorder& Add(SceneObject& o, const std::string& tag) {
         auto& r = o.AddComponent<Recorder>();
@@ -280,7 +281,7 @@ TEST(AssertTest, AFailedCheckGoesToTheInstalledHandlerWithFileAndLine) {
 }
 
 TEST(AssertTest, UsingAnEmptyRefReportsItsTypeAndThatTheObjectWasDestroyed) {
-    Engine engine;
+    TestEngine engine;
     auto& target = engine.CreateObject("T").AddComponent<Target>();
     engine::Ref<Target> ref(target);
     engine::Ref<Target> never;
@@ -305,7 +306,7 @@ TEST(AssertTest, AnEmptyRefUsedInsideAHookCostsThatHookOnly) {
             target->value = 1;
         }
     };
-    Engine engine;
+    TestEngine engine;
     auto& holder = engine.CreateObject("Holder").AddComponent<Holder>();
     auto& target = engine.CreateObject("T").AddComponent<Target>();
     holder.target = target;
@@ -345,7 +346,7 @@ TEST(EventLifetimeTest, HandlersOfADestroyedComponentAreNeverCalledHoweverTheyWe
          [](engine::Event<>& e, Hearer& h) { e.Add(static_cast<Listener*>(&h), [&h] { ++h.heard; }); }},
     };
     for (const auto& c : cases) {
-        Engine engine;
+        TestEngine engine;
         engine::Event<> event;
         auto& hearer = engine.CreateObject("H").AddComponent<Hearer>();
         c.add(event, hearer);

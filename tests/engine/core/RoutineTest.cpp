@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "TestEngine.h"
 
 using engine::Routine;
 
@@ -46,7 +47,7 @@ struct Runner : engine::Component {
 };
 
 struct RoutineTest : ::testing::Test {
-    engine::Engine engine;
+    TestEngine engine;
     Runner& runner = engine.CreateObject("R").AddComponent<Runner>();
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);

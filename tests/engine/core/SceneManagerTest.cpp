@@ -5,13 +5,14 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "TestEngine.h"
 
 namespace {
 
 struct SceneManagerTest : ::testing::Test {
     test::TempDir dir;
     test::Journal journal;
-    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<TestEngine> engine;
 
     void SetUp() override {
         engine::ComponentRegistry::Register<test::Recorder>("Recorder");
@@ -23,7 +24,7 @@ struct SceneManagerTest : ::testing::Test {
             {"name": "L2", "components": [{"type": "Recorder", "fields": {"tag": "l2"}}]}]})");
         engine::EngineSettings s;
         s.contentRoots = {dir.Path()};
-        engine = std::make_unique<engine::Engine>(s);
+        engine = std::make_unique<TestEngine>(s);
     }
     void TearDown() override {
         engine.reset();

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     std::shared_ptr<Tuning> Get(const std::string& name) { return engine.Assets().Get<Tuning>(name); }
 
     test::TempDir dir;
-    engine::Engine engine;
+    TestEngine engine;
     int writes_ = 0;
 };
 

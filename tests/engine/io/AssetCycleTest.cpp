@@ -6,6 +6,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct AssetCycleTest : ::testing::Test {
     std::vector<std::string> LoadErrors(const std::string& first) {
         engine::EngineSettings s;
         s.contentRoots = {dir.Path()};
-        engine::Engine e(s);
+        TestEngine e(s);
         engine::LogCapture log;
         EXPECT_TRUE(e.Assets().Load(first));
         return log.Lines(engine::LogLevel::Error);

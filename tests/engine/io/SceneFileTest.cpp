@@ -8,6 +8,7 @@
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
 #include "io/SceneFile.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ struct Probe final : engine::Component {
 
 struct SceneFileTest : ::testing::Test {
     test::TempDir dir;
-    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<TestEngine> engine;
 
     void SetUp() override {
         engine::ComponentRegistry::Register<Probe>("Probe");
@@ -73,7 +74,7 @@ struct SceneFileTest : ::testing::Test {
     engine::Engine& Start() {
         engine::EngineSettings s;
         s.contentRoots = {dir.Path()};
-        engine = std::make_unique<engine::Engine>(s);
+        engine = std::make_unique<TestEngine>(s);
         return *engine;
     }
     engine::Scene* Load(const std::string& name, const std::string& json) {

@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "TestEngine.h"
 
 namespace physics_test {
 
@@ -53,8 +54,8 @@ public:
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { engine::RegisterEngineComponents(); }
-    engine::Engine engine;
+    static void SetUpTestSuite() { engine::RegisterModules(engine::AllModules()); }
+    TestEngine engine;
     engine::PhysicsWorld& world = engine.AddSystem<engine::PhysicsWorld>();
     std::vector<std::string> log;
 

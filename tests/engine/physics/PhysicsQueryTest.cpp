@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "TestEngine.h"
 
 namespace physics_test {
 namespace {
@@ -146,8 +147,8 @@ TEST_F(PhysicsTest, BadShapesAreClampedWithOneWarningNamingTheObject) {
 }
 
 TEST(PhysicsWithoutWorld, ACollierLogsOneErrorAndQueriesFindNothing) {
-    engine::RegisterEngineComponents();
-    engine::Engine engine;
+    engine::RegisterModules(engine::AllModules());
+    TestEngine engine;
     engine::LogCapture capture;
     engine::SceneObject& o = engine.CreateObject("Lonely");
     auto& box = o.AddComponent<engine::BoxCollider>();

@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 
 #include <cmath>
+#include "TestEngine.h"
 
 namespace physics_test {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformAndPushDynamicOnes) {
 // Same set-up, same steps: the same poses, bit for bit.
 TEST_F(PhysicsTest, StepsAreDeterministic) {
     auto run = [] {
-        engine::Engine e;
+        TestEngine e;
         e.AddSystem<engine::PhysicsWorld>();
         std::vector<engine::SceneObject*> bodies;
         engine::SceneObject& floor = e.CreateObject("Floor");

@@ -6,6 +6,7 @@
 #include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "TestEngine.h"
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
@@ -16,7 +17,7 @@ namespace {
 // Every notification of the service as one line.
 struct AdMediationTest : ::testing::Test {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine{{}, UiModules()};
     AdMediation& sdk = AdMediation::Current();
     Lines heard;
 
@@ -70,7 +71,7 @@ TEST_F(AdMediationTest, TheFillRateDrawsFromTheAdsStreamOfTheRunsSeed) {
         engine::LogCapture q;
         engine::EngineSettings settings;
         settings.seed = seed;
-        engine::Engine e(settings);
+        TestEngine e(settings);
         auto& s = AdMediation::Current();
         s.Configure({engine::ConsentDialogState::Unknown, 0.5f, 0, 0});
         s.InitializeSdk();

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
+#include "TestEngine.h"
 
 namespace fs = std::filesystem;
 using engine::Analytics;
@@ -27,7 +28,7 @@ TEST(AnalyticsTest, ALineLeftUnfinishedIsEndedBeforeTheNextAppend) {
     test::TempDir dir;
     // A killed process or a full disk left half a line behind.
     test::WriteFile(dir.File("analytics.jsonl"), "{\"event\": \"level_start\"}\n{\"event\": \"lev");
-    engine::Engine e(InFolder(dir.Path()));
+    TestEngine e(InFolder(dir.Path()));
     Report("level_finish");
     const auto lines = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
     ASSERT_EQ(lines.size(), 3u) << test::ReadFile(dir.File("analytics.jsonl"));
@@ -41,7 +42,7 @@ TEST(AnalyticsTest, AFullDiskIsReportedOncePerReasonAndThePlayGoesOn) {
     std::error_code ec;
     fs::create_symlink("/dev/full", dir.File("analytics.jsonl"), ec);
     if (ec || !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-    engine::Engine e(InFolder(dir.Path()));
+    TestEngine e(InFolder(dir.Path()));
     engine::LogCapture log;
     for (int i = 0; i < 3; ++i) Report("level_start");
     const auto errors = log.Lines(engine::LogLevel::Error);
@@ -52,7 +53,7 @@ TEST(AnalyticsTest, AFullDiskIsReportedOncePerReasonAndThePlayGoesOn) {
 }
 
 TEST(AnalyticsTest, TheInMemoryRecordKeepsOnlyTheNewestLines) {
-    engine::Engine e{engine::EngineSettings{}};
+    TestEngine e{engine::EngineSettings{}};
     for (size_t i = 0; i < Analytics::MaxKeptLines + 10; ++i)
         Analytics::ReportEvent("e" + std::to_string(i), {});
     Analytics::Flush();

@@ -9,6 +9,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
 #include "engine/platform/JavaObject.h"
+#include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaClass;
@@ -56,7 +57,7 @@ struct Probe final : NativeObject {
 constexpr const char* kProbe = "com.test.Probe";
 
 struct JavaBridgeTest : ::testing::Test {
-    engine::Engine engine;
+    TestEngine engine;
     std::vector<std::string> journal;
     std::shared_ptr<NativeClass> probeClass;
 

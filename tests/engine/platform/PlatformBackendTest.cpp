@@ -11,14 +11,15 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(PlatformBackendTest, HeadlessKeepsTheVirtualScreenAndQueuesPushedEvents) {
-    Engine engine;
+    TestEngine engine;
     engine.AddSystem<Screen>();
     auto& platform = engine.AddSystem<Platform>(CreateHeadlessBackend(720, 1280));
     EXPECT_EQ(Platform::Current(), &platform.Backend());
@@ -44,7 +45,7 @@ protected:
         o.height = 160;
         auto b = CreateWindowBackend(o);
         if (!b) BW_SKIP_OR_FAIL_IN_CI("no SDL offscreen video here: " << b.ErrorMessage());
-        engine = std::make_unique<Engine>();
+        engine = std::make_unique<TestEngine>();
         input = &engine->AddSystem<Input>();
         engine->AddSystem<Screen>();
         backend = &engine->AddSystem<Platform>(std::move(b.Value())).Backend();
@@ -62,7 +63,7 @@ protected:
         return e;
     }
 
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TestEngine> engine;
     Input* input = nullptr;
     PlatformBackend* backend = nullptr;
 };

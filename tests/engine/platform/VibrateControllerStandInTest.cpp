@@ -6,6 +6,7 @@
 #include "engine/platform/JavaClass.h"
 #include "engine/platform/VibrateControllerStandIn.h"
 #include "platform/ControllerRumble.h"
+#include "TestEngine.h"
 
 using engine::ControllerRumble;
 using engine::JavaBridge;
@@ -19,7 +20,7 @@ using Lines = std::vector<std::string>;
 namespace {
 
 struct VibrateControllerStandInTest : ::testing::Test {
-    engine::Engine engine;
+    TestEngine engine;
     JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
     VibrateControllerStandIn& standIn = VibrateControllerStandIn::Current();
 };
@@ -82,7 +83,7 @@ TEST(VibrateControllerStandInWindowedTest, VibratesSilentlyWithoutAController) {
     {
         engine::EngineSettings settings;
         settings.headless = false;
-        engine::Engine engine(settings);
+        TestEngine engine(settings);
         JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
         JavaObject plugin = JavaObject::New(VibrateControllerStandIn::ClassName, activity);
         plugin.Call("VibrateWaveform", std::vector<int64_t>{0, 40, 40, 40}, int32_t{0});

@@ -4,7 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderSettings.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -17,7 +18,7 @@ void ExpectNear(Vec3 a, Vec3 b, float eps, const char* what) {
 }
 
 TEST(CameraTest, HeadlessVirtualScreenDrivesAspectAndPixels) {
-    Engine engine;
+    TestEngine engine;
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 1920);
     Camera& cam = engine.CreateObject("Camera").AddComponent<Camera>();
@@ -28,7 +29,7 @@ TEST(CameraTest, HeadlessVirtualScreenDrivesAspectAndPixels) {
     cam.SetAspect(2);
     EXPECT_FLOAT_EQ(cam.Aspect(), 2);
 
-    Engine other;
+    TestEngine other;
     other.AddSystem<Screen>(720, 1280); // --screen 720x1280
     Camera& c2 = other.CreateObject("Camera").AddComponent<Camera>();
     EXPECT_EQ(c2.PixelWidth(), 720);
@@ -36,7 +37,7 @@ TEST(CameraTest, HeadlessVirtualScreenDrivesAspectAndPixels) {
 }
 
 TEST(CameraTest, WorldToScreenAndBackAgree) {
-    Engine engine;
+    TestEngine engine;
     SceneObject& o = engine.CreateObject("Camera");
     o.SetPosition({1, 2, -10});
     o.SetEulerAngles({20, 30, 0});
@@ -58,7 +59,7 @@ TEST(CameraTest, WorldToScreenAndBackAgree) {
 }
 
 TEST(CameraTest, ScreenOriginIsBottomLeftInPixels) {
-    Engine engine;
+    TestEngine engine;
     Camera& cam = engine.CreateObject("Camera").AddComponent<Camera>();
     // A point up and to the right of the axis lands up and to the right of the centre.
     const Vec3 s = cam.WorldToScreenPoint({1, 1, 5});
@@ -76,7 +77,7 @@ TEST(CameraTest, ScreenOriginIsBottomLeftInPixels) {
 }
 
 TEST(CameraTest, MainIsTheFirstBaseCameraOfLowestDepth) {
-    Engine engine;
+    TestEngine engine;
     Camera& a = engine.CreateObject("A").AddComponent<Camera>();
     a.depth = 2;
     SceneObject& bo = engine.CreateObject("B");

@@ -9,6 +9,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ TEST(MaterialTest, ShadersQueuesAndContentErrors) {
     custom.renderQueue = 3100;
     EXPECT_TRUE(custom.IsTransparent());
 
-    RegisterEngineComponents();
+    RegisterModules(AllModules());
     test::TempDir dir;
     test::WriteFile(dir.File("Glow.asset.json"), R"({"type": "Material", "fields": {"shader": "Glow", "color": "#ff0000"}})");
     test::WriteFile(dir.File("Blade.asset.json"),
@@ -39,7 +40,7 @@ TEST(MaterialTest, ShadersQueuesAndContentErrors) {
     ASSERT_TRUE(stbi_write_png(dir.File("dot.png").c_str(), 2, 3, 4, px, 8));
     EngineSettings settings;
     settings.contentRoots = {dir.Path()};
-    Engine engine(settings);
+    TestEngine engine(settings);
 
     LogCapture log;
     auto glow = engine.Assets().Get<Material>("Glow");

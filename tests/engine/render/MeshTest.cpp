@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -45,7 +46,7 @@ TEST(MeshTest, CheckNamesTheMeshAndTheFault) {
 class MeshFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterEngineComponents();
+        RegisterModules(AllModules());
         dir = std::filesystem::temp_directory_path() / ("bladeway-mesh-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -61,7 +62,7 @@ TEST_F(MeshFileTest, LoadsStreamsAndRejectsBadFilesNamingThem) {
     Write("Short.mesh.json", R"({"positions": [[0,0,0],[0,1,0],[1,0,0]], "normals": [[0,0,-1]], "submeshes": [[0,1,2]]})");
     EngineSettings settings;
     settings.contentRoots = {dir.string()};
-    Engine engine(settings);
+    TestEngine engine(settings);
 
     auto tri = engine.Assets().Get<Mesh>("Tri");
     ASSERT_TRUE(tri);

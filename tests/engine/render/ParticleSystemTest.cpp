@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -16,7 +17,7 @@ protected:
         auto& ps = o.AddComponent<ParticleSystem>();
         return ps;
     }
-    Engine engine; // 60 frames per simulated second
+    TestEngine engine; // 60 frames per simulated second
 };
 
 TEST_F(ParticleSystemTest, EmitsByRateAndBurstsAndLoops) {
@@ -125,7 +126,7 @@ TEST_F(ParticleSystemTest, GravityMaxParticlesAndSeededDraws) {
     auto draw = [](uint64_t seed) {
         EngineSettings s;
         s.seed = seed;
-        Engine e(s);
+        TestEngine e(s);
         auto& p = e.CreateObject("FX").AddComponent<ParticleSystem>();
         p.startSpeed = FloatRange(1, 5);
         p.Emit(3);

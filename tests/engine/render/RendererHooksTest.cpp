@@ -13,8 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 #include "render/RendererRegistry.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -62,8 +62,8 @@ class RendererListsTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(RendererListsTest, FollowTheRenderersState) {
     const ListCase& c = GetParam();
-    Engine engine;
-    Renderer& renderer = engine.AddSystem<Renderer>();
+    TestEngine engine({}, {render::Module()});
+    Renderer& renderer = *engine.GetSystem<Renderer>();
     SceneObject& inactive = engine.CreateObject("Inactive");
     inactive.SetActive(false);
     engine.CreateObject("Still").AddComponent<StillRenderer>();
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The lists of one kind of work keep the order of the whole list whatever joins and leaves, so
 // the particle systems draw their random numbers in the same order as they always did.
 TEST(RendererRegistryTest, WorkListsKeepTheOrderOfTheWholeList) {
-    Engine engine; // no Renderer: the components' own Enabled() registers nowhere
+    TestEngine engine; // no Renderer: the components' own Enabled() registers nowhere
     RendererRegistry registry;
     std::vector<BaseRenderer*> made;
     for (int i = 0; i < 12; ++i) {
@@ -165,8 +165,7 @@ TEST(RendererRegistryTest, WorkListsKeepTheOrderOfTheWholeList) {
 
 // Cameras, lights and render settings are found again when one is enabled, disabled or destroyed.
 TEST(RendererSceneListsTest, FollowEnableDisableAndDestroy) {
-    Engine engine;
-    engine.AddSystem<Renderer>();
+    TestEngine engine({}, {render::Module()});
     EXPECT_EQ(Light::Main(), nullptr);
     Light& first = engine.CreateObject("First light").AddComponent<Light>();
     Light& second = engine.CreateObject("Second light").AddComponent<Light>();
@@ -203,9 +202,11 @@ protected:
         auto b = render_test::Offscreen(W, H);
         if (!b) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << b.ErrorMessage());
         backend = std::move(b.Value());
-        engine = std::make_unique<Engine>();
-        engine->AddSystem<Screen>(W, H);
-        renderer = &engine->AddSystem<Renderer>();
+        EngineSettings settings;
+        settings.screenWidth = W;
+        settings.screenHeight = H;
+        engine = std::make_unique<TestEngine>(settings, std::vector<EngineModule>{platform::Module(), render::Module()});
+        renderer = engine->GetSystem<Renderer>();
         Status s = renderer->AttachBackend(*backend);
         ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
     }
@@ -232,7 +233,7 @@ protected:
         return c;
     }
     std::unique_ptr<PlatformBackend> backend;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TestEngine> engine;
     Renderer* renderer = nullptr;
     std::vector<std::string> log;
 };

@@ -15,8 +15,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/ScreenDrawList.h"
+#include "TestEngine.h"
 
 using namespace engine;
 using render_test::MakeMaterial;
@@ -40,7 +41,7 @@ protected:
         auto b = render_test::Offscreen(W, H);
         if (!b) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << b.ErrorMessage());
         backend = std::move(b.Value());
-        engine = std::make_unique<Engine>();
+        engine = std::make_unique<TestEngine>();
         engine->AddSystem<Screen>(W, H);
         renderer = &engine->AddSystem<Renderer>();
         Status s = renderer->AttachBackend(*backend);
@@ -61,7 +62,7 @@ protected:
     }
 
     std::unique_ptr<PlatformBackend> backend;
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<TestEngine> engine;
     Renderer* renderer = nullptr;
 };
 
@@ -257,7 +258,7 @@ TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
 TEST(ScreenshotEsTest, TheShadersServeOpenGlEs3) {
     auto b = render_test::Offscreen(W, H, true);
     if (!b) BW_SKIP_OR_FAIL_IN_CI("no OpenGL ES 3.0 context can be made here: " << b.ErrorMessage());
-    Engine engine;
+    TestEngine engine;
     engine.AddSystem<Screen>(W, H);
     Renderer& renderer = engine.AddSystem<Renderer>();
     Status s = renderer.AttachBackend(*b.Value());

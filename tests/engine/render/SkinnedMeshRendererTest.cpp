@@ -5,6 +5,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -12,7 +13,7 @@ namespace {
 
 // A two-bone strip: vertices at y = 0 follow bone 0, at y = 2 bone 1, at y = 1 half each.
 struct Rig {
-    Engine engine;
+    TestEngine engine;
     SceneObject* root;
     SceneObject* bone0;
     SceneObject* bone1;

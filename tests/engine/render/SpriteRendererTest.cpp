@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -25,7 +26,7 @@ Vec2 Extent(const Mesh& m) {
 }
 
 TEST(SpriteRendererTest, DrawModesAndSize) {
-    Engine engine;
+    TestEngine engine;
     SpriteRenderer& r = engine.CreateObject("Surface").AddComponent<SpriteRenderer>();
     r.sprite = AssetRef<Sprite>(Panel());
     r.size = {4, 3};
@@ -58,7 +59,7 @@ TEST(SpriteRendererTest, DrawModesAndSize) {
 }
 
 TEST(SpriteRendererTest, WithoutSpriteIsAWhiteQuad) {
-    Engine engine;
+    TestEngine engine;
     SpriteRenderer& r = engine.CreateObject("Plain").AddComponent<SpriteRenderer>();
     r.drawMode = SpriteDrawMode::Sliced;
     r.size = {2, 2};

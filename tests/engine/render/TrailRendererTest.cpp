@@ -3,13 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
 namespace {
 
 TEST(TrailRendererTest, RecordsMovementAndForgetsOldPoints) {
-    Engine engine;
+    TestEngine engine;
     engine.AddSystem<Renderer>();
     SceneObject& blade = engine.CreateObject("Blade");
     TrailRenderer& trail = blade.AddComponent<TrailRenderer>();

@@ -2,7 +2,6 @@
 
 
 #include "SliceMeshes.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -13,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
+#include "TestEngine.h"
 
 using namespace engine;
 using namespace slicetest;
@@ -22,7 +22,7 @@ namespace {
 // A boss of the engine's own components: a bar skinned to two bones (bent up by the pose) and a
 // static helmet above it.
 struct Boss {
-    Engine engine;
+    TestEngine engine;
     SceneObject* root;
     SceneObject* bone1;
     SkinnedMeshRenderer* skin;
@@ -31,8 +31,8 @@ struct Boss {
 
     Boss() {
         engine.AddSystem<PhysicsWorld>();
-        RegisterEngineComponents();
-        AddAnimationSystems(engine);
+        RegisterModules(AllModules());
+        Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
         root = &engine.CreateObject("Boss");
         SceneObject& bone0 = engine.CreateObject("Bone0", root);
         bone1 = &engine.CreateObject("Bone1", root);

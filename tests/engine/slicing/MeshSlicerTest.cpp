@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/slicing/MeshSlicer.h"
+#include "TestEngine.h"
 
 using namespace engine;
 using namespace slicetest;
@@ -161,7 +162,7 @@ TEST(MeshSlicerTest, ConcaveSectionIsCappedExactly) {
 }
 
 TEST(MeshSlicerTest, APlaneThatMissesCutsNothingSilently) {
-    Engine engine;
+    TestEngine engine;
     auto box = Box();
     LogCapture log;
     for (const SlicePlane& p : {SlicePlane{{0, 1, 0}, {0, 5, 0}}, SlicePlane{{0, -1, 0}, {0, 1, 0}},
@@ -175,7 +176,7 @@ TEST(MeshSlicerTest, APlaneThatMissesCutsNothingSilently) {
 }
 
 TEST(MeshSlicerTest, DegeneratePlaneOrEmptyMeshGivesOneWarning) {
-    Engine engine;
+    TestEngine engine;
     auto box = Box();
     Mesh empty;
     Mesh broken = *Box();

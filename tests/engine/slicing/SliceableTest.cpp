@@ -8,6 +8,7 @@
 #include "engine/slicing/SliceRig.h"
 #include "engine/slicing/SliceSystem.h"
 #include "engine/slicing/Sliceable.h"
+#include "TestEngine.h"
 
 using namespace engine;
 using namespace slicetest;
@@ -91,7 +92,7 @@ protected:
         ComponentRegistry::Register<TestMesh>("TestMesh");
         ComponentRegistry::Register<PieceBody>("PieceBody");
         ComponentRegistry::Register<Ticker>("Ticker");
-        RegisterEngineComponents();
+        RegisterModules(AllModules());
     }
 
     // A 2 m box at (5, 0, 0) turned a quarter about y, with a component that keeps ticking.
@@ -107,7 +108,7 @@ protected:
         return s;
     }
 
-    Engine engine;
+    TestEngine engine;
 };
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/PathCart.h"
@@ -15,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/timeline/PlayableDirector.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -29,7 +29,7 @@ public:
 class CutsceneSceneTest : public ::testing::Test {
 protected:
     CutsceneSceneTest() {
-        RegisterAnimationTypes();
+        RegisterModules(AllModules());
         ComponentRegistry::Register<BossHook>("BossAnimatorController");
         dir = std::filesystem::temp_directory_path() / ("bw_cutscene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
@@ -77,8 +77,8 @@ protected:
 } // namespace
 
 TEST_F(CutsceneSceneTest, TheAuthoredCutscenePlaysOnItsBindings) {
-    Engine engine(settings);
-    AddAnimationSystems(engine);
+    TestEngine engine(settings);
+    Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
     LogCapture log;
     Scene* scene = engine.Scenes().LoadScene("Level");
     ASSERT_NE(scene, nullptr) << (log.Lines().empty() ? "" : log.Lines().back());
@@ -117,8 +117,8 @@ TEST_F(CutsceneSceneTest, TheAuthoredCutscenePlaysOnItsBindings) {
 }
 
 TEST_F(CutsceneSceneTest, CopiesOfAnAuthoredTreeKeepTheirFieldsAndInnerBindings) {
-    Engine engine(settings);
-    AddAnimationSystems(engine);
+    TestEngine engine(settings);
+    Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
     SceneObject& root = engine.CreateObject("Rig");
     SceneObject& model = engine.CreateObject("Model", &root);
     auto& animator = model.AddComponent<Animator>();

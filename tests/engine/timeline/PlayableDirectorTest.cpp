@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "TestSupport.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/PathCart.h"
@@ -16,6 +15,7 @@
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineTrackTypes.h"
 #include "timeline/BuiltinClips.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -79,10 +79,10 @@ public:
 class PlayableDirectorTest : public ::testing::Test {
 protected:
     PlayableDirectorTest() {
-        RegisterAnimationTypes();
+        RegisterModules(AllModules());
         TimelineTrackTypes::RegisterCustom<MoveAsset, PathCart>("MoveTrack", "a PathCart");
         MoveAsset::seen = &seen;
-        AddAnimationSystems(engine);
+        Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
         timeline = std::make_shared<TimelineAsset>();
         AssetCatalogue::Stamp(*timeline, "Cutscene", "");
         directorObject = &engine.CreateObject("Cutscene");
@@ -96,7 +96,7 @@ protected:
     }
     void Frames(int n) { engine.RunFrames(n); }
 
-    Engine engine;
+    TestEngine engine;
     Seen seen;
     std::shared_ptr<TimelineAsset> timeline;
     SceneObject* directorObject = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/io/ValidationContext.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenValidation.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -61,7 +62,7 @@ TEST(EaseTest, KindsKeepTheirNumbersAndOutOfRangeIsLinear) {
 }
 
 TEST(EaseTest, DeclarationWithKindsOutOfRangeWarnsOnceAndFallsBack) {
-    Engine engine;
+    TestEngine engine;
     LogCapture log;
     Ease ease = static_cast<Ease>(57);
     LoopType loop = static_cast<LoopType>(9);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -12,7 +13,7 @@ namespace {
 // "When done, join the next step": a kept sequence whose completion callback joins its next step
 // plays that step, and the chain goes on step by step.
 TEST(SequenceChainTest, ATweenJoinedFromTheKeptSequencesOwnCompletionCallbackPlays) {
-    Engine engine;
+    TestEngine engine;
     Tweens::Init(true, true);
     SceneObject& mover = engine.CreateObject("Mover");
     SceneObject& owner = engine.CreateObject("Owner");

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -20,7 +21,7 @@ protected:
         return Tweens::LocalMove(o, Vec3(x, 0, 0), duration).SetEase(Ease::Linear);
     }
 
-    Engine engine;
+    TestEngine engine;
     SceneObject& a = engine.CreateObject("A");
     SceneObject& b = engine.CreateObject("B");
     SceneObject& owner = engine.CreateObject("Owner");

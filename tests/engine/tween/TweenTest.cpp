@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -20,7 +21,7 @@ protected:
     void Play(float seconds) { engine.RunFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
     void Begin() { engine.RunFrames(1); }
 
-    Engine engine;
+    TestEngine engine;
     SceneObject& box = engine.CreateObject("Box");
 };
 

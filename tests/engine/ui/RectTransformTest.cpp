@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ struct LayoutCase {
 
 class RectTransformTest : public ::testing::Test {
 protected:
-    Engine engine;
+    TestEngine engine;
     Input& input = engine.AddSystem<Input>();
     SceneObject& canvasObject = engine.CreateObject("Canvas");
     Canvas& canvas = canvasObject.AddComponent<Canvas>();

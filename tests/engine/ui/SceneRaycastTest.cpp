@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "TestEngine.h"
 
 namespace uitest {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // The input surface of the game: a flat box filling the camera's view just inside its far plane.
 class SceneRaycastTest : public ::testing::Test {
 protected:
-    Engine engine;
+    TestEngine engine;
     Input& input = engine.AddSystem<Input>();
     UiSystem& ui = engine.AddSystem<UiSystem>(); // with the camera and physics seams
     PhysicsWorld& physics = engine.AddSystem<PhysicsWorld>();

@@ -16,6 +16,7 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "TestEngine.h"
 
 namespace uitest {
 
@@ -60,7 +61,7 @@ private:
 // (a flat box collider at surfaceDistance along the camera's axis, far plane 1000), and a canvas.
 class UiFixture : public ::testing::Test {
 protected:
-    Engine engine;
+    TestEngine engine;
     Input& input = engine.AddSystem<Input>();
     UiSystem& ui = engine.AddSystem<UiSystem>();
     std::vector<std::string> log;

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "TestEngine.h"
 
 using namespace engine;
 
@@ -40,10 +41,10 @@ constexpr const char* kScene = R"({
 TEST(UiSceneTest, WidgetsLoadFromASceneFileAndWork) {
     test::TempDir dir;
     test::WriteFile(dir.File("Window.scene.json"), kScene);
-    RegisterEngineComponents();
+    RegisterModules(AllModules());
     EngineSettings settings;
     settings.contentRoots = {dir.Path()};
-    Engine engine(settings);
+    TestEngine engine(settings);
     Input& input = engine.AddSystem<Input>();
     engine.AddSystem<UiSystem>();
     input.SetScreenSize({720, 1280});

@@ -10,6 +10,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
 #include "io/JsonFields.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(ContentReloadTest, EveryShippedAssetReloadsUnchangedInPlace) {
     std::filesystem::copy(BW_SOURCE_CONTENT_DIR, copy.Path(), std::filesystem::copy_options::recursive);
     engine::EngineSettings settings = GameTestSettings();
     settings.contentRoots = {copy.Path(), BW_GENERATED_CONTENT_DIR};
-    engine::Engine engine(settings);
+    TestEngine engine(settings);
 
     std::vector<std::pair<std::shared_ptr<engine::Asset>, std::string>> loaded;
     for (const std::string& name : engine.Assets().Names("asset.json")) {

@@ -15,6 +15,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
+#include "TestEngine.h"
 
 using Tarn::PlayerStats::PlayerStatistics;
 using Bladeway::Runtime::LevelSystem::Level;
@@ -24,7 +25,7 @@ namespace {
 // The real gameplay scene over the real content, with an optional folder of extra test content.
 struct Game {
     test::TempDir extra;
-    engine::Engine e;
+    TestEngine e;
     engine::LogCapture log;
     explicit Game(uint64_t seed = 1) : e(GameTestSettings(extra.Path(), "", seed)) {}
 

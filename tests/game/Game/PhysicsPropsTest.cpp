@@ -18,6 +18,7 @@
 #include "engine/platform/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/PointerEventData.h"
+#include "TestEngine.h"
 
 using engine::Vec3;
 
@@ -25,7 +26,7 @@ namespace {
 
 // A world without gravity on the bodies, so a push is the only change of their velocity.
 struct Props : ::testing::Test {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::PhysicsWorld& world = e.AddSystem<engine::PhysicsWorld>();
     const float dt = engine::Time::FixedDeltaTime();
 

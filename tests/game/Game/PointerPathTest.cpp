@@ -5,17 +5,18 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "TestEngine.h"
 
 namespace {
 
 // The gameplay scene with the pointer event system fed by Input; the camera ray reaches the input
 // surface wherever the screen is tapped (the collider queries of the physics module stand in).
 struct Screen {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::Input& input = e.AddSystem<engine::Input>();
     engine::UiSystem& ui = e.AddSystem<engine::UiSystem>();
     engine::LogCapture log;
@@ -78,7 +79,7 @@ TEST(PointerPath, TheContinueButtonTakesItsTapAndSetsUpTheNextLevel) {
 // the camera's new aspect after the frame of each change, so a tap in any corner still reaches it
 // (this time with the real camera rays and physics casts).
 TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface) {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::LogCapture log;
     engine::Input& input = e.AddSystem<engine::Input>();
     e.AddSystem<engine::UiSystem>();

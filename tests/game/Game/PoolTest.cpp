@@ -1,7 +1,9 @@
 #include "Game/Pool.h"
 #include "GameTestEngine.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ public:
 
 struct Pooled {
     engine::LogCapture log;
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     Pool* pool = nullptr;
     Cell* prefab = nullptr;
     engine::SceneObject* parent = nullptr;

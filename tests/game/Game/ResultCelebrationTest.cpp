@@ -8,13 +8,14 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "TestEngine.h"
 
 namespace {
 
 // The real gameplay scene with an audio system that keeps its record.
 struct Played {
     engine::LogCapture log;
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::AudioSystem* audio = nullptr;
     Played() {
         e.AddSystem<engine::PhysicsWorld>();

@@ -15,11 +15,12 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "TestEngine.h"
 
 namespace {
 
 struct Showcase : ::testing::Test {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::LogCapture log;
     Showcase() {
         e.AddSystem<engine::PhysicsWorld>();

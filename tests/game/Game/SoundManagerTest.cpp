@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "TestEngine.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 struct Sounds {
     test::TempDir content;
     engine::LogCapture log;
-    std::unique_ptr<engine::Engine> e;
+    std::unique_ptr<TestEngine> e;
     engine::AudioSystem* audio = nullptr;
 
     explicit Sounds(const std::string& extraTemplate = "") {
@@ -24,7 +25,7 @@ struct Sounds {
              {"name": "Hum", "components": [{"type": "AudioSource", "id": 12, "fields": {"clip": "hum"}}]},
              {"name": "HitAgain", "components": [{"type": "AudioSource", "id": 13, "fields": {"clip": "hit", "volume": 0.1}}]})" +
                                                      extraTemplate + R"(]}]}]})");
-        e = std::make_unique<engine::Engine>(GameTestSettings(content.Path()));
+        e = std::make_unique<TestEngine>(GameTestSettings(content.Path()));
         audio = &e->AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::None);
         audio->KeepRecord(true);
         e->Assets().Add("hit", engine::AudioClip::FromSamples("hit", std::vector<int16_t>(22050, 100), 1, 44100));

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "TestEngine.h"
 
 using Tarn::Animations::TweenAppendSequence;
 
@@ -22,7 +23,7 @@ engine::SceneObject* Find(engine::Engine& e, const std::string& name) {
 }
 
 struct GameplayScene : ::testing::Test {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::LogCapture log;
     GameplayScene() {
         e.AddSystem<engine::PhysicsWorld>();

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/MeshFilter.h"
+#include "TestEngine.h"
 
 using MeshAnimator::MeshAnimation;
 using Player = MeshAnimator::MeshAnimator;
@@ -39,9 +40,9 @@ std::shared_ptr<MeshAnimation> Animation(int frames) {
 
 struct MeshAnimatorTest : ::testing::Test {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine;
     MeshAnimatorTest() {
-        engine::RegisterEngineComponents();
+        engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
     }
 
@@ -180,7 +181,7 @@ TEST_F(MeshAnimatorTest, WithoutAnimationFramesOrDurationThePlayerDoesNothing) {
 struct MeshAnimationContentTest : ::testing::Test {
     test::TempDir dir;
     MeshAnimationContentTest() {
-        engine::RegisterEngineComponents();
+        engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
     }
 };
@@ -196,7 +197,7 @@ TEST_F(MeshAnimationContentTest, AnAnimationWithoutFramesAndAPlayerOfItAreReport
     engine::LogCapture log;
     engine::EngineSettings settings;
     settings.contentRoots = {dir.Path()};
-    engine::Engine engine(settings);
+    TestEngine engine(settings);
 
     auto one = engine.Assets().Get<MeshAnimation>("One");
     ASSERT_TRUE(one);
@@ -226,7 +227,7 @@ TEST_F(MeshAnimationContentTest, TheCompactFileLoadsByNameAndADamagedOneIsRefuse
     ASSERT_TRUE(MeshAnimator::WriteMeshAnimationFile(dir.File("Cut.meshanim"), frames));
     engine::EngineSettings settings;
     settings.contentRoots = {dir.Path()};
-    engine::Engine engine(settings);
+    TestEngine engine(settings);
     auto cut = engine.Assets().Get<MeshAnimation>("Cut");
     ASSERT_TRUE(cut);
     ASSERT_EQ(cut->FrameCount(), 3);

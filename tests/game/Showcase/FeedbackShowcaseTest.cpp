@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "TestEngine.h"
 
 using Showcase::FeedbackShowcase;
 
@@ -13,7 +14,7 @@ namespace {
 // The showcase scene as a developer opens it, with the audio system's record on.
 struct Opened {
     engine::LogCapture log;
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::AudioSystem* audio = nullptr;
     FeedbackShowcase* corner = nullptr;
     Opened() {

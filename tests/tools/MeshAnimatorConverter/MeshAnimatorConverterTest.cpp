@@ -10,6 +10,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "TestEngine.h"
 
 // The build bakes the enemies into the generated content folder; these check what it made.
 namespace {
@@ -18,13 +19,13 @@ using MeshAnimator::MeshAnimation;
 
 struct BakedEnemiesTest : ::testing::Test {
     engine::LogCapture log;
-    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<TestEngine> engine;
     BakedEnemiesTest() {
-        engine::RegisterEngineComponents();
+        engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
-        engine = std::make_unique<engine::Engine>(settings);
+        engine = std::make_unique<TestEngine>(settings);
         engine->AddSystem<engine::PhysicsWorld>();
     }
     std::shared_ptr<MeshAnimation> Load(const std::string& name) { return engine->Assets().Get<MeshAnimation>(name); }

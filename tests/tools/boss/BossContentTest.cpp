@@ -11,7 +11,6 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/Knife.h"
 #include "TestSupport.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -20,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/slicing/MeshSlicer.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBoss;
 using Bladeway::Runtime::CutableSystem::Knife;
@@ -31,10 +31,10 @@ const char* const kColours[] = {"Red", "Purple", "Orange", "Blue", "Green", "Pin
 
 struct BossContent : ::testing::Test {
     engine::LogCapture log;
-    engine::Engine engine{GameTestSettings()};
+    TestEngine engine{GameTestSettings()};
     BossContent() {
         engine.AddSystem<engine::PhysicsWorld>();
-        engine::AddAnimationSystems(engine);
+        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
     }
     template <class T> std::shared_ptr<T> Get(const std::string& name) {
         auto loaded = engine.Assets().Load(name);

@@ -13,7 +13,6 @@
 #include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/PathCart.h"
 #include "engine/camerarig/VirtualCamera.h"
@@ -25,6 +24,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
 using Bladeway::Runtime::CutableSystem::Knife;
@@ -60,9 +60,9 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
     size_t lastEnemies = 0;
     for (const Design& d : kLevels) {
         SCOPED_TRACE(d.scene);
-        engine::Engine e(GameTestSettings());
+        TestEngine e(GameTestSettings());
         e.AddSystem<engine::PhysicsWorld>();
-        engine::AddAnimationSystems(e);
+        engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         auto catalogue = e.Assets().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
         ASSERT_TRUE(catalogue);
         ASSERT_EQ(catalogue->_levels.size(), std::size(kLevels));
@@ -148,9 +148,9 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
 TEST(LevelScenes, EveryBossCutscenePlaysToItsStopAndCutsTheBoss) {
     for (const Design& d : kLevels) {
         SCOPED_TRACE(d.scene);
-        engine::Engine e(GameTestSettings());
+        TestEngine e(GameTestSettings());
         e.AddSystem<engine::PhysicsWorld>();
-        engine::AddAnimationSystems(e);
+        engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         e.CreateObject("Controller").AddComponent<LevelController>();
         auto& brain = e.CreateObject("GameplayCamera").AddComponent<engine::CameraBrain>();
         engine::Scene* scene = e.Scenes().LoadScene(d.scene);

@@ -12,7 +12,6 @@
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "TestSupport.h"
 #include "engine/animation/AnimationClip.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -20,12 +19,13 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
+#include "TestEngine.h"
 
 namespace {
 
 struct RunnerContent : ::testing::Test {
     engine::LogCapture log;
-    engine::Engine engine{GameTestSettings()};
+    TestEngine engine{GameTestSettings()};
 
     template <class T> std::shared_ptr<T> Get(const std::string& name) {
         auto loaded = engine.Assets().Load(name);
@@ -122,7 +122,7 @@ struct RunnerTemplate : RunnerContent {
     test::TempDir dir;
     RunnerTemplate() {
         engine.AddSystem<engine::PhysicsWorld>();
-        engine::AddAnimationSystems(engine);
+        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         engine.Assets().AddRoot(dir.Path());
     }
 };

@@ -7,9 +7,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/io/AssetCatalogue.h"
 #include "../../../tools/sounds/SoundDesign.h"
+#include "TestEngine.h"
 
 TEST(SoundContent, EveryDesignedSoundLoadsShortAudibleAndBelowFullScale) {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     for (const auto& sound : sound_content::GameSoundDesign()) {
         SCOPED_TRACE(sound.name);
         auto clip = e.Assets().Get<engine::AudioClip>(sound.name);

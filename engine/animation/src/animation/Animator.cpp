@@ -639,7 +639,7 @@ void Animator::Enabled() {
     } else if (!State().warnedSystem) {
         State().warnedSystem = true;
         Log::Warning("Animator '" + Owner().Path() +
-                     "': the engine has no AnimationSystem, so nothing advances it (engine::AddAnimationSystems adds it)");
+                     "': the engine has no AnimationSystem, so nothing advances it (assemble the engine with the animation module)");
     }
 }
 

@@ -18,7 +18,7 @@ CameraRigSystem* CameraRigSystem::Current() {
 
 void CameraRigSystem::WarnNoRig(const Component& member, const char* typeName) {
     Log::Warning(std::string(typeName) + " '" + member.Owner().Path() +
-                 "': the engine has no CameraRigSystem, so nothing updates it (engine::AddAnimationSystems adds it)");
+                 "': the engine has no CameraRigSystem, so nothing updates it (assemble the engine with the camerarig module)");
 }
 
 namespace {

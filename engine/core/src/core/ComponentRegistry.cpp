@@ -15,6 +15,11 @@ Registry& TheRegistry() {
 }
 } // namespace
 
+ComponentRegistry& ComponentRegistry::Instance() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
 void ComponentRegistry::RegisterType(const std::string& name, std::type_index type, Factory factory) {
     auto& r = TheRegistry();
     r.byName[name] = std::move(factory);

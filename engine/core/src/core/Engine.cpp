@@ -7,9 +7,6 @@
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
-#include "engine/io/AssetCatalogue.h"
-#include "engine/io/Preferences.h"
-#include "io/SceneFile.h"
 
 namespace engine {
 namespace {
@@ -23,13 +20,11 @@ Engine::Engine(EngineSettings settings)
     : settings_(std::move(settings)),
       random_(settings_.seed),
       scenes_(std::make_unique<SceneManager>(*this)),
-      routines_(std::make_unique<RoutineScheduler>()),
-      assets_(std::make_unique<AssetCatalogue>(settings_.contentRoots)) {
+      routines_(std::make_unique<RoutineScheduler>()) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime;
     targetFrameRate_ = settings_.targetFrameRate > 0 ? settings_.targetFrameRate : 60;
     previous_ = CurrentEngine();
     CurrentEngine() = this;
-    SceneFile::RegisterTemplateLoader();
 }
 
 Engine::~Engine() {
@@ -60,19 +55,40 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return CurrentEngine(); }
 
+namespace {
+[[noreturn]] void MissingPart(const std::string& what) {
+    const std::string message = "engine: " + what + " (assemble the engine with the io module: engine::Assemble)";
+    BW_ASSERT(false, message);
+    throw ProgrammerError(message);
+}
+} // namespace
+
+AssetCatalogue& Engine::Assets() {
+    if (!assets_) MissingPart("no asset catalogue");
+    return *assets_;
+}
+
+void Engine::SetAssets(EnginePart<AssetCatalogue> assets) { assets_ = std::move(assets); }
+
 Preferences& Engine::Prefs() {
-    if (!prefs_) {
-        auto memory = Preferences::Open(":memory:");
-        if (!memory) {
-            BW_ASSERT(memory, "preferences: " + memory.ErrorMessage());
-            throw ProgrammerError("preferences: " + memory.ErrorMessage());
-        }
-        prefs_ = std::move(memory.Value());
-    }
+    if (!prefs_) MissingPart("no preference store");
     return *prefs_;
 }
 
-void Engine::SetPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+void Engine::SetPrefsPart(EnginePart<Preferences> prefs) { prefs_ = std::move(prefs); }
+
+bool Engine::MarkAssembled(std::string_view module) {
+    if (std::find(assembledModules_.begin(), assembledModules_.end(), module) != assembledModules_.end()) return false;
+    assembledModules_.emplace_back(module);
+    return true;
+}
+
+void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
+
+SceneObject* Engine::CopyDetached(const SceneObject& original) {
+    if (!sceneSource_) MissingPart("no scene source to copy '" + original.Name() + "'");
+    return sceneSource_->CopyTree(*this, original);
+}
 
 void Engine::SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
 
@@ -160,8 +176,7 @@ void Engine::Frame(float dt, double monotonic) {
     routines_->StepEndOfFrame();
     RunPhase(FramePhase::EndOfFrame, t.deltaTime);
     FlushDestroys();
-    // A save that failed on the writer thread is told here, on the main thread, once per reason.
-    if (prefs_) prefs_->ReportSaveProblems();
+    for (auto& task : frameEndTasks_) task();
     section(FrameSection::EndOfFrame);
     if (profile) profile->EndFrame(FrameProfile::Clock::now() - frameStart);
 }
@@ -481,7 +496,7 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
                    "': the parent was destroyed");
         return nullptr;
     }
-    SceneObject* copy = SceneFile::CopyTree(*this, original);
+    SceneObject* copy = CopyDetached(original);
     if (!copy) return nullptr;
     AttachTree(*copy, parent ? nullptr : scenes_->ActiveScene(), parent);
     return copy;
@@ -493,7 +508,8 @@ SceneObject* Engine::InstantiateTemplate(const std::string& name, SceneObject* p
                    "': the parent was destroyed");
         return nullptr;
     }
-    auto result = SceneFile::BuildTemplate(*this, name);
+    if (!sceneSource_) MissingPart("no scene source for the template '" + name + "'");
+    auto result = sceneSource_->BuildTemplate(*this, name);
     if (!result) {
         Log::Error(result.ErrorMessage());
         return nullptr;

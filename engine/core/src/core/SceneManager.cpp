@@ -3,8 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
-#include "engine/io/AssetCatalogue.h"
-#include "io/SceneFile.h"
 
 namespace engine {
 
@@ -58,21 +56,20 @@ Scene* SceneManager::FindSceneByInstanceId(int id) const {
 Scene* SceneManager::LoadScene(const std::string& name) { return LoadNow(name); }
 
 Scene* SceneManager::LoadNow(const std::string& name) {
-    auto path = engine_.Assets().Find(name, "scene.json");
-    if (!path) {
-        Log::Error("scene '" + name + "' not found in the content folders");
+    if (!engine_.sceneSource_) {
+        Log::Error("scene '" + name + "' not loaded: the engine has no scene source (assemble it with the io module)");
         return nullptr;
     }
-    auto roots = SceneFile::BuildScene(engine_, *path);
-    if (!roots) {
-        Log::Error(roots.ErrorMessage());
+    auto built = engine_.sceneSource_->BuildScene(engine_, name);
+    if (!built) {
+        Log::Error(built.ErrorMessage());
         return nullptr;
     }
     Scene& scene = CreateScene(name);
-    scene.sourceFile_ = *path;
+    scene.sourceFile_ = built.Value().file;
     // The active scene stays active while the new one's objects are created; the first scene is
     // active while its own are.
-    for (SceneObject* root : roots.Value()) engine_.AttachTree(*root, &scene);
+    for (SceneObject* root : built.Value().roots) engine_.AttachTree(*root, &scene);
     sceneLoaded.Raise(scene);
     return &scene;
 }

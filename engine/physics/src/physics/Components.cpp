@@ -10,7 +10,6 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -26,7 +25,7 @@ PhysicsWorld* WorldFor(Component& c, bool& reported) {
     if (!w && !reported) {
         reported = true;
         Log::Error(c.TypeName() + " on '" + c.Owner().Path() +
-                   "': there is no PhysicsWorld system; add engine.AddSystem<engine::PhysicsWorld>() before loading "
+                   "': there is no PhysicsWorld system; assemble the engine with the physics module before loading "
                    "scenes with colliders (this one takes no part in physics)");
     }
     return w;
@@ -222,18 +221,6 @@ Vec3 Rigidbody::Position() const { return Owner().Position(); }
 bool Rigidbody::IsSleeping() const { return record_ && !record_->rb->isActive(); }
 void Rigidbody::WakeUp() {
     if (record_) record_->rb->activate(true);
-}
-
-// ---- registration ----
-
-void RegisterPhysicsComponents() {
-    ComponentRegistry::Register<BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<CapsuleCollider>("CapsuleCollider");
-    ComponentRegistry::Register<MeshCollider>("MeshCollider");
-    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
-    ComponentRegistry::Register<Rigidbody>("Rigidbody");
-    ComponentRegistry::Register<CharacterController>("CharacterController");
 }
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/platform/PlatformBackend.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
-#include "engine/render/Screen.h"
-#include "platform/DriverAllocations.h"
+#include "engine/platform/Screen.h"
+#include "engine/core/DriverAllocations.h"
 
 namespace engine {
 namespace {

@@ -41,7 +41,7 @@ Ref<SceneObject> TermsOfServiceDialog::Showing() {
     return Ref<SceneObject>(Engine::Current().Scenes().PersistentScene().FindObject(ObjectName));
 }
 
-Button* TermsOfServiceDialog::ShowingCloseButton() {
+SceneObject* TermsOfServiceDialog::ShowingCloseButton() {
     SceneObject* window = Showing().Get();
     return window ? PlatformWindowCloseButton(*window) : nullptr;
 }

@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/render/CameraRenderSettings.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
 
 namespace engine {
 

@@ -9,7 +9,6 @@
 #include "engine/slicing/MeshSlicer.h"
 #include "engine/slicing/SliceRig.h"
 #include "engine/slicing/SliceSystem.h"
-#include "io/SceneFile.h"
 
 namespace engine {
 namespace {
@@ -112,7 +111,7 @@ SliceResult Sliceable::Perform(const SlicePlane& worldPlane) {
     SliceResult result;
     result.sliced = true;
     for (int side : {-1, 1}) {
-        SceneObject* piece = SceneFile::CopyTree(engine, original);
+        SceneObject* piece = engine.CopyDetached(original);
         if (!piece) { // CopyTree said why; take back the first piece
             if (SceneObject* made = result.outObjectNeg.Get()) engine.Destroy(*made);
             return {};

@@ -306,7 +306,7 @@ void PlayableDirector::Enabled() {
     if (TimelineSystem* s = System()) s->Add(*this);
     else
         Log::Warning("PlayableDirector '" + Owner().Path() +
-                     "': the engine has no TimelineSystem, so nothing advances it (engine::AddAnimationSystems adds it)");
+                     "': the engine has no TimelineSystem, so nothing advances it (assemble the engine with the timeline module)");
     if (resumeOnEnable_) {
         resumeOnEnable_ = false;
         if (graph_) state_ = PlayState::Playing;

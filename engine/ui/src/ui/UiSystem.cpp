@@ -10,7 +10,7 @@
 
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 #include "ui/CanvasPresenter.h"
 
 namespace engine {

@@ -1,5 +1,5 @@
 #include "RunnerFixture.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace runner_test {
 namespace {

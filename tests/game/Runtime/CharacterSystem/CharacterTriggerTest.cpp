@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::CharacterSystem::CharacterTrigger;
 using Bladeway::Runtime::CutableSystem::ICutable;
@@ -17,7 +18,7 @@ namespace {
 
 struct TriggerFixture : ::testing::Test {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine;
     CharacterTrigger* volume = nullptr;
     std::vector<ICutable*> reported;
 

@@ -27,6 +27,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "TestEngine.h"
 
 namespace runner_test {
 
@@ -74,7 +75,7 @@ inline std::shared_ptr<engine::AnimatorController> RunnerStates() {
 
 struct RunnerFixture : ::testing::Test {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine;
     engine::VibrateControllerStandIn& plugin = engine::VibrateControllerStandIn::Current();
     LevelController* levelController = nullptr;
     Bladeway::Runtime::LevelSystem::Level* level = nullptr;

@@ -10,7 +10,6 @@
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "TestSupport.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -19,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::CutableSystem::BossAnimatorController;
 using Bladeway::Runtime::CutableSystem::CutableBoss;
@@ -30,11 +30,11 @@ namespace {
 // content, so the generated Boss<Colour> templates load, and the animation systems running.
 struct CutableBossTest : runner_test::RunnerFixture {
     CutableBossTest() {
-        engine::RegisterEngineComponents();
+        engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
         engine.Assets().AddRoot(BW_SOURCE_CONTENT_DIR);
         engine.Assets().AddRoot(BW_GENERATED_CONTENT_DIR);
-        engine::AddAnimationSystems(engine);
+        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         level->characterController = engine::Ref<runner_test::Character>(character);
         Activate();
         engine.RunFrames(1);

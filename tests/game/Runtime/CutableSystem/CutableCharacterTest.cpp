@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBase;
 using Bladeway::Runtime::CutableSystem::CutableCharacter;
@@ -25,15 +26,15 @@ namespace {
 // the run money.
 struct CutableCharacterTest : ::testing::Test {
     engine::LogCapture log;
-    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<TestEngine> engine;
     LevelController* controller = nullptr;
 
     CutableCharacterTest() {
-        engine::RegisterEngineComponents();
+        engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
-        engine = std::make_unique<engine::Engine>(settings);
+        engine = std::make_unique<TestEngine>(settings);
         engine->AddSystem<engine::PhysicsWorld>();
         controller = &engine->CreateObject("LevelController").AddComponent<LevelController>();
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::IntefaceSystem::DragLabelController;
 
@@ -11,7 +12,7 @@ namespace {
 
 // A start window (shown, no tap arming) with the finger hint under its canvas, started.
 struct FingerHint : ::testing::Test {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     Window_Menu* menu = nullptr;
     DragLabelController* hint = nullptr;
     engine::RectTransform* finger = nullptr;
@@ -82,7 +83,7 @@ TEST_F(FingerHint, EvaluateClampsTheProgress) {
 }
 
 TEST(FingerHintPlacement, WithoutAStartWindowAboveItSaysSoAndStaysSafe) {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::LogCapture log;
     auto& lost = e.CreateObject("Lost");
     auto& hint = lost.AddComponent<DragLabelController>();

@@ -1,5 +1,6 @@
 #include "GameTestEngine.h"
 #include "engine/core/Log.h"
+#include "TestEngine.h"
 
 // Designer data that would leave an indicator without its target or divide by zero is reported at
 // load, naming the file, the object and the field; the scene still loads and runs.
@@ -24,7 +25,7 @@ TEST(IndicatorValidation, BrokenDesignerDataIsReportedByField) {
         WriteIn(dir, "Broken.scene.json",
                 std::string(R"({"objects": [{"name": "Indicator", "components": [{"type": ")") + c.component +
                     R"(", "fields": )" + c.fields + "}]}]}");
-        engine::Engine e(GameTestSettings(dir.Path()));
+        TestEngine e(GameTestSettings(dir.Path()));
         engine::LogCapture log;
         ASSERT_NE(e.Scenes().LoadScene("Broken"), nullptr);
         e.RunFrames(3);

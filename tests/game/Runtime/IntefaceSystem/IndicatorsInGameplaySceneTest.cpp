@@ -19,15 +19,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "TestEngine.h"
 
 using namespace Bladeway::Runtime::IntefaceSystem;
 
 TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings(), UiModules()};
     engine::LogCapture log;
-    e.AddSystem<engine::PhysicsWorld>();
     auto* ui = e.GetSystem<engine::UiSystem>();
-    if (!ui) ui = &e.AddSystem<engine::UiSystem>();
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
     e.RunFrames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "the scene's indicators are wired completely";

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::IntefaceSystem::QuickTimeEventController;
 using Bladeway::Runtime::LevelSystem::Level;
@@ -15,7 +16,7 @@ namespace {
 // The in-run window with its main and event canvases, the meter and the tap hint under the event
 // canvas, the level controller, and one spawned level.
 struct QteMeter : ::testing::Test {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     LevelController* controller = nullptr;
     Window_Gameplay* window = nullptr;
     engine::Canvas* mainCanvas = nullptr;

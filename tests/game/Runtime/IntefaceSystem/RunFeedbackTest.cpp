@@ -15,10 +15,10 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Canvas.h"
+#include "TestEngine.h"
 
 using namespace Bladeway::Runtime::IntefaceSystem;
 using Bladeway::Runtime::LevelSystem::Level;
@@ -26,13 +26,12 @@ using Bladeway::Runtime::LevelSystem::Level;
 namespace {
 
 struct GameRun {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings(), UiModules()};
     engine::LogCapture log;
     Level* level = nullptr;
     float progress = 0;
     GameRun() {
-        e.AddSystem<engine::PhysicsWorld>();
-        engine::AddAnimationSystems(e);
+        engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         e.RunFrames(3);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << ::testing::PrintToString(log.Lines());

@@ -4,11 +4,12 @@
 #include "GameTestEngine.h"
 #include "Runtime/IntefaceSystem/ScoreController.h"
 #include "engine/ui/Text.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::IntefaceSystem::ScoreController;
 
 TEST(ScoreController, ShowsTheRunMoneyAtStartAndEveryChangeAsPlainDigits) {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     auto* controller = &e.CreateObject("Managers").AddComponent<LevelController>();
     controller->SetMoney(42);
     auto& labelObject = e.CreateObject("MoneyLabel");

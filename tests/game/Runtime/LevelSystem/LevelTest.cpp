@@ -11,7 +11,6 @@
 #include "Tarn/InputSystem/PointerEventTrigger.h"
 #include "RefusingVibrator.h"
 #include "Tarn/Vibrator/Vibrator.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/platform/VibrateControllerStandIn.h"
@@ -19,11 +18,12 @@
 #include "engine/timeline/PlayableDirector.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "engine/core/Log.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::LevelSystem::Level;
 
 TEST(Level, DefaultsEventsAndItsDesignerContract) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     engine::LogCapture log;
     auto& obj = e.CreateObject("Level");
     auto& level = obj.AddComponent<Level>();
@@ -42,7 +42,7 @@ TEST(Level, DefaultsEventsAndItsDesignerContract) {
     test::TempDir dir;
     WriteIn(dir, "Bad.scene.json", R"({"objects": [{"name": "Level", "components": [{"type": "Level", "fields":
         {"qteDuration": 0, "finishPosition": [0, 0, 0]}}]}]})");
-    engine::Engine e2(GameTestSettings(dir.Path()));
+    TestEngine e2(GameTestSettings(dir.Path()));
     engine::LogCapture log2;
     (void)e2.Scenes().LoadScene("Bad");
     EXPECT_TRUE(log2.Contains("Bad.scene.json: object 'Level': Level.qteDuration: must be > 0"));
@@ -71,7 +71,7 @@ std::shared_ptr<engine::TimelineAsset> Cutscene(std::vector<std::string> tracks,
 // before Activate().
 struct LevelRun {
     engine::LogCapture log;
-    engine::Engine engine{GameTestSettings()};
+    TestEngine engine{GameTestSettings()};
     engine::VibrateControllerStandIn& plugin = engine::VibrateControllerStandIn::Current();
     LevelController* controller = nullptr;
     Tarn::InputSystem::PointerEventTrigger* surface = nullptr;
@@ -86,7 +86,7 @@ struct LevelRun {
     std::vector<std::pair<bool, int32_t>> results; // LevelFinished (won, place)
 
     LevelRun() {
-        engine::AddAnimationSystems(engine);
+        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         engine::SceneObject& managers = engine.CreateObject("Managers");
         managers.SetActive(false);
         auto& game = managers.AddComponent<GameManager>();

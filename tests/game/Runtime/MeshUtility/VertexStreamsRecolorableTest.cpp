@@ -6,6 +6,7 @@
 #include "engine/io/ValidationContext.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable;
 using engine::Color;
@@ -25,7 +26,7 @@ std::shared_ptr<engine::Mesh> TwoSubmeshMesh() {
 
 struct RecolorFixture : ::testing::Test {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine;
     std::shared_ptr<engine::Mesh> shared = TwoSubmeshMesh();
 
     VertexStreamsRecolorable& Make(std::vector<VertexStreamsRecolorable::Colors> colors = {}) {

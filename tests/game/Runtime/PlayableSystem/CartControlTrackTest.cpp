@@ -4,7 +4,6 @@
 #include "Runtime/PlayableSystem/CartControlAsset.h"
 #include "Runtime/PlayableSystem/CartControlBehaviour.h"
 #include "TestSupport.h"
-#include "engine/animation/AnimationModules.h"
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/PathCart.h"
 #include "engine/core/ComponentRegistry.h"
@@ -13,6 +12,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
+#include "TestEngine.h"
 
 using Bladeway::Runtime::PlayableSystem::CartControlAsset;
 using Bladeway::Runtime::PlayableSystem::CartControlBehaviour;
@@ -24,12 +24,12 @@ namespace {
 struct CartControlTrackTest : ::testing::Test {
     test::TempDir dir;
     engine::LogCapture log;
-    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<TestEngine> engine;
     engine::PathCart* cart = nullptr;
     engine::PlayableDirector* director = nullptr;
 
     CartControlTrackTest() {
-        engine::RegisterEngineComponents();
+        engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
         test::WriteFile(dir.File("Cutscene.asset.json"), R"({"type": "TimelineAsset", "fields": {
             "duration": 5,
@@ -37,8 +37,8 @@ struct CartControlTrackTest : ::testing::Test {
                          "clips": [ {"start": 1, "duration": 4, "sourcePosition": 2, "destinationPosition": 10} ]} ]}})");
         engine::EngineSettings settings;
         settings.contentRoots = {dir.Path()};
-        engine = std::make_unique<engine::Engine>(settings);
-        engine::AddAnimationSystems(*engine);
+        engine = std::make_unique<TestEngine>(settings);
+        engine::Assemble(*engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
 
         auto& pathObject = engine->CreateObject("Path");
         auto& path = pathObject.AddComponent<engine::CameraPath>();
@@ -93,7 +93,7 @@ TEST_F(CartControlTrackTest, ATrackUnboundOrBoundToSomethingElseChangesNothing) 
 
 TEST(CartControlAssetTest, TheClipsBehaviourCarriesTheTwoPositionsAndLerpsByLocalTimeOverDuration) {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine;
     auto& owner = engine.CreateObject("Cutscene");
     auto& directorComponent = owner.AddComponent<engine::PlayableDirector>();
     engine::TimelineGraph graph(directorComponent);

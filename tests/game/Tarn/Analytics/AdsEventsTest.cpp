@@ -14,6 +14,7 @@
 #include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "TestEngine.h"
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
@@ -38,7 +39,7 @@ std::string Service(const std::string& consent, float fill, float initLatency, f
 struct AdsTest : ::testing::Test {
     test::TempDir data;
     engine::LogCapture log;
-    std::unique_ptr<engine::Engine> game;
+    std::unique_ptr<TestEngine> game;
     AdsEvents* ads = nullptr;
 
     // Writes the settings file (unless empty), starts the program's engine over the data directory
@@ -46,7 +47,7 @@ struct AdsTest : ::testing::Test {
     void Boot(const std::string& settings, int32_t interTime = 0) {
         if (!settings.empty()) WriteIn(data, "settings.json", settings);
         game.reset();
-        game = std::make_unique<engine::Engine>(GameTestSettings("", data.Path()));
+        game = std::make_unique<TestEngine>(GameTestSettings("", data.Path()), UiModules());
         UsePrefsIn(*game, data.Path());
         ads = &game->CreateObject("Ads").AddComponent<AdsEvents>();
         ads->InterTime = interTime;

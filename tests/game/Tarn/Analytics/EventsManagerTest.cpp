@@ -6,11 +6,12 @@
 #include "Tarn/Analytics/LvlEvents.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
+#include "TestEngine.h"
 
 using Tarn::Analytics::EventsManager;
 
 TEST(EventsManager, LevelEventsWriteTheirExactLogLines) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     engine::LogCapture log;
     EventsManager::Instance().SendLevelStart(4, "Level_4", 4, 1, false, "standart");
     EventsManager::Instance().SendLevelFinish(4, "Level_4", 4, 1, "Lost", 75, 1, false, "standart");
@@ -22,7 +23,7 @@ TEST(EventsManager, LevelEventsWriteTheirExactLogLines) {
 
 TEST(EventsManager, EveryEventIsFlushedAtOnceAsOneJsonLine) {
     test::TempDir dir;
-    engine::Engine e(GameTestSettings("", dir.Path()));
+    TestEngine e(GameTestSettings("", dir.Path()));
     engine::LogCapture log;
     auto& events = EventsManager::Instance();
     events.SendLevelStart(0, "Level_0", 0, 1, false, "standart");
@@ -43,7 +44,7 @@ TEST(EventsManager, EveryEventIsFlushedAtOnceAsOneJsonLine) {
 }
 
 TEST(LvlEvents, ReportsTheRunWithItsTruncatedPlayTime) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     auto& obj = e.CreateObject("Analytics");
     obj.AddComponent<Tarn::Analytics::LvlEvents>();
     e.Frame(0.1f, 10.0);

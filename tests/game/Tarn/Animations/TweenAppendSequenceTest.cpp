@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "TestEngine.h"
 
 using Tarn::Animations::AnimationSettingsObject;
 using Tarn::Animations::AnimationsSimultanious;
@@ -46,7 +47,7 @@ float Angle(const engine::Quat& a, const engine::Quat& b) {
 // An engine with tweening on; components are made on scene objects (or interface elements)
 // that start inactive so their declaration is set before creation.
 struct Tweening : ::testing::Test {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     Tweening() { engine::Tweens::Init(true, true); }
 
     TweenAppendSequence& Make(engine::SceneObject& object, std::vector<AnimationsSimultanious> groups,
@@ -284,7 +285,7 @@ TEST(TweenDeclarations, UnknownStepEaseAndLoopKindsAreReportedAndFallBack) {
         {"animationsSimultanious": [
             {"animType": 9, "duration": 1},
             {"animType": 0, "Ease": 57, "loopType": 7, "loopsAmoungt": -1, "changeVector": [2, 2, 2], "duration": 1}]}]}})");
-    engine::Engine e(GameTestSettings(dir.Path()));
+    TestEngine e(GameTestSettings(dir.Path()));
     engine::Tweens::Init(true, true);
     engine::LogCapture log;
     auto asset = e.Assets().Get<AnimationSettingsObject>("Pulse");
@@ -325,7 +326,7 @@ TEST(TweenDeclarations, TheValidateHookReportsMissingDeclarationsAndColourStepsW
         {"name": "Prop", "components": [
             {"type": "TweenAppendSequence", "fields": {"_useDefaultClickAnim": false, "_useViaObjectAnim": true,
                                                        "_animationViaObject": "Fade"}}]}]})");
-    engine::Engine e(GameTestSettings(dir.Path()));
+    TestEngine e(GameTestSettings(dir.Path()));
     engine::Tweens::Init(true, true);
     engine::LogCapture log;
     ASSERT_NE(e.Scenes().LoadScene("Broken"), nullptr);

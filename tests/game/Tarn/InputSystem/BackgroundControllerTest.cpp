@@ -1,12 +1,13 @@
 #include "GameTestEngine.h"
 #include "Tarn/InputSystem/BackgroundController.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "TestEngine.h"
 
 using namespace Tarn::InputSystem;
 
 namespace {
 struct Rig {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     engine::PhysicsWorld& physics = e.AddSystem<engine::PhysicsWorld>();
     engine::SceneObject& cameraObj = e.CreateObject("GameplayCamera");
     engine::Camera* camera = nullptr;

@@ -1,11 +1,12 @@
 #include "GameTestEngine.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "TestEngine.h"
 
 using namespace Tarn::InputSystem;
 
 namespace {
 struct Surface {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     PointerEventTrigger* trigger = nullptr;
     InputManager* manager = nullptr;
     Surface() {

@@ -4,6 +4,7 @@
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
+#include "TestEngine.h"
 
 using Tarn::PlayerStats::PlayerStatistics;
 
@@ -13,7 +14,7 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 } // namespace
 
 TEST(PlayerStatistics, FirstLaunchStartsANewGameAndStoresAllFiveMembers) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
     EXPECT_TRUE(log.Contains("NEW GAME STARTED"));
@@ -30,7 +31,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
         {"", R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})"},
     };
     for (auto& c : cases) {
-        engine::Engine e(GameTestSettings());
+        TestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", c.stored);
         engine::LogCapture log;
         (void)PlayerStatistics::Money();
@@ -42,7 +43,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
 TEST(PlayerStatistics, DamagedRecordIsBackedUpBeforeAFreshGameStarts) {
     const char* damaged[] = {"{not json", "[1,2,3]", "42", R"({"level":"three"})", R"({"money":1.5})"};
     for (const char* text : damaged) {
-        engine::Engine e(GameTestSettings());
+        TestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
         EXPECT_EQ(PlayerStatistics::Level(), 0) << text;
@@ -57,7 +58,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
     // A number beyond the range of a double: the JSON library throws out_of_range, not parse_error.
     for (const char* text : {R"({"level":1e400})", R"({"money":-1e999,"level":3})"}) {
         test::TempDir dir;
-        engine::Engine e(GameTestSettings("", dir.Path()));
+        TestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
@@ -70,7 +71,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
 }
 
 TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     const char* text = R"({"level":7,"totalStars":2,"money":"lots","lastEarned":5,"keys":2})";
     engine::PlayerPrefs::SetString("PlayerData", text);
     engine::LogCapture log;
@@ -85,7 +86,7 @@ TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
 
 TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
     for (bool integer : {true, false}) {
-        engine::Engine e(GameTestSettings());
+        TestEngine e(GameTestSettings());
         if (integer) engine::PlayerPrefs::SetInt("PlayerData", 12);
         else engine::PlayerPrefs::SetFloat("PlayerData", 2.5f);
         engine::LogCapture log;
@@ -99,7 +100,7 @@ TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
 }
 
 TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData.backup", "older damage");
     engine::PlayerPrefs::SetString("PlayerData", "newer damage");
     (void)PlayerStatistics::Level();
@@ -108,7 +109,7 @@ TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
 }
 
 TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData", R"({"level":-5})");
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
@@ -116,7 +117,7 @@ TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
 }
 
 TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     std::vector<int32_t> keyEvents;
     PlayerStatistics::KeyUpdated().Add(&keyEvents, [&](int32_t k) { keyEvents.push_back(k); });
     std::vector<std::pair<int32_t, engine::Vec3>> money;
@@ -156,7 +157,7 @@ TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
 }
 
 TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
-    engine::Engine e(GameTestSettings());
+    TestEngine e(GameTestSettings());
     PlayerStatistics::SetMoney(kMax - 5);
     PlayerStatistics::AddMoney(100, {});
     EXPECT_EQ(PlayerStatistics::Money(), kMax);
@@ -171,12 +172,12 @@ TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
 TEST(PlayerStatistics, TheRecordSurvivesARestartOfTheProgram) {
     test::TempDir dir;
     {
-        engine::Engine e(GameTestSettings("", dir.Path()));
+        TestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         PlayerStatistics::UpLevel();
         PlayerStatistics::AddMoney(40, {});
     }
-    engine::Engine e(GameTestSettings("", dir.Path()));
+    TestEngine e(GameTestSettings("", dir.Path()));
     UsePrefsIn(e, dir.Path());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 1);

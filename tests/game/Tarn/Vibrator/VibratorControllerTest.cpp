@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "TestEngine.h"
 
 using engine::VibrateControllerStandIn;
 using Tarn::Vibrator::Vibrator;
@@ -25,7 +26,7 @@ std::string DeviceLines() {
 
 struct VibratorControllerTest : ::testing::Test {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
     engine::Text* console = nullptr;
     engine::InputField* field = nullptr;

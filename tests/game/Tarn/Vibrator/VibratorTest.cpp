@@ -9,6 +9,7 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
 #include "engine/platform/VibrateControllerStandIn.h"
+#include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaValue;
@@ -23,7 +24,7 @@ namespace {
 
 struct VibratorTest : ::testing::Test {
     engine::LogCapture quiet;
-    engine::Engine engine;
+    TestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
 
     VibratorTest() { Vibrator::canVibrate = true; }

@@ -2,7 +2,8 @@
 #include "Tarn/Visual/PlacingConfetti.h"
 #include "Tarn/Visual/VFXController.h"
 #include "engine/core/Log.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
+#include "TestEngine.h"
 
 using Tarn::Visual::VFX;
 using Tarn::Visual::VFXController;
@@ -15,7 +16,7 @@ namespace {
 struct Effects {
     test::TempDir content;
     engine::LogCapture log;
-    std::unique_ptr<engine::Engine> e;
+    std::unique_ptr<TestEngine> e;
     VFXController* controller = nullptr;
 
     static std::string Effect(const char* name, int id, int type, float duration, const char* extra = "") {
@@ -35,7 +36,7 @@ struct Effects {
           {"name": "Templates", "active": false, "children": [)" +
                                                        Effect("Hair", 10, 0, 1) + "," + Effect("Coins", 20, 3, coinDuration) + "," +
                                                        Effect("MoreCoins", 30, 3, 5) + "]}]}");
-        e = std::make_unique<engine::Engine>(GameTestSettings(content.Path()));
+        e = std::make_unique<TestEngine>(GameTestSettings(content.Path()));
         EXPECT_NE(e->Scenes().LoadScene("Effects"), nullptr);
         controller = e->FindObjectOfType<VFXController>();
         e->RunFrames(1);
@@ -113,7 +114,7 @@ TEST(VFXController, TwoTemplatesOfOneTypeAreReportedOnceAtLoad) {
 }
 
 TEST(PlacingConfetti, EmittersArePlacedFromTheScreenEdgesAtTheNearPlane) {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     e.AddSystem<engine::Screen>(1080, 1920);
     engine::SceneObject& camObject = e.CreateObject("Camera");
     camObject.SetPosition(engine::Vec3(0, 7, -9));

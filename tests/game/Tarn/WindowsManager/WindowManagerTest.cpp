@@ -2,6 +2,7 @@
 #include "Tarn/WindowsManager/WindowManager.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "TestEngine.h"
 
 using namespace Tarn::WindowsManager;
 
@@ -22,7 +23,7 @@ public:
 };
 
 struct Screens {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     std::string calls;
     WindowManager* manager = nullptr;
     std::vector<ProbeWindow*> windows;
@@ -128,7 +129,7 @@ TEST(WindowManager, EmptySlotsAreReportedAtLoadAndSkipped) {
     test::TempDir dir;
     WriteIn(dir, "Windows.scene.json",
             R"({"objects": [{"name": "UI", "components": [{"type": "WindowManager", "fields": {"_windows": [null]}}]}]})");
-    engine::Engine e(GameTestSettings(dir.Path()));
+    TestEngine e(GameTestSettings(dir.Path()));
     engine::LogCapture log;
     ASSERT_NE(e.Scenes().LoadScene("Windows"), nullptr);
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);

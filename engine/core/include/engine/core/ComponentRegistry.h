@@ -10,10 +10,13 @@
 namespace engine {
 
 // Component types by name, for scene files and debug dumps. One of the engine's documented
-// process-wide singletons. Types are registered by explicit calls (the engine's modules in
-// RegisterEngineComponents, the game in its own list), never by static initialisers.
+// process-wide singletons. Types are registered by explicit calls (each engine module's Register,
+// called by the engine's assembly, and the game's own list), never by static initialisers.
 class ComponentRegistry {
 public:
+    // The registry the modules' Register functions are handed.
+    static ComponentRegistry& Instance();
+
     using Factory = std::function<std::unique_ptr<Component>()>;
 
     template <class T> static void Register(const std::string& name) {
@@ -29,8 +32,5 @@ public:
     static const std::string* NameOf(std::type_index type);
     static std::vector<std::string> Names();
 };
-
-// Registers the engine's own component types; safe to call more than once.
-void RegisterEngineComponents();
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneSource.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -23,6 +25,13 @@ namespace engine {
 class AssetCatalogue;
 class Preferences;
 class RoutineScheduler;
+
+// A part of the engine that a module above the core defines (the asset catalogue, the preference
+// store): the engine owns it without knowing its type, the module that makes it supplies the deleter.
+template <class T> using EnginePart = std::unique_ptr<T, void (*)(T*)>;
+template <class T> EnginePart<T> MakeEnginePart(std::unique_ptr<T> part) {
+    return EnginePart<T>(part.release(), [](T* p) { delete p; });
+}
 
 struct EngineSettings {
     uint64_t seed = 1;
@@ -32,6 +41,11 @@ struct EngineSettings {
     int maxFixedStepsPerFrame = 8;
     std::vector<std::string> contentRoots; // folders searched for scenes, templates and assets
     std::string dataDirectory;             // where preferences and analytics live
+
+    // ---- read by the modules when the engine is assembled ----
+    int screenWidth = 1080;  // the virtual screen: Screen, the headless backend and Input (platform)
+    int screenHeight = 1920;
+    bool audioOutput = true; // audio: the default output device, else none
 };
 
 // The running engine: objects, scenes, time, random streams, routines and the modules (systems)
@@ -52,10 +66,24 @@ public:
     TimeState& TimeData() { return time_; }
     engine::RandomStreams& RandomStreams() { return random_; }
     RoutineScheduler& Routines() { return *routines_; }
-    AssetCatalogue& Assets() { return *assets_; }
-    // The player's preference store; an in-memory one until the program sets the real one.
+    // The content catalogue, set by the io module when the engine is assembled; using it before is
+    // refused with an error.
+    AssetCatalogue& Assets();
+    void SetAssets(EnginePart<AssetCatalogue> assets);
+    // The player's preference store: the io module sets an in-memory one when the engine is
+    // assembled, the program replaces it with the real one.
     Preferences& Prefs();
-    void SetPreferences(std::unique_ptr<Preferences> prefs);
+    template <class P> void SetPreferences(std::unique_ptr<P> prefs) { SetPrefsPart(MakeEnginePart(std::move(prefs))); }
+    void SetPrefsPart(EnginePart<Preferences> prefs);
+    // Runs task at the very end of every frame, after the deferred destroys (a module's report of
+    // what its background work found, told on the main thread).
+    void AddFrameEndTask(std::function<void()> task) { frameEndTasks_.push_back(std::move(task)); }
+    // Records that the named module's systems were added; false when they already were, so an
+    // assembly that names a module twice adds its systems once.
+    bool MarkAssembled(std::string_view module);
+    // Where scenes, templates and copies come from (the io module sets it).
+    void SetSceneSource(std::unique_ptr<SceneSource> source);
+    bool HasSceneSource() const { return sceneSource_ != nullptr; }
 
     // ---- the frame ----
     // Runs one frame of dt seconds (unscaled). monotonic: the clock reading for the frame, or a
@@ -127,6 +155,8 @@ public:
     void AttachTree(SceneObject& root, Scene* scene, SceneObject* parent = nullptr);
     // Frees a detached tree that never entered the world (a failed load).
     void DiscardDetached(SceneObject& root);
+    // A detached deep copy of a live tree (what Instantiate attaches); null and an error on failure.
+    SceneObject* CopyDetached(const SceneObject& original);
     size_t LiveComponentCount() const;
     size_t ObjectCount() const { return objects_.size(); }
     // Called by components and objects as their state changes.
@@ -167,8 +197,11 @@ private:
     engine::RandomStreams random_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<AssetCatalogue> assets_;
-    std::unique_ptr<Preferences> prefs_;
+    EnginePart<AssetCatalogue> assets_{nullptr, nullptr};
+    EnginePart<Preferences> prefs_{nullptr, nullptr};
+    std::unique_ptr<SceneSource> sceneSource_;
+    std::vector<std::string> assembledModules_;
+    std::vector<std::function<void()>> frameEndTasks_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // owner of every object; index in slot_
     std::unordered_map<SceneObject*, size_t> objectIndex_;
     // [0] every live component, [1..3] those whose PhysicsTick, Tick, LateTick may be overridden;

@@ -17,8 +17,8 @@ class World;
 // The physics world on Bullet, an engine system of the fixed step. Each fixed step, after the
 // PhysicsTick hooks: moved transforms are pushed into the world, the world steps once by the fixed
 // delta, bodies' poses are written back, then trigger enter/stay/exit are dispatched (collected
-// during the step, dispatched after it). Add it before loading scenes that hold colliders:
-//   engine.AddSystem<engine::PhysicsWorld>();
+// during the step, dispatched after it). The physics module adds it when the engine is
+// assembled, before scenes that hold colliders are loaded.
 // Static colliders (no body, no mover) cost nothing per step unless something moves near them.
 class PhysicsWorld final : public EngineSystem {
 public:

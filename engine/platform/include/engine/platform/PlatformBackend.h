@@ -75,6 +75,9 @@ class Platform final : public EngineSystem {
 public:
     explicit Platform(std::unique_ptr<PlatformBackend> backend) : backend_(std::move(backend)) {}
     PlatformBackend& Backend() { return *backend_; }
+    // Replaces the backend (the program swaps the assembled headless one for a window); the old
+    // one is closed at once.
+    void SetBackend(std::unique_ptr<PlatformBackend> backend) { backend_ = std::move(backend); }
     static PlatformBackend* Current();
 
     int Order() const override { return -1000; }

@@ -6,7 +6,6 @@
 
 namespace engine {
 
-class Button;
 class SceneObject;
 
 // The consent dialog of the advertising platform: a window over the middle of the game that shows
@@ -37,8 +36,8 @@ public:
     static Ref<SceneObject> Showing();
     // Presses the close button of the showing dialog, as a player's tap does; false when none shows.
     static bool CloseShowing();
-    // The close button of the showing dialog (where a player's finger closes it), or null.
-    static Button* ShowingCloseButton();
+    // The object of the showing dialog's close button (where a player's finger closes it), or null.
+    static SceneObject* ShowingCloseButton();
 
     static constexpr const char* ObjectName = "TermsOfServiceDialog";
 

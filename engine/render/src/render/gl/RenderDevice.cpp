@@ -12,7 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Camera.h"
-#include "platform/DriverAllocations.h"
+#include "engine/core/DriverAllocations.h"
 #include "render/gl/Shaders.h"
 
 namespace engine {

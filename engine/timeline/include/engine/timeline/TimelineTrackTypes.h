@@ -25,7 +25,7 @@ struct TimelineTrackType {
 };
 
 // Track types by name. Process-wide like the component registry, filled by explicit calls: the
-// built-in ones by RegisterAnimationTypes(), custom ones by the game's registration.
+// built-in ones by the timeline module's Register, custom ones by the game's registration.
 class TimelineTrackTypes {
 public:
     static void Register(TimelineTrackType type);

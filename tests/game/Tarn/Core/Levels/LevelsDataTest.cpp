@@ -4,12 +4,13 @@
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "TestEngine.h"
 
 using Tarn::Core::Levels::LevelsData;
 
 namespace {
 std::vector<std::string> Draw(uint64_t seed, int from, int count) {
-    engine::Engine e(GameTestSettings("", "", seed));
+    TestEngine e(GameTestSettings("", "", seed));
     auto catalogue = e.Assets().Get<LevelsData>("LevelsData");
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) out.push_back(catalogue->GetLevel(from + i)->sceneName);
@@ -31,7 +32,7 @@ TEST(LevelsData, AuthoredLevelsComeInOrderThenRandomlyWithinRange) {
 TEST(LevelsData, OneSettingServesEveryLevelNumber) {
     test::TempDir dir;
     WriteIn(dir, "One.asset.json", R"({"type": "LevelsData", "fields": {"_levels": ["LevelSetting_1"]}})");
-    engine::Engine e(GameTestSettings(dir.Path()));
+    TestEngine e(GameTestSettings(dir.Path()));
     auto catalogue = e.Assets().Get<LevelsData>("One");
     for (int32_t level : {0, 1, 7, 1000000}) EXPECT_EQ(catalogue->GetLevel(level)->sceneName, "Level_1");
 }
@@ -40,7 +41,7 @@ TEST(LevelsData, ACatalogueWithoutLevelsIsReportedAtLoad) {
     test::TempDir dir;
     WriteIn(dir, "Nothing.asset.json", R"({"type": "LevelsData", "fields": {"_levels": []}})");
     WriteIn(dir, "Dangling.asset.json", R"({"type": "LevelsData", "fields": {"_levels": ["NoSuchSetting"]}})");
-    engine::Engine e(GameTestSettings(dir.Path()));
+    TestEngine e(GameTestSettings(dir.Path()));
     {
         engine::LogCapture log;
         auto catalogue = e.Assets().Get<LevelsData>("Nothing");

@@ -1,11 +1,12 @@
 #include "GameTestEngine.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
+#include "TestEngine.h"
 
 using namespace Tarn::Visual::Cameras;
 
 namespace {
 struct Rigs {
-    engine::Engine e{GameTestSettings()};
+    TestEngine e{GameTestSettings()};
     CamerasManager& manager = e.CreateObject("Managers").AddComponent<CamerasManager>();
     CameraUnit& Add(const std::string& name, CameraTypes type = CameraTypes::other) {
         auto& obj = e.CreateObject(name);

@@ -1,4 +1,4 @@
-#include "engine/render/Screen.h"
+#include "engine/platform/Screen.h"
 
 #include "engine/core/Engine.h"
 

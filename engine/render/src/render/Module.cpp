@@ -1,5 +1,7 @@
-// Registers the render module's component and asset types and its file loaders.
+#include "engine/render/Module.h"
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderSettings.h"
@@ -9,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,19 +19,19 @@
 #include "engine/render/TrailRenderer.h"
 #include "render/MeshFile.h"
 
-namespace engine {
+namespace engine::render {
 
-void RegisterRenderComponents() {
-    ComponentRegistry::Register<Camera>("Camera");
-    ComponentRegistry::Register<CameraRenderSettings>("CameraRenderSettings");
-    ComponentRegistry::Register<Light>("Light");
-    ComponentRegistry::Register<RenderSettings>("RenderSettings");
-    ComponentRegistry::Register<MeshFilter>("MeshFilter");
-    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
-    ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
-    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
-    ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
+void Register(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera");
+    registry.Register<CameraRenderSettings>("CameraRenderSettings");
+    registry.Register<Light>("Light");
+    registry.Register<RenderSettings>("RenderSettings");
+    registry.Register<MeshFilter>("MeshFilter");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<TrailRenderer>("TrailRenderer");
     AssetCatalogue::RegisterType<Material>("Material");
     AssetCatalogue::RegisterType<Sprite>("Sprite");
     AssetCatalogue::RegisterLoader("png", [](const std::string& path) -> Result<std::shared_ptr<Asset>> {
@@ -39,4 +42,6 @@ void RegisterRenderComponents() {
     AssetCatalogue::RegisterLoader("mesh.json", LoadMeshFile);
 }
 
-} // namespace engine
+void AddSystems(Engine& engine) { engine.AddSystem<Renderer>(); }
+
+} // namespace engine::render

@@ -1,15 +1,17 @@
-#include "audio/RegisterAudio.h"
+#include "engine/audio/Module.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
 
-namespace engine {
+namespace engine::audio {
 
-void RegisterAudioTypes() {
-    ComponentRegistry::Register<AudioSource>("AudioSource");
-    ComponentRegistry::Register<AudioListener>("AudioListener");
+void Register(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
     for (const char* kind : {"wav", "ogg"}) {
         AssetCatalogue::RegisterLoader(kind, [](const std::string& path) -> Result<std::shared_ptr<Asset>> {
             auto clip = AudioClip::LoadFile(path);
@@ -19,4 +21,8 @@ void RegisterAudioTypes() {
     }
 }
 
-} // namespace engine
+void AddSystems(Engine& engine) {
+    engine.AddSystem<AudioSystem>(engine.Settings().audioOutput ? AudioSystem::Device::Default : AudioSystem::Device::None);
+}
+
+} // namespace engine::audio

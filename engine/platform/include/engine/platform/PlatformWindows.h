@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+// A window drawn by a platform piece (an ad, the consent dialog) over everything the game shows: a
+// plate with a title, lines of text and one close button, and for a modal window a dimmed
+// full-screen backdrop that takes every tap (a non-modal one lets taps beside its plate through to
+// the game). Each line may be a link: tapping it calls its action. The window lives in the
+// persistent scene, so a scene change never takes it away while the platform waits for its close.
+struct PlatformWindowLine {
+    std::string text;
+    std::function<void()> onTap; // empty: plain text
+};
+
+struct PlatformWindowSpec {
+    std::string objectName;
+    std::string title;
+    std::vector<PlatformWindowLine> lines;
+    std::string closeLabel;
+    std::function<void()> onClose;
+    bool modal = true;
+};
+
+// Draws platform windows. The platform pieces only describe a window; the ui module draws it with
+// its canvases, so the platform module never depends on the user interface.
+class PlatformWindowPresenter {
+public:
+    virtual ~PlatformWindowPresenter() = default;
+    // The window's root object. Its close button destroys the window, then calls onClose once.
+    virtual Ref<SceneObject> Open(PlatformWindowSpec spec) = 0;
+    // The object of the window's close button (where a player's finger closes it), or null when
+    // the object is not such a window.
+    virtual SceneObject* CloseButton(SceneObject& window) = 0;
+    // Presses the close button as a player's tap does; false when the object is not such a window.
+    virtual bool PressClose(SceneObject& window) = 0;
+};
+
+// The current engine's window presenter, added by the ui module when the engine is assembled.
+class PlatformWindows final : public EngineSystem {
+public:
+    explicit PlatformWindows(std::unique_ptr<PlatformWindowPresenter> presenter) : presenter_(std::move(presenter)) {}
+    PlatformWindowPresenter& Presenter() { return *presenter_; }
+
+    bool RunsIn(FramePhase) const override { return false; }
+    void Run(FramePhase, float) override {}
+
+private:
+    std::unique_ptr<PlatformWindowPresenter> presenter_;
+};
+
+} // namespace engine

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace engine {
-
-// Registers the UI component types and the font loader (called from RegisterEngineComponents).
-void RegisterUiTypes();
-
-} // namespace engine
