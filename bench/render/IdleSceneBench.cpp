@@ -5,9 +5,7 @@
 // renderer's own share of the submission, without the driver's draw calls, as engine_submit_us).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "OffscreenBackend.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
@@ -90,18 +88,7 @@ void BuildScene(Engine& e, int idle) {
 }
 
 bool MakeOffscreen(Frame& f, std::string& error) {
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const auto dir = std::filesystem::temp_directory_path() / "bladeway-bench-runtime";
-        std::filesystem::create_directories(dir);
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    WindowOptions o;
-    o.offscreen = true;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.vsync = false;
-    auto b = CreateWindowBackend(o);
+    auto b = render_bench::OffscreenBackend(kWidth, kHeight);
     if (!b) {
         error = b.ErrorMessage();
         return false;

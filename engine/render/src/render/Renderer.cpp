@@ -141,23 +141,8 @@ std::vector<Camera*> Renderer::EnabledCameras() {
     return out;
 }
 
-Light* Renderer::FirstLight() {
-    Light* first = nullptr;
-    lists_->lights.ForEachEnabled([&](Light& l) {
-        first = &l;
-        return false;
-    });
-    return first;
-}
-
-RenderSettings* Renderer::FirstRenderSettings() {
-    RenderSettings* first = nullptr;
-    lists_->settings.ForEachEnabled([&](RenderSettings& s) {
-        first = &s;
-        return false;
-    });
-    return first;
-}
+Light* Renderer::FirstLight() { return lists_->lights.FirstEnabled(); }
+RenderSettings* Renderer::FirstRenderSettings() { return lists_->settings.FirstEnabled(); }
 
 void Renderer::CamerasChanged() { lists_->cameras.Changed(); }
 void Renderer::LightsChanged() { lists_->lights.Changed(); }

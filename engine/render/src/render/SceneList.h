@@ -24,6 +24,15 @@ public:
             if (T* c = ref.Get(); c && c->IsActiveAndEnabled())
                 if (!visit(*c)) return;
     }
+    // The first member enabled on an active object now, or null.
+    T* FirstEnabled() {
+        T* first = nullptr;
+        ForEachEnabled([&](T& c) {
+            first = &c;
+            return false;
+        });
+        return first;
+    }
 
 private:
     std::vector<Ref<T>> list_;
