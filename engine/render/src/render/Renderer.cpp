@@ -14,6 +14,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/platform/Screen.h"
 #include "engine/core/DriverAllocations.h"
+#include "render/RenderInternal.h"
 #include "render/RendererRegistry.h"
 #include "render/SceneList.h"
 #include "render/gl/RenderDevice.h"
@@ -44,7 +45,6 @@ Status FrameImage::SavePng(const std::string& path) const {
 // ---- Renderer ----
 
 namespace {
-uint64_t Key(ObjectId id) { return static_cast<uint64_t>(id.index) << 32 | id.generation; }
 
 struct Frustum {
     Vec4 planes[6];

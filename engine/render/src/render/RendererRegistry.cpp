@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "render/RenderInternal.h"
+
 namespace engine {
-namespace {
-uint64_t Key(ObjectId id) { return static_cast<uint64_t>(id.index) << 32 | id.generation; }
-} // namespace
 
 void RendererRegistry::Add(BaseRenderer& renderer) {
     const uint64_t key = Key(renderer.Id());
