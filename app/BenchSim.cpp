@@ -10,7 +10,7 @@
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/physics/SimScene.h"
+#include "scenes/SimScene.h"
 
 namespace bladeway_app {
 namespace {
@@ -22,7 +22,7 @@ int Usage(const std::string& reason) {
 } // namespace
 
 int RunBenchSim(const Options& o) {
-    engine::SimSceneOptions sim;
+    bench::SimSceneOptions sim;
     bool compare = false;
     const auto& args = o.commandArgs;
     for (size_t i = 1; i < args.size(); ++i) {
@@ -43,19 +43,19 @@ int RunBenchSim(const Options& o) {
     if (sim.runs < 1) return Usage("--runs must be at least 1");
     engine::RegisterModules(engine::AllModules());
     sim.allocationCount = AllocationCounter();
-    const engine::SimSceneResult result = engine::RunSimSceneEngine(sim);
-    std::printf("%s\n", engine::FormatSimResult("sim", result).c_str());
+    const bench::SimSceneResult result = bench::RunSimSceneEngine(sim);
+    std::printf("%s\n", bench::FormatSimResult("sim", result).c_str());
     if (sim.allocationCount)
         std::printf("allocations N=%d steady_frames=%d per_frame=%.3f\n", sim.enemies, result.timedFrames * sim.runs,
                     static_cast<double>(result.allocations) / std::max(1, result.timedFrames * sim.runs));
     if (compare) {
-        engine::SimSceneOptions direct = sim;
+        bench::SimSceneOptions direct = sim;
         direct.physicsOnly = true;
-        const engine::SimSceneResult physics = engine::RunSimSceneEngine(direct);
-        const engine::SimSceneResult plain = engine::RunSimScenePlainBullet(sim);
-        std::printf("%s\n", engine::FormatSimResult("physics", physics).c_str());
-        std::printf("%s\n", engine::FormatSimResult("bullet", plain).c_str());
-        auto ratio = [&](const engine::SimSceneResult& r) {
+        const bench::SimSceneResult physics = bench::RunSimSceneEngine(direct);
+        const bench::SimSceneResult plain = bench::RunSimScenePlainBullet(sim);
+        std::printf("%s\n", bench::FormatSimResult("physics", physics).c_str());
+        std::printf("%s\n", bench::FormatSimResult("bullet", plain).c_str());
+        auto ratio = [&](const bench::SimSceneResult& r) {
             return plain.perFrameUs > 0 ? r.perFrameUs / plain.perFrameUs : 0.0;
         };
         std::printf("ratio N=%d engine/bullet=%.2f physics/bullet=%.2f\n", sim.enemies, ratio(result), ratio(physics));

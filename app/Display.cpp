@@ -1,6 +1,7 @@
 #include "Display.h"
 
 #include "InputSession.h"
+#include "ProductNames.h"
 
 #include <chrono>
 #include <thread>
@@ -42,6 +43,7 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
     std::unique_ptr<engine::PlatformBackend> backend;
     if (!o.headless) {
         engine::WindowOptions w;
+        w.title = kWindowTitle;
         auto r = engine::CreateWindowBackend(w);
         if (!r) return engine::Error{"bladeway: cannot open a window: " + r.ErrorMessage()};
         backend = std::move(r.Value());
@@ -49,6 +51,7 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
     } else if (!o.screenshot.empty()) {
         // Offscreen GL at the virtual screen's size, so --screenshot works without a display.
         engine::WindowOptions w;
+        w.title = kWindowTitle;
         w.offscreen = true;
         w.width = o.screenWidth;
         w.height = o.screenHeight;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ProductNames.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,7 @@ engine::Result<std::unique_ptr<InputSession>> InputSession::Open(const Options& 
     auto session = std::make_unique<InputSession>();
     session->options_ = options;
     if (!options.inputScript.empty()) {
-        auto script = engine::InputScript::Load(options.inputScript);
+        auto script = engine::InputScript::Load(options.inputScript, kInputScriptFormat);
         if (!script) return engine::Error{script.ErrorMessage()};
         session->replay_ = std::move(script.Value());
     }
@@ -136,7 +137,7 @@ engine::Status InputSession::Finish() {
     // Events fed after the last frame (the bot's move once the frame limit is reached) were never
     // delivered; the replay ends before them.
     std::erase_if(recording_.events, [this](const engine::InputScript::Entry& e) { return e.frame > framesRun_; });
-    return recording_.Save(options_.recordScript);
+    return recording_.Save(options_.recordScript, kInputScriptFormat);
 }
 
 } // namespace bladeway_app

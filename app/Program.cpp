@@ -14,7 +14,9 @@
 #include "Display.h"
 #include "GameSettings.h"
 #include "InputSession.h"
+#include "ProductNames.h"
 #include "RegisterComponents.h"
+#include "RegisterPluginStandIns.h"
 #include "SaveNotice.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/audio/AudioSystem.h"
@@ -40,7 +42,7 @@ std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.db"
 
 // Reads only: a dump never makes the folder, moves a damaged file or writes to the store.
 int DumpPreferences(const Options& o) {
-    auto entries = engine::Preferences::ReadEntries(PrefsPath(engine::DataDirectory::Resolve(o.dataDir)));
+    auto entries = engine::Preferences::ReadEntries(PrefsPath(engine::DataDirectory::Resolve(o.dataDir, kDataFolderName)));
     if (!entries) return Fail("prefs: " + entries.ErrorMessage());
     for (auto& [key, value] : entries.Value()) std::printf("%s=%s\n", key.c_str(), value.c_str());
     return 0;
@@ -72,7 +74,7 @@ int RunGame(const Options& o, const GameHooks& hooks) {
         engine::Log::Error(session.ErrorMessage());
         return 2;
     }
-    auto dir = engine::DataDirectory::Ensure(o.dataDir);
+    auto dir = engine::DataDirectory::Ensure(o.dataDir, kDataFolderName);
     if (!dir) return Fail(dir.ErrorMessage());
 
     engine::EngineSettings settings;
@@ -87,6 +89,7 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     const std::vector<engine::EngineModule> modules = engine::AllModules();
     engine::RegisterModules(modules);
     RegisterGameTypes();
+    RegisterPluginStandIns();
     engine::AssetCatalogue::RegisterType<ApplicationSettings>("ApplicationSettings");
 
     auto faults = StoreFaultsFromEnvironment();

@@ -6,7 +6,7 @@
 
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/physics/SimScene.h"
+#include "scenes/SimScene.h"
 
 namespace {
 
@@ -14,14 +14,14 @@ enum Variant { kEngine, kPhysicsOnly, kPlainBullet };
 
 void Sim(benchmark::State& state, Variant variant) {
     engine::RegisterModules(engine::AllModules());
-    engine::SimSceneOptions options;
+    bench::SimSceneOptions options;
     options.enemies = static_cast<int>(state.range(0));
     options.frames = 600;
     options.runs = 1;
     options.physicsOnly = variant == kPhysicsOnly;
-    engine::SimSceneResult last;
+    bench::SimSceneResult last;
     for (auto _ : state) {
-        last = variant == kPlainBullet ? engine::RunSimScenePlainBullet(options) : engine::RunSimSceneEngine(options);
+        last = variant == kPlainBullet ? bench::RunSimScenePlainBullet(options) : bench::RunSimSceneEngine(options);
         state.SetIterationTime(last.perFrameUs * last.timedFrames / 1e6);
     }
     state.counters["per_frame_us"] = last.perFrameUs;

@@ -12,7 +12,7 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/VibrateControllerStandIn.h"
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "engine/platform/Screen.h"
 #include "TestEngine.h"
 
@@ -59,7 +59,7 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     ASSERT_TRUE(runner->LevelStarted());
     auto targets = e.FindObjectsOfType<CutableCharacter>();
     ASSERT_GE(targets.size(), 5u);
-    auto& plugin = engine::VibrateControllerStandIn::Current();
+    auto& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     plugin.ClearCalls();
 
     int finishes = 0;

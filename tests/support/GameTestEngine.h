@@ -3,6 +3,7 @@
 #include <string>
 
 #include "RegisterComponents.h"
+#include "RegisterPluginStandIns.h"
 #include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/assembly/EngineAssembly.h"
@@ -10,11 +11,12 @@
 #include "engine/io/Preferences.h"
 
 // An engine over the game's content (plus an optional folder of test files), with the game's
-// types registered and, when given, a preference store in a data folder.
+// types and its plug-ins' stand-ins registered and, when given, a preference store in a data folder.
 inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = "", const std::string& dataDir = "",
                                                uint64_t seed = 1) {
     engine::RegisterModules(engine::AllModules());
     RegisterGameTypes();
+    RegisterPluginStandIns();
     engine::EngineSettings s;
     s.seed = seed;
     // The program's own content roots: the designer files and what the tools generate at build time.

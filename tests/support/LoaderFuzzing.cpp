@@ -8,6 +8,7 @@
 
 #include "ApplicationSettings.h"
 #include "GameTestEngine.h"
+#include "ProductNames.h"
 #include "TestPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,7 +40,7 @@ std::string ReadBytes(const fs::path& path) {
 std::string Load(engine::Engine& engine, const std::string& kind, const std::string& stem, const std::string& path,
                  const std::string& bytes) {
     if (kind == "input") {
-        auto script = engine::InputScript::Parse(bytes, path);
+        auto script = engine::InputScript::Parse(bytes, path, bladeway_app::kInputScriptFormat);
         return script ? std::string() : script.ErrorMessage();
     }
     if (kind == "scene.json") {

@@ -328,21 +328,26 @@ TEST(PreferencesTest, AFolderThatCannotHoldTheStoreLetsTheGamePlayOn) {
     ASSERT_TRUE(p.Ok());
     EXPECT_NE(p.Value()->SaveProblem().find("cannot be opened for writing"), std::string::npos);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
-    auto d = engine::DataDirectory::Ensure(dir.File("file/sub"));
+    auto d = engine::DataDirectory::Ensure(dir.File("file/sub"), "app");
     ASSERT_FALSE(d.Ok());
     EXPECT_NE(d.ErrorMessage().find(dir.File("file/sub")), std::string::npos);
 }
 
-TEST(DataDirectoryTest, ResolvesFlagThenXdgThenHome) {
-    EXPECT_EQ(engine::DataDirectory::Resolve("/x/y"), "/x/y");
+// The folder is named by the program: the engine itself knows no product name.
+TEST(DataDirectoryTest, ResolvesFlagThenXdgThenHomeThenTheWorkingFolderWithTheProgramsFolderName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    const std::string saved = xdg ? xdg : "";
+    const char* home = std::getenv("HOME");
+    const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+    EXPECT_EQ(engine::DataDirectory::Resolve("/x/y", "tapes"), "/x/y");
     setenv("XDG_DATA_HOME", "/data/home", 1);
-    EXPECT_EQ(engine::DataDirectory::Resolve(""), "/data/home/bladeway");
+    EXPECT_EQ(engine::DataDirectory::Resolve("", "tapes"), "/data/home/tapes");
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", "/home/p", 1);
-    EXPECT_EQ(engine::DataDirectory::Resolve(""), "/home/p/.local/share/bladeway");
-    if (xdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    EXPECT_EQ(engine::DataDirectory::Resolve("", "tapes"), "/home/p/.local/share/tapes");
+    unsetenv("HOME");
+    EXPECT_EQ(engine::DataDirectory::Resolve("", "tapes"), (std::filesystem::current_path() / "tapes-data").string());
+    if (xdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (home) setenv("HOME", savedHome.c_str(), 1);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 
 TEST(InputScriptTest, HandWrittenScriptReads) {
     const char* text = R"(# a tap and a drag, written by hand
-bladeway-input 1
+app-input 1
 seed 42
 screen 720x1280
 frame 2 0.02 0.05     # a slow second frame
@@ -51,25 +51,25 @@ TEST(InputScriptTest, MalformedScriptsNameFileAndLine) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"", "s.txt:1: empty script: expected the header 'bladeway-input 1'"},
-        {"1 down 0 1 1\n", "s.txt:1: expected the header 'bladeway-input 1'"},
-        {"bladeway-input 2\n", "s.txt:1: unsupported script version (this program reads version 1)"},
-        {"bladeway-input 1\n\n1 down 0 1\n", "s.txt:3: expected 'N down ID X Y'"},
-        {"bladeway-input 1\n1 down zero 1 1\n", "s.txt:2: expected 'N down ID X Y'"},
-        {"bladeway-input 1\n1 down -4 1 1\n", "s.txt:2: pointer ids are touches 0.. or mouse buttons -1, -2, -3"},
-        {"bladeway-input 1\n1 scroll -1 1 1\n", "s.txt:2: expected 'N scroll ID X Y DX DY'"},
-        {"bladeway-input 1\n1 tap 0 1 1\n",
+        {"", "s.txt:1: empty script: expected the header 'app-input 1'"},
+        {"1 down 0 1 1\n", "s.txt:1: expected the header 'app-input 1'"},
+        {"app-input 2\n", "s.txt:1: unsupported script version (this program reads version 1)"},
+        {"app-input 1\n\n1 down 0 1\n", "s.txt:3: expected 'N down ID X Y'"},
+        {"app-input 1\n1 down zero 1 1\n", "s.txt:2: expected 'N down ID X Y'"},
+        {"app-input 1\n1 down -4 1 1\n", "s.txt:2: pointer ids are touches 0.. or mouse buttons -1, -2, -3"},
+        {"app-input 1\n1 scroll -1 1 1\n", "s.txt:2: expected 'N scroll ID X Y DX DY'"},
+        {"app-input 1\n1 tap 0 1 1\n",
          "s.txt:2: unknown event 'tap' (expected down, up, move, scroll, key or text)"},
-        {"bladeway-input 1\n1 key Hyper down\n", "s.txt:2: unknown key 'Hyper'"},
-        {"bladeway-input 1\n1 key Escape pressed\n", "s.txt:2: expected 'N key NAME down|up'"},
-        {"bladeway-input 1\n1 text \"open\n", "s.txt:2: unterminated quoted text"},
-        {"bladeway-input 1\n5 up 0 1 1\n3 up 0 1 1\n", "s.txt:3: frame 3 comes after frame 5"},
-        {"bladeway-input 1\nscreen 0x100\n",
+        {"app-input 1\n1 key Hyper down\n", "s.txt:2: unknown key 'Hyper'"},
+        {"app-input 1\n1 key Escape pressed\n", "s.txt:2: expected 'N key NAME down|up'"},
+        {"app-input 1\n1 text \"open\n", "s.txt:2: unterminated quoted text"},
+        {"app-input 1\n5 up 0 1 1\n3 up 0 1 1\n", "s.txt:3: frame 3 comes after frame 5"},
+        {"app-input 1\nscreen 0x100\n",
          "s.txt:2: expected 'screen WxH' with positive sizes, like 'screen 1080x1920'"},
-        {"bladeway-input 1\nframe 0 0.1 0.1\n",
+        {"app-input 1\nframe 0 0.1 0.1\n",
          "s.txt:2: expected 'frame N DT CLOCK' (N from 1, DT seconds >= 0, CLOCK seconds)"},
-        {"bladeway-input 1\nseed -1\n", "s.txt:2: expected 'seed N' or 'seed N drawn'"},
-        {"bladeway-input 1\nwait 10\n",
+        {"app-input 1\nseed -1\n", "s.txt:2: expected 'seed N' or 'seed N drawn'"},
+        {"app-input 1\nwait 10\n",
          "s.txt:2: unknown statement 'wait' (expected seed, screen, frame, end or 'N EVENT ...')"},
     };
     for (const auto& c : cases) {
@@ -77,6 +77,19 @@ TEST(InputScriptTest, MalformedScriptsNameFileAndLine) {
         ASSERT_FALSE(r.Ok()) << c.text;
         EXPECT_EQ(r.ErrorMessage(), c.error);
     }
+}
+
+// The header word is the program's own: written and required as given, never a built-in name.
+TEST(InputScriptTest, TheProgramNamesTheHeader) {
+    const InputScriptFormat tapes{"tapes-input"};
+    InputScript s;
+    s.seed = 3;
+    EXPECT_EQ(s.Write(tapes), "tapes-input 1\nseed 3\n");
+    EXPECT_TRUE(InputScript::Parse(s.Write(tapes), "t.txt", tapes).Ok());
+    auto other = InputScript::Parse(s.Write(), "t.txt", tapes);
+    ASSERT_FALSE(other.Ok());
+    EXPECT_EQ(other.ErrorMessage(), "t.txt:1: expected the header 'tapes-input 1'");
+    EXPECT_EQ(InputScript::Parse("", "t.txt", tapes).ErrorMessage(), "t.txt:1: empty script: expected the header 'tapes-input 1'");
 }
 
 TEST(InputScriptTest, MissingFileIsNamed) {

@@ -55,6 +55,7 @@ struct Probe final : NativeObject {
 };
 
 constexpr const char* kProbe = "com.test.Probe";
+constexpr const char* kPlugin = "com.test.Plugin";
 
 struct JavaBridgeTest : ::testing::Test {
     TestEngine engine;
@@ -210,6 +211,38 @@ TEST_F(JavaBridgeTest, RegisteringANameAgainReplacesTheClass) {
     JavaObject probe = JavaObject::New(kProbe);
     EXPECT_EQ(probe.Native<Probe>(), nullptr);
     EXPECT_THROW(probe.Call<int32_t>("Add", int32_t{1}), JavaException);
+}
+
+// A program's plug-in classes are made for each new bridge, with that bridge's engine; the
+// engine itself offers none.
+TEST(JavaBridgePluginClassTest, EveryNewBridgeMakesTheRegisteredPluginClassesForItsEngine) {
+    {
+        engine::Engine bare;
+        EXPECT_EQ(JavaBridge::Current().Find(kPlugin), nullptr);
+    }
+    std::vector<engine::Engine*> madeFor;
+    JavaBridge::RegisterPluginClass(kPlugin, [&madeFor](engine::Engine& e) {
+        madeFor.push_back(&e);
+        return std::make_shared<NativeClass>(kPlugin);
+    });
+    for (int i = 0; i < 2; ++i) {
+        engine::Engine e;
+        std::shared_ptr<NativeClass> first = JavaBridge::Current().Find(kPlugin);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(JavaBridge::Current().Find(kPlugin), first) << "made once per bridge";
+        ASSERT_EQ(madeFor.size(), static_cast<size_t>(i + 1));
+        EXPECT_EQ(madeFor.back(), &e);
+    }
+
+    // A factory whose class carries another name is refused when a bridge is made.
+    JavaBridge::RegisterPluginClass(kPlugin, [](engine::Engine&) { return std::make_shared<NativeClass>("com.test.Other"); });
+    {
+        engine::AssertCapture failures;
+        engine::Engine e;
+        EXPECT_THROW(JavaBridge::Current(), engine::ProgrammerError);
+        EXPECT_TRUE(failures.Contains("the factory of the plug-in class com.test.Plugin made the class com.test.Other"));
+    }
+    JavaBridge::RegisterPluginClass(kPlugin, [](engine::Engine&) { return std::make_shared<NativeClass>(kPlugin); });
 }
 
 } // namespace

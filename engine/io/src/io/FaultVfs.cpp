@@ -108,7 +108,7 @@ int CurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
 
 FaultVfs::FaultVfs(std::shared_ptr<StoreFaults> faults) : faults_(std::move(faults)), real_(sqlite3_vfs_find(nullptr)) {
     char name[64];
-    std::snprintf(name, sizeof name, "bladeway-faults-%p", static_cast<void*>(this));
+    std::snprintf(name, sizeof name, "store-faults-%p", static_cast<void*>(this));
     name_ = name;
     vfs_.iVersion = 2;
     vfs_.szOsFile = kRealOffset + real_->szOsFile;

@@ -1,8 +1,10 @@
-#include "platform/ControllerRumble.h"
+#include "engine/platform/ControllerRumble.h"
 
 #include <SDL.h>
 
 #include <cmath>
+
+#include "engine/core/DriverAllocations.h"
 
 namespace engine {
 namespace {
@@ -26,7 +28,10 @@ struct ControllerRumble::Device {
         if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
+    // SDL keeps what its controller subsystem allocates (its mapping tables, the joystick
+    // drivers' state) for the life of the process.
     SDL_GameController* Acquire() {
+        DriverAllocations driver;
         if (!tried) {
             tried = true;
             started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

@@ -78,7 +78,8 @@ std::string F32(float v) {
 
 } // namespace
 
-Result<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName) {
+Result<InputScript> InputScript::Parse(const std::string& text, const std::string& fileName,
+                                       const InputScriptFormat& format) {
     InputScript s;
     std::istringstream in(text);
     std::string line;
@@ -94,7 +95,7 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
         if (w.empty()) continue;
         const std::string& head = w[0];
         if (!sawHeader) {
-            if (head != "bladeway-input") return fail("expected the header 'bladeway-input 1'");
+            if (head != format.header) return fail("expected the header '" + format.header + " 1'");
             if (w.size() != 2 || w[1] != "1") return fail("unsupported script version (this program reads version 1)");
             sawHeader = true;
             continue;
@@ -165,21 +166,21 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
     }
     if (!sawHeader) {
         lineNo = std::max(lineNo, 1);
-        return fail("empty script: expected the header 'bladeway-input 1'");
+        return fail("empty script: expected the header '" + format.header + " 1'");
     }
     return s;
 }
 
-Result<InputScript> InputScript::Load(const std::string& path) {
+Result<InputScript> InputScript::Load(const std::string& path, const InputScriptFormat& format) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path + ": cannot open the input script"};
     std::stringstream ss;
     ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    return Parse(ss.str(), path, format);
 }
 
-std::string InputScript::Write() const {
-    std::string out = "bladeway-input 1\n";
+std::string InputScript::Write(const InputScriptFormat& format) const {
+    std::string out = format.header + " 1\n";
     if (seed) out += "seed " + std::to_string(*seed) + (seedDrawn ? " drawn\n" : "\n");
     if (screen)
         out += "screen " + std::to_string(static_cast<int>(screen->x)) + "x" + std::to_string(static_cast<int>(screen->y)) + "\n";
@@ -214,10 +215,10 @@ std::string InputScript::Write() const {
     return out;
 }
 
-Status InputScript::Save(const std::string& path) const {
+Status InputScript::Save(const std::string& path, const InputScriptFormat& format) const {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return Error{path + ": cannot write the input recording"};
-    out << Write();
+    out << Write(format);
     out.close();
     if (!out) return Error{path + ": cannot write the input recording"};
     return {};

@@ -1,10 +1,22 @@
 #include "engine/platform/JavaBridge.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/VibrateControllerStandIn.h"
 #include "platform/JavaInstance.h"
 
 namespace engine {
+namespace {
+
+std::map<std::string, JavaBridge::PluginClassFactory, std::less<>>& PluginClassFactories() {
+    static std::map<std::string, JavaBridge::PluginClassFactory, std::less<>> factories;
+    return factories;
+}
+
+} // namespace
+
+void JavaBridge::RegisterPluginClass(std::string className, PluginClassFactory factory) {
+    if (!factory) detail::BridgeProgrammerError("the plug-in class " + className + " is registered without a factory");
+    PluginClassFactories()[std::move(className)] = std::move(factory);
+}
 
 JavaBridge::JavaBridge(Engine& engine) : engine_(engine) {
     // The host activity: one object for the bridge's lifetime, handed out by the player class.
@@ -18,7 +30,14 @@ JavaBridge::JavaBridge(Engine& engine) : engine_(engine) {
                            [activity] { return JavaValue(*activity); });
     Register(player);
 
-    Register(std::make_shared<VibrateControllerStandIn>(!engine.Settings().headless));
+    for (auto& [name, factory] : PluginClassFactories()) {
+        std::shared_ptr<NativeClass> plugin = factory(engine);
+        if (!plugin || plugin->Name() != name)
+            detail::BridgeProgrammerError("the factory of the plug-in class " + name + " made " +
+                                          (plugin ? "the class " + plugin->Name() : std::string("no class")) +
+                                          "; make it return the class of the name it is registered under");
+        Register(std::move(plugin));
+    }
 }
 
 JavaBridge::~JavaBridge() = default;

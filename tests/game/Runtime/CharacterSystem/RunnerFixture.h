@@ -14,7 +14,9 @@
 #include "Runtime/CutableSystem/ICutable.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "WithPluginStandIns.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -23,7 +25,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/VibrateControllerStandIn.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -75,8 +76,9 @@ inline std::shared_ptr<engine::AnimatorController> RunnerStates() {
 
 struct RunnerFixture : ::testing::Test {
     engine::LogCapture quiet;
+    WithPluginStandIns standIns;
     TestEngine engine;
-    engine::VibrateControllerStandIn& plugin = engine::VibrateControllerStandIn::Current();
+    Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     LevelController* levelController = nullptr;
     Bladeway::Runtime::LevelSystem::Level* level = nullptr;
     Tarn::InputSystem::InputManager* inputManager = nullptr;

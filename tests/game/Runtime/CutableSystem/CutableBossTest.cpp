@@ -7,6 +7,7 @@
 #include "../CharacterSystem/RunnerFixture.h"
 #include "Game/GameManager.h"
 #include "RegisterComponents.h"
+#include "RegisterPluginStandIns.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "TestSupport.h"
@@ -32,6 +33,7 @@ struct CutableBossTest : runner_test::RunnerFixture {
     CutableBossTest() {
         engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
+        RegisterPluginStandIns();
         engine.Assets().AddRoot(BW_SOURCE_CONTENT_DIR);
         engine.Assets().AddRoot(BW_GENERATED_CONTENT_DIR);
         engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});

@@ -3,6 +3,7 @@
 #include "Game/LevelController.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
+#include "RegisterPluginStandIns.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "TestSupport.h"
@@ -32,6 +33,7 @@ struct CutableCharacterTest : ::testing::Test {
     CutableCharacterTest() {
         engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
+        RegisterPluginStandIns();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
         engine = std::make_unique<TestEngine>(settings);

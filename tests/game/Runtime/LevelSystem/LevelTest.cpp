@@ -1,23 +1,23 @@
 #include <algorithm>
 #include <functional>
 
-#include "GameTestEngine.h"
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
+#include "GameTestEngine.h"
+#include "RefusingVibrator.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
+#include "Runtime/LevelSystem/Level.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
-#include "RefusingVibrator.h"
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
-#include "engine/platform/VibrateControllerStandIn.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/timeline/PlayableDirector.h"
-#include "Runtime/LevelSystem/Level.h"
-#include "engine/core/Log.h"
 #include "TestEngine.h"
 
 using Bladeway::Runtime::LevelSystem::Level;
@@ -72,7 +72,7 @@ std::shared_ptr<engine::TimelineAsset> Cutscene(std::vector<std::string> tracks,
 struct LevelRun {
     engine::LogCapture log;
     TestEngine engine{GameTestSettings()};
-    engine::VibrateControllerStandIn& plugin = engine::VibrateControllerStandIn::Current();
+    Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     LevelController* controller = nullptr;
     Tarn::InputSystem::PointerEventTrigger* surface = nullptr;
     Tarn::InputSystem::InputManager* input = nullptr;

@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "Tarn/Vibrator/VibratorController.h"
+#include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/VibrateControllerStandIn.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "TestEngine.h"
 
-using engine::VibrateControllerStandIn;
+using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::Vibrator;
 using Tarn::Vibrator::VibratorController;
 using Lines = std::vector<std::string>;
@@ -26,6 +27,7 @@ std::string DeviceLines() {
 
 struct VibratorControllerTest : ::testing::Test {
     engine::LogCapture quiet;
+    WithPluginStandIns standIns;
     TestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
     engine::Text* console = nullptr;

@@ -3,17 +3,18 @@
 #include <functional>
 #include <stdexcept>
 
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
-#include "engine/platform/VibrateControllerStandIn.h"
 #include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaValue;
-using engine::VibrateControllerStandIn;
+using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::CompositionPrimitiveId;
 using Tarn::Vibrator::VibrationEffect;
 using Tarn::Vibrator::VibrationEffectSupport;
@@ -24,6 +25,7 @@ namespace {
 
 struct VibratorTest : ::testing::Test {
     engine::LogCapture quiet;
+    WithPluginStandIns standIns;
     TestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
 

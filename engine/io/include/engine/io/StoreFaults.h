@@ -6,7 +6,7 @@
 namespace engine {
 
 // A switch that makes a preference store's file operations fail as a full disk, a failing disk or
-// a read-only file would, so tests (and the program, through BLADEWAY_STORE_FAULT) can show how a
+// a read-only file would, so tests (and a program, through a setting of its own) can show how a
 // store behaves when the device lets it down, without privileges. It can be flipped while the
 // store runs; the store only reads it.
 class StoreFaults {

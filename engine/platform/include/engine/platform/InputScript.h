@@ -11,11 +11,17 @@
 
 namespace engine {
 
+// The name a program gives its input scripts: the first word of the header line ("<header> 1").
+// The program passes its own; scripts with another header are refused.
+struct InputScriptFormat {
+    std::string header = "app-input";
+};
+
 // A recorded (or hand-written) input session: the seed, the screen size, every raw pointer, key
 // and text event with the frame it was delivered in, and each frame's delta and clock reading.
 // The text format is documented in docs/input.md; one statement a line, '#' starts a comment:
 //
-//   bladeway-input 1
+//   app-input 1                      (the header: InputScriptFormat, then the version)
 //   seed 12345 drawn
 //   screen 1080x1920
 //   frame 1 0.0166666675 0.016666667535901
@@ -43,10 +49,11 @@ public:
     std::optional<uint64_t> endFrame;
 
     // Errors name the file and the line: "taps.txt:7: expected 'down ID X Y'".
-    static Result<InputScript> Parse(const std::string& text, const std::string& fileName);
-    static Result<InputScript> Load(const std::string& path);
-    std::string Write() const;
-    Status Save(const std::string& path) const;
+    static Result<InputScript> Parse(const std::string& text, const std::string& fileName,
+                                     const InputScriptFormat& format = {});
+    static Result<InputScript> Load(const std::string& path, const InputScriptFormat& format = {});
+    std::string Write(const InputScriptFormat& format = {}) const;
+    Status Save(const std::string& path, const InputScriptFormat& format = {}) const;
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ class Engine;
 // - "com.tarn.engine.Player" (PlayerClassName) with the static Object field "currentActivity"
 //   (CurrentActivityField): the host activity, one object of class "com.tarn.engine.Activity"
 //   for the bridge's lifetime;
-// - the desktop stand-ins of the plug-ins the game ships (VibrateControllerStandIn).
+// - the program's plug-in classes (RegisterPluginClass), made for this bridge's engine.
 // Register() adds a class or replaces the one of the same name (a test or a platform may
 // substitute its own).
 //
@@ -30,6 +31,15 @@ public:
     static constexpr std::string_view PlayerClassName = "com.tarn.engine.Player";
     static constexpr std::string_view CurrentActivityField = "currentActivity";
     static constexpr std::string_view ActivityClassName = "com.tarn.engine.Activity";
+
+    // Makes one of the program's plug-in classes for an engine's bridge.
+    using PluginClassFactory = std::function<std::shared_ptr<NativeClass>(Engine&)>;
+
+    // Adds a class that every bridge made from now on registers when it is made (a game's Java
+    // plug-ins, or their desktop stand-ins); a second factory for the same name replaces the
+    // first. The list is process-wide and filled by explicit calls at start-up, as the component
+    // registry is. The factory's class must carry the given name.
+    static void RegisterPluginClass(std::string className, PluginClassFactory factory);
 
     explicit JavaBridge(Engine& engine);
     ~JavaBridge() override;

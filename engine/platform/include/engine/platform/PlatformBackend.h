@@ -50,7 +50,7 @@ protected:
 };
 
 struct WindowOptions {
-    std::string title = "Bladeway";
+    std::string title = "app"; // the window's caption: the program passes its own name
     // Window size in screen points; 0: a portrait 9:16 window fitted to the display.
     int width = 0;
     int height = 0;

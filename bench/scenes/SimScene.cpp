@@ -1,5 +1,5 @@
 // The "sim" benchmark scene, through the engine and as a plain Bullet loop.
-#include "engine/physics/SimScene.h"
+#include "scenes/SimScene.h"
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -22,10 +22,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
-#include "physics/BulletMath.h"
 
-namespace engine {
+namespace bench {
+
+using namespace engine;
+
 namespace {
+
+btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -289,7 +293,6 @@ private:
 } // namespace
 
 SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& o) {
-    using physics_detail::ToBt;
     Summary summary;
     const float length = CourseLength(o.frames);
     const std::vector<Vec3> enemies = EnemyPositions(o.enemies, length);
@@ -359,4 +362,4 @@ std::string FormatSimResult(const std::string& label, const SimSceneResult& r) {
     return buf;
 }
 
-} // namespace engine
+} // namespace bench

@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/ControllerRumble.h"
 #include "engine/platform/NativeClass.h"
 
-namespace engine {
-
-class ControllerRumble;
+namespace Tarn::Vibrator {
 
 // What the desktop vibrator plug-in answers. The defaults are those of a phone with a vibrator,
 // amplitude control, every predefined effect and every composition primitive.
@@ -32,13 +31,14 @@ struct VibrateControllerAnswers {
 // arguments as passed.
 struct JavaCallRecord {
     std::string method;
-    std::vector<JavaValue> arguments;
+    std::vector<engine::JavaValue> arguments;
     // "VibrateWaveform(long[] {0, 60}, int -1)".
     std::string ToString() const;
 };
 
-// The desktop stand-in of the game's vibrator plug-in, registered under
-// "com.example.vibratecontroller.VibrateController" on every JavaBridge.
+// The desktop stand-in of the game's vibrator plug-in, "com.example.vibratecontroller.VibrateController"
+// (Vibrator::PluginClassName). The desktop program registers it as a plug-in class at start-up
+// (Register), so every JavaBridge made afterwards offers it.
 //
 // Constructor (Object activity); methods HasVibrator, HasAmplitudeControl,
 // IsVibrationEffectsSupported, IsPredefinedEffectsSupported, IsCompositionsSupported (boolean),
@@ -52,17 +52,21 @@ struct JavaCallRecord {
 // and runs without a controller play nothing. Requests a phone would refuse (negative timings,
 // amplitudes out of 0..255, mismatched arrays, a repeat index outside the timings) play nothing
 // and raise nothing, so designer data can never fail a cut.
-class VibrateControllerStandIn final : public NativeClass {
+class VibrateControllerStandIn final : public engine::NativeClass {
 public:
     static constexpr std::string_view ClassName = "com.example.vibratecontroller.VibrateController";
     static constexpr size_t MaxRecordedCalls = 1024;
+
+    // Registers the stand-in as a plug-in class of every bridge made from now on; the stand-in
+    // of a headless engine never drives a controller. Safe to call more than once.
+    static void Register();
 
     // rumble: whether vibrations may drive a game controller (false in headless runs).
     explicit VibrateControllerStandIn(bool rumble);
     ~VibrateControllerStandIn() override;
 
     // The stand-in registered on the current engine's bridge. A programmer error when the class
-    // name was given to another class.
+    // name was given to another class, or the stand-in was never registered.
     static VibrateControllerStandIn& Current();
 
     // Answers of the objects; change them before the objects are asked.
@@ -77,14 +81,14 @@ public:
     void Shutdown() override;
 
     // ---- used by the plug-in's objects ----
-    void Record(std::string method, std::vector<JavaValue> arguments);
-    ControllerRumble* Rumble();
+    void Record(std::string method, std::vector<engine::JavaValue> arguments);
+    engine::ControllerRumble* Rumble();
 
 private:
     VibrateControllerAnswers answers_;
     std::deque<JavaCallRecord> calls_;
     bool rumbleAllowed_;
-    std::unique_ptr<ControllerRumble> rumble_;
+    std::unique_ptr<engine::ControllerRumble> rumble_;
 };
 
-} // namespace engine
+} // namespace Tarn::Vibrator

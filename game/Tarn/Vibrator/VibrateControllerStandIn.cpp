@@ -1,12 +1,21 @@
-#include "engine/platform/VibrateControllerStandIn.h"
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 
+#include "Tarn/Vibrator/Vibrator.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/JavaBridge.h"
-#include "platform/ControllerRumble.h"
-#include "platform/JavaInstance.h"
 
-namespace engine {
+namespace Tarn::Vibrator {
+
+static_assert(VibrateControllerStandIn::ClassName == Vibrator::PluginClassName,
+              "the stand-in answers for the class the game's vibrator makes");
+
 namespace {
 
+using engine::ControllerRumble;
+using engine::JavaObject;
+using engine::JavaValue;
+using engine::NativeObject;
 using Segment = ControllerRumble::Segment;
 using Pattern = std::vector<Segment>;
 
@@ -160,13 +169,23 @@ VibrateControllerStandIn::VibrateControllerStandIn(bool rumble)
 
 VibrateControllerStandIn::~VibrateControllerStandIn() = default;
 
+void VibrateControllerStandIn::Register() {
+    engine::JavaBridge::RegisterPluginClass(std::string(ClassName), [](engine::Engine& engine) {
+        return std::make_shared<VibrateControllerStandIn>(!engine.Settings().headless);
+    });
+}
+
 VibrateControllerStandIn& VibrateControllerStandIn::Current() {
-    auto* standIn = JavaBridge::Current().FindAs<VibrateControllerStandIn>(ClassName);
-    if (!standIn)
-        detail::BridgeProgrammerError(std::string(ClassName) +
-                                      " is registered as another class on this engine's bridge; read that "
-                                      "class's own record instead of the stand-in's");
-    return *standIn;
+    engine::JavaBridge& bridge = engine::JavaBridge::Current();
+    if (auto* standIn = bridge.FindAs<VibrateControllerStandIn>(ClassName)) return *standIn;
+    const std::string message =
+        "java bridge: " + std::string(ClassName) +
+        (bridge.Find(ClassName) ? " is registered as another class on this engine's bridge; read that class's own "
+                                  "record instead of the stand-in's"
+                                : " has no stand-in on this engine's bridge; call VibrateControllerStandIn::Register() "
+                                  "before the engine is made");
+    BW_ASSERT(false, message);
+    throw engine::ProgrammerError(message);
 }
 
 std::vector<std::string> VibrateControllerStandIn::CallLines() const {
@@ -196,4 +215,4 @@ void VibrateControllerStandIn::Tick(float unscaledSeconds) {
     if (rumble_) rumble_->Tick(unscaledSeconds);
 }
 
-} // namespace engine
+} // namespace Tarn::Vibrator

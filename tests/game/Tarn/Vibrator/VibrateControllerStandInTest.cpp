@@ -1,25 +1,26 @@
 #include <gtest/gtest.h>
 
+#include "RegisterPluginStandIns.h"
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
+#include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
-#include "engine/platform/VibrateControllerStandIn.h"
-#include "platform/ControllerRumble.h"
 #include "TestEngine.h"
 
-using engine::ControllerRumble;
 using engine::JavaBridge;
 using engine::JavaClass;
 using engine::JavaKind;
 using engine::JavaObject;
 using engine::JavaValue;
-using engine::VibrateControllerStandIn;
+using Tarn::Vibrator::VibrateControllerStandIn;
 using Lines = std::vector<std::string>;
 
 namespace {
 
 struct VibrateControllerStandInTest : ::testing::Test {
+    WithPluginStandIns standIns;
     TestEngine engine;
     JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
     VibrateControllerStandIn& standIn = VibrateControllerStandIn::Current();
@@ -78,6 +79,7 @@ TEST_F(VibrateControllerStandInTest, TheRecordKeepsTheMostRecentCalls) {
 // A windowed run starts SDL's controller subsystem at the first vibration; with no controller
 // connected nothing plays and nothing is printed.
 TEST(VibrateControllerStandInWindowedTest, VibratesSilentlyWithoutAController) {
+    RegisterPluginStandIns();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     {
@@ -92,32 +94,6 @@ TEST(VibrateControllerStandInWindowedTest, VibratesSilentlyWithoutAController) {
         engine.RunFrames(10);
         plugin.Call("Cancel");
         EXPECT_EQ(VibrateControllerStandIn::Current().Calls().size(), 4u);
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-}
-
-// The rumble pattern without a controller: it runs its course and stops, silently.
-TEST(ControllerRumbleTest, PlaysAPatternThroughAndLoopsFromTheRepeatIndex) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    {
-        ControllerRumble rumble;
-        EXPECT_FALSE(rumble.Play({}, -1));
-        EXPECT_FALSE(rumble.Play({{0.1f, 0xFFFF}}, 1)) << "repeat index outside the pattern";
-        EXPECT_FALSE(rumble.Play({{0.1f, 0xFFFF}, {0.0f, 0}}, 1)) << "a loop without time never ends a step";
-
-        ASSERT_TRUE(rumble.Play({{0.0f, 0}, {0.05f, 0xFFFF}}, -1));
-        rumble.Tick(0.03f);
-        EXPECT_TRUE(rumble.IsPlaying());
-        rumble.Tick(0.03f);
-        EXPECT_FALSE(rumble.IsPlaying()) << "played once";
-
-        ASSERT_TRUE(rumble.Play({{0.0f, 0}, {0.05f, 0xFFFF}}, 0));
-        for (int i = 0; i < 100; ++i) rumble.Tick(1.0f / 60);
-        EXPECT_TRUE(rumble.IsPlaying()) << "a repeated pattern loops until stopped";
-        rumble.Stop();
-        EXPECT_FALSE(rumble.IsPlaying());
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

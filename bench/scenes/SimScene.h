@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine {
+namespace bench {
 
 // The "sim" benchmark scene (docs/performance.md): a capsule mover under gravity weaving down a
 // lane through a field of static trigger spheres. Run through the engine (a full engine frame per
@@ -38,4 +38,4 @@ SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& options);
 // with the given first word.
 std::string FormatSimResult(const std::string& label, const SimSceneResult& result);
 
-} // namespace engine
+} // namespace bench

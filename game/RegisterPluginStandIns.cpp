@@ -1,0 +1,5 @@
+#include "RegisterPluginStandIns.h"
+
+#include "Tarn/Vibrator/VibrateControllerStandIn.h"
+
+void RegisterPluginStandIns() { Tarn::Vibrator::VibrateControllerStandIn::Register(); }
