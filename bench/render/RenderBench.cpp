@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
+
+#include "OffscreenBackend.h"
 
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
@@ -56,18 +56,7 @@ struct Scene {
 
 // ownStreams: every renderer gets its own colour stream, so none can share a draw call.
 bool Build(Scene& s, bool ownStreams, std::string& error) {
-    if (!std::getenv("XDG_RUNTIME_DIR")) {
-        const auto dir = std::filesystem::temp_directory_path() / "bladeway-bench-runtime";
-        std::filesystem::create_directories(dir);
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 0);
-    }
-    WindowOptions o;
-    o.offscreen = true;
-    o.width = 1280;
-    o.height = 720;
-    o.vsync = false;
-    auto b = CreateWindowBackend(o);
+    auto b = render_bench::OffscreenBackend(1280, 720);
     if (!b) {
         error = b.ErrorMessage();
         return false;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -197,7 +198,7 @@ SimSceneResult RunSimSceneEngine(const SimSceneOptions& o) {
         RunTimer timer(o, summary.steps);
         {
             Engine engine;
-            engine.AddSystem<PhysicsWorld>();
+            Assemble(engine, {core::Module(), physics::Module()});
             SceneObject& floor = engine.CreateObject("Floor");
             floor.SetPosition(Vec3(0, -0.5f, length / 2));
             floor.AddComponent<BoxCollider>().size = Vec3(20, 1, length + 20);

@@ -10,20 +10,15 @@
 #include "GameTestEngine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Input.h"
-#include "engine/ui/UiSystem.h"
 #include "TestEngine.h"
 
 TEST(GameSounds, ABotsLevelPlaysEachSoundAtItsMoment) {
     engine::LogCapture log;
-    TestEngine e(GameTestSettings());
-    e.AddSystem<engine::PhysicsWorld>();
-    engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
     // The bot's finger reaches the game as a player's does: through Input and the pointer event system.
-    e.AddSystem<engine::Input>();
-    e.AddSystem<engine::UiSystem>();
-    auto& audio = e.AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::None);
+    TestEngine e(GameTestSettings(), {engine::physics::Module(), engine::animation::Module(), engine::camerarig::Module(),
+                                      engine::timeline::Module(), engine::platform::Module(), engine::ui::Module(),
+                                      engine::audio::Module()});
+    auto& audio = *e.GetSystem<engine::AudioSystem>();
     audio.KeepRecord(true);
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
     bladeway_app::Autoplay bot(true, 1);

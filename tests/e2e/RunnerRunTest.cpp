@@ -11,7 +11,6 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "engine/platform/Screen.h"
 #include "TestEngine.h"
@@ -25,10 +24,8 @@ using Trigger = Tarn::InputSystem::PointerEventTrigger;
 // The gameplay scene with its first level, and one finger on the input surface's receiver.
 struct GameplayRun {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings()};
+    TestEngine e{GameTestSettings(), GameplayModules()};
     GameplayRun() {
-        e.AddSystem<engine::PhysicsWorld>();
-        engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         e.RunFrames(5);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RegisterComponents.h"
 #include "RegisterPluginStandIns.h"
@@ -10,8 +11,8 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Preferences.h"
 
-// An engine over the game's content (plus an optional folder of test files), with the game's
-// types and its plug-ins' stand-ins registered and, when given, a preference store in a data folder.
+// Settings of an engine over the game's content (plus an optional folder of test files), with the
+// game's types and its plug-ins' stand-ins registered, a data folder when given, and no sound device.
 inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = "", const std::string& dataDir = "",
                                                uint64_t seed = 1) {
     engine::RegisterModules(engine::AllModules());
@@ -23,7 +24,14 @@ inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = ""
     s.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
     if (!extraRoot.empty()) s.contentRoots.push_back(extraRoot);
     s.dataDirectory = dataDir;
+    s.audioOutput = false; // the audio module plays to no device (its record still fills)
     return s;
+}
+
+// The modules of a run without input, screen, renderer or UI: physics and the animated, directed
+// and filmed world on top of it.
+inline std::vector<engine::EngineModule> GameplayModules() {
+    return {engine::physics::Module(), engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()};
 }
 
 // Writes a file into a test folder (extra content, a damaged store ...).

@@ -17,6 +17,22 @@ public:
     }
 };
 
+// Settings of a virtual screen of the given size (what --screen WxH sets): the platform module's
+// Screen, headless backend and Input have it.
+inline engine::EngineSettings ScreenSettings(int width, int height) {
+    engine::EngineSettings s;
+    s.screenWidth = width;
+    s.screenHeight = height;
+    return s;
+}
+
+// Settings whose audio module opens no sound device: sources still play in time and the record fills.
+inline engine::EngineSettings SilentSettings() {
+    engine::EngineSettings s;
+    s.audioOutput = false;
+    return s;
+}
+
 // The modules of a world with a user interface: input and the screen, the renderer, physics (the
 // UI's scene raycaster) and the UI with its presenter of platform windows.
 inline std::vector<engine::EngineModule> UiModules() {

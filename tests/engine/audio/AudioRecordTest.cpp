@@ -17,8 +17,8 @@ std::shared_ptr<AudioClip> Clip(const char* name) { return AudioClip::FromSample
 } // namespace
 
 TEST(AudioRecord, EveryStartIsRecordedWithItsClipAndPitchWhileTheRecordIsOn) {
-    TestEngine e;
-    auto& audio = e.AddSystem<AudioSystem>(AudioSystem::Device::None);
+    TestEngine e(SilentSettings(), {audio::Module()});
+    auto& audio = *e.GetSystem<AudioSystem>();
     auto& s = e.CreateObject("Bell").AddComponent<AudioSource>();
     s.playOnAwake = false;
     s.SetClip(Clip("bell"));
@@ -61,10 +61,10 @@ TEST(AudioRecord, AMissingClipFileLeavesTheSceneLoadedWithOneWarningForAllItsCop
     test::WriteFile(dir.File("broken.wav"), "RIFF not really a sound");
     test::WriteFile(dir.File("Broken.scene.json"),
                     R"({"objects": [{"name": "C", "components": [{"type": "AudioSource", "fields": {"clip": "broken"}}]}]})");
-    EngineSettings settings;
+    EngineSettings settings = SilentSettings();
     settings.contentRoots = {dir.Path()};
-    TestEngine e(settings);
-    auto& audio = e.AddSystem<AudioSystem>(AudioSystem::Device::None);
+    TestEngine e(settings, {audio::Module()});
+    auto& audio = *e.GetSystem<AudioSystem>();
     audio.KeepRecord(true);
     LogCapture log;
     ASSERT_NE(e.Scenes().LoadScene("Quiet"), nullptr);

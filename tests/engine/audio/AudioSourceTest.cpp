@@ -76,8 +76,7 @@ TEST(AudioSourceTest, TwoSourcesOverlapAndKeepTheirOwnPitch) {
 }
 
 TEST(AudioSourceTest, PlayStateFollowsTimeAndPitchWithoutADevice) {
-    TestEngine engine;
-    engine.AddSystem<AudioSystem>(AudioSystem::Device::None);
+    TestEngine engine(SilentSettings(), {audio::Module()});
     auto clip = AudioClip::FromSamples("beep", Sine(1000, 1), 1, kRate);
     auto& s = MakeSource(engine, "S", clip, 2.0f);
     EXPECT_FLOAT_EQ(s.ClipLength(), 1.0f);
@@ -103,8 +102,7 @@ TEST(AudioSourceTest, PlayStateFollowsTimeAndPitchWithoutADevice) {
 }
 
 TEST(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectBecomesActive) {
-    TestEngine engine;
-    engine.AddSystem<AudioSystem>(AudioSystem::Device::None);
+    TestEngine engine(SilentSettings(), {audio::Module()});
     engine.Assets().Add("chime", AudioClip::FromSamples("chime", Sine(500, 1), 1, kRate));
     SceneObject& o = engine.CreateObject("Sound");
     o.SetActive(false);
@@ -174,8 +172,8 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
                 ::setenv("ALSOFT_DRIVERS", driver, 1);
                 LogCapture capture;
                 {
-                    TestEngine engine;
-                    auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Default);
+                    TestEngine engine({}, {audio::Module()}); // the default device, as the program opens it
+                    auto& audio = *engine.GetSystem<AudioSystem>();
                     if (audio.HasDevice()) std::_Exit(0);
                     auto& s = MakeSource(engine, "S", AudioClip::FromSamples("t", Sine(440, 1), 1, kRate), 1);
                     s.Play();

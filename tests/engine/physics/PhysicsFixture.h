@@ -55,8 +55,8 @@ public:
 class PhysicsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::RegisterModules(engine::AllModules()); }
-    TestEngine engine;
-    engine::PhysicsWorld& world = engine.AddSystem<engine::PhysicsWorld>();
+    TestEngine engine{{}, {engine::physics::Module()}};
+    engine::PhysicsWorld& world = *engine.GetSystem<engine::PhysicsWorld>();
     std::vector<std::string> log;
 
     engine::SceneObject& Object(const std::string& name, const Vec3& pos, engine::SceneObject* parent = nullptr,

@@ -136,8 +136,7 @@ TEST_F(PhysicsTest, KinematicBodiesFollowTheirTransformAndPushDynamicOnes) {
 // Same set-up, same steps: the same poses, bit for bit.
 TEST_F(PhysicsTest, StepsAreDeterministic) {
     auto run = [] {
-        TestEngine e;
-        e.AddSystem<engine::PhysicsWorld>();
+        TestEngine e({}, {engine::physics::Module()});
         std::vector<engine::SceneObject*> bodies;
         engine::SceneObject& floor = e.CreateObject("Floor");
         floor.SetPosition(Vec3(0, -0.5f, 0));

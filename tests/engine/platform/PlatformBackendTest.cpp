@@ -19,9 +19,9 @@ using namespace engine;
 namespace {
 
 TEST(PlatformBackendTest, HeadlessKeepsTheVirtualScreenAndQueuesPushedEvents) {
-    TestEngine engine;
-    engine.AddSystem<Screen>();
-    auto& platform = engine.AddSystem<Platform>(CreateHeadlessBackend(720, 1280));
+    TestEngine engine({}, {platform::Module()}); // a 1080x1920 screen, until the backend says otherwise
+    auto& platform = *engine.GetSystem<Platform>();
+    platform.SetBackend(CreateHeadlessBackend(720, 1280));
     EXPECT_EQ(Platform::Current(), &platform.Backend());
     EXPECT_FALSE(platform.Backend().HasGraphics());
     platform.Backend().PushPointerEvent({0, RawPointerEvent::Down, {10, 20}, {}});
@@ -45,10 +45,10 @@ protected:
         o.height = 160;
         auto b = CreateWindowBackend(o);
         if (!b) BW_SKIP_OR_FAIL_IN_CI("no SDL offscreen video here: " << b.ErrorMessage());
-        engine = std::make_unique<TestEngine>();
-        input = &engine->AddSystem<Input>();
-        engine->AddSystem<Screen>();
-        backend = &engine->AddSystem<Platform>(std::move(b.Value())).Backend();
+        engine = std::make_unique<TestEngine>(EngineSettings{}, std::vector{platform::Module()});
+        input = engine->GetSystem<Input>();
+        backend = b.Value().get();
+        engine->GetSystem<Platform>()->SetBackend(std::move(b.Value()));
     }
     void TearDown() override { engine.reset(); }
 

@@ -29,8 +29,7 @@ TEST(CameraTest, HeadlessVirtualScreenDrivesAspectAndPixels) {
     cam.SetAspect(2);
     EXPECT_FLOAT_EQ(cam.Aspect(), 2);
 
-    TestEngine other;
-    other.AddSystem<Screen>(720, 1280); // --screen 720x1280
+    TestEngine other(ScreenSettings(720, 1280), {platform::Module()}); // --screen 720x1280
     Camera& c2 = other.CreateObject("Camera").AddComponent<Camera>();
     EXPECT_EQ(c2.PixelWidth(), 720);
     EXPECT_EQ(c2.PixelHeight(), 1280);

@@ -11,13 +11,12 @@ namespace {
 
 class ParticleSystemTest : public ::testing::Test {
 protected:
-    ParticleSystemTest() { engine.AddSystem<Renderer>(); }
     ParticleSystem& Make(const char* name = "FX", SceneObject* parent = nullptr) {
         SceneObject& o = engine.CreateObject(name, parent);
         auto& ps = o.AddComponent<ParticleSystem>();
         return ps;
     }
-    TestEngine engine; // 60 frames per simulated second
+    TestEngine engine{{}, {render::Module()}}; // 60 frames per simulated second
 };
 
 TEST_F(ParticleSystemTest, EmitsByRateAndBurstsAndLoops) {

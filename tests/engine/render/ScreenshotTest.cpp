@@ -41,9 +41,8 @@ protected:
         auto b = render_test::Offscreen(W, H);
         if (!b) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << b.ErrorMessage());
         backend = std::move(b.Value());
-        engine = std::make_unique<TestEngine>();
-        engine->AddSystem<Screen>(W, H);
-        renderer = &engine->AddSystem<Renderer>();
+        engine = std::make_unique<TestEngine>(ScreenSettings(W, H), std::vector{platform::Module(), render::Module()});
+        renderer = engine->GetSystem<Renderer>();
         Status s = renderer->AttachBackend(*backend);
         ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
     }
@@ -258,9 +257,8 @@ TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
 TEST(ScreenshotEsTest, TheShadersServeOpenGlEs3) {
     auto b = render_test::Offscreen(W, H, true);
     if (!b) BW_SKIP_OR_FAIL_IN_CI("no OpenGL ES 3.0 context can be made here: " << b.ErrorMessage());
-    TestEngine engine;
-    engine.AddSystem<Screen>(W, H);
-    Renderer& renderer = engine.AddSystem<Renderer>();
+    TestEngine engine(ScreenSettings(W, H), {platform::Module(), render::Module()});
+    Renderer& renderer = *engine.GetSystem<Renderer>();
     Status s = renderer.AttachBackend(*b.Value());
     ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
     SceneObject& camObj = engine.CreateObject("Camera");

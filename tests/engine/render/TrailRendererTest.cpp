@@ -10,8 +10,7 @@ using namespace engine;
 namespace {
 
 TEST(TrailRendererTest, RecordsMovementAndForgetsOldPoints) {
-    TestEngine engine;
-    engine.AddSystem<Renderer>();
+    TestEngine engine({}, {render::Module()});
     SceneObject& blade = engine.CreateObject("Blade");
     TrailRenderer& trail = blade.AddComponent<TrailRenderer>();
     trail.time = 0.5f;

@@ -30,9 +30,8 @@ struct Boss {
     Sliceable* slicer;
 
     Boss() {
-        engine.AddSystem<PhysicsWorld>();
         RegisterModules(AllModules());
-        Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
+        Assemble(engine, {physics::Module(), animation::Module(), camerarig::Module(), timeline::Module()});
         root = &engine.CreateObject("Boss");
         SceneObject& bone0 = engine.CreateObject("Bone0", root);
         bone1 = &engine.CreateObject("Bone1", root);

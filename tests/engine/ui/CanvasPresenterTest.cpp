@@ -31,7 +31,7 @@ public:
 
 class CanvasPresenterTest : public UiFixture {
 protected:
-    Renderer& renderer = engine.AddSystem<Renderer>();
+    CanvasPresenterTest() : UiFixture({platform::Module(), render::Module(), ui::Module()}) {}
     OverlayProbe& probe = engine.AddSystem<OverlayProbe>();
 };
 

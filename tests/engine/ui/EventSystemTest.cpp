@@ -47,7 +47,7 @@ TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
                           {{540, 960}, 4.9f, false},   {{540, 960}, 5.0f, true},
                           {{2160, 3840}, 19.9f, false}, {{2160, 3840}, 20.0f, true}};
     for (const auto& c : cases) {
-        input.SetScreenSize(c.screen);
+        ResizeScreen(c.screen);
         Down(0, {100, 100});
         MoveTo(0, {100 + c.moved, 100});
         Up(0, {100 + c.moved, 100});

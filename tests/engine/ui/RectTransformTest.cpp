@@ -19,8 +19,8 @@ struct LayoutCase {
 
 class RectTransformTest : public ::testing::Test {
 protected:
-    TestEngine engine;
-    Input& input = engine.AddSystem<Input>();
+    TestEngine engine{{}, {platform::Module()}};
+    Input& input = *engine.GetSystem<Input>();
     SceneObject& canvasObject = engine.CreateObject("Canvas");
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
 

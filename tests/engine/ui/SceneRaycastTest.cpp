@@ -2,7 +2,6 @@
 #include "UiFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "TestEngine.h"
 
@@ -12,10 +11,8 @@ namespace {
 // The input surface of the game: a flat box filling the camera's view just inside its far plane.
 class SceneRaycastTest : public ::testing::Test {
 protected:
-    TestEngine engine;
-    Input& input = engine.AddSystem<Input>();
-    UiSystem& ui = engine.AddSystem<UiSystem>(); // with the camera and physics seams
-    PhysicsWorld& physics = engine.AddSystem<PhysicsWorld>();
+    TestEngine engine{{}, {platform::Module(), physics::Module(), ui::Module()}}; // the UI with the camera and physics seams
+    Input& input = *engine.GetSystem<Input>();
     std::vector<std::string> log;
     SceneObject& cameraObject = engine.CreateObject("Camera");
     Camera& camera = cameraObject.AddComponent<Camera>();

@@ -38,7 +38,7 @@ TEST_F(UiDrawListTest, CanvasesDrawBySortOrderAndHierarchy) {
 }
 
 TEST_F(UiDrawListTest, TextBecomesGlyphQuadsFromTheAtlasWithItsOutline) {
-    input.SetScreenSize({540, 960}); // half the reference: glyphs are rasterised at half size
+    ResizeScreen({540, 960}); // half the reference: glyphs are rasterised at half size
     SceneObject& o = Panel("Label", {0, 1700, 1080, 200});
     o.GetComponent<Image>()->SetEnabled(false);
     auto& text = o.AddComponent<Text>();
@@ -76,7 +76,7 @@ TEST_F(UiDrawListTest, TextBecomesGlyphQuadsFromTheAtlasWithItsOutline) {
 // keeping every glyph, the frame's quads point at the texels of the grown atlas, and the next
 // frame rasterises nothing (the atlas used to start over every frame).
 TEST_F(UiDrawListTest, LargeTextGrowsTheAtlasOnceAndItsQuadsPointAtTheirGlyphs) {
-    input.SetScreenSize({2160, 3840});
+    ResizeScreen({2160, 3840});
     std::string all;
     for (char c = 33; c < 127; ++c) all += c;
     for (int i = 0; i < 4; ++i) {

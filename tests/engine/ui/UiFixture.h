@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PlatformBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -57,27 +58,13 @@ private:
     }
 };
 
-// A portrait screen with an event system, a camera whose ray caster hits a full-screen surface
-// (a flat box collider at surfaceDistance along the camera's axis, far plane 1000), and a canvas.
+// A portrait screen (the settings' 1080x1920) with an event system, a camera whose ray caster hits
+// a full-screen surface (a flat box collider at surfaceDistance along the camera's axis, far plane
+// 1000), and a canvas. The world is the platform and ui modules, or the modules a test names.
 class UiFixture : public ::testing::Test {
 protected:
-    TestEngine engine;
-    Input& input = engine.AddSystem<Input>();
-    UiSystem& ui = engine.AddSystem<UiSystem>();
-    std::vector<std::string> log;
-    float farPlane = 1000;
-    float surfaceDistance = 999;
-
-    SceneObject& eventSystemObject = engine.CreateObject("EventSystem");
-    EventSystem& eventSystem = eventSystemObject.AddComponent<EventSystem>();
-    SceneObject& camera = engine.CreateObject("Camera");
-    SceneObject& surface = engine.CreateObject("Surface");
-    Recorder& surfaceRecorder = Record(surface);
-    SceneObject& canvasObject = engine.CreateObject("Canvas");
-    Canvas& canvas = canvasObject.AddComponent<Canvas>();
-
-    UiFixture() {
-        input.SetScreenSize({1080, 1920});
+    explicit UiFixture(const std::vector<EngineModule>& modules = {platform::Module(), ui::Module()})
+        : engine({}, modules) {
         camera.AddComponent<PhysicsRaycaster>();
         canvasObject.AddComponent<GraphicRaycaster>();
         ui.SetPointerRayProvider([this](const SceneObject&, Vec2, Vec2) {
@@ -91,6 +78,21 @@ protected:
             return hits;
         });
     }
+
+    TestEngine engine;
+    Input& input = *engine.GetSystem<Input>();
+    UiSystem& ui = *engine.GetSystem<UiSystem>();
+    std::vector<std::string> log;
+    float farPlane = 1000;
+    float surfaceDistance = 999;
+
+    SceneObject& eventSystemObject = engine.CreateObject("EventSystem");
+    EventSystem& eventSystem = eventSystemObject.AddComponent<EventSystem>();
+    SceneObject& camera = engine.CreateObject("Camera");
+    SceneObject& surface = engine.CreateObject("Surface");
+    Recorder& surfaceRecorder = Record(surface);
+    SceneObject& canvasObject = engine.CreateObject("Canvas");
+    Canvas& canvas = canvasObject.AddComponent<Canvas>();
 
     Recorder& Record(SceneObject& o) {
         auto& r = o.AddComponent<Recorder>();
@@ -126,6 +128,11 @@ protected:
     void MoveTo(int id, Vec2 p) { Send(RawPointerEvent::Type::Move, id, p); }
     void Up(int id, Vec2 p) { Send(RawPointerEvent::Type::Up, id, p); }
     void Frame() { engine.Frame(1.0f / 60.0f); }
+    // The window turns to size: Input has it at once, the Screen from the next frame's events on.
+    void ResizeScreen(Vec2 size) {
+        engine.GetSystem<Platform>()->SetBackend(CreateHeadlessBackend(static_cast<int>(size.x), static_cast<int>(size.y)));
+        input.SetScreenSize(size);
+    }
     std::vector<std::string> TakeLog() {
         auto out = log;
         log.clear();

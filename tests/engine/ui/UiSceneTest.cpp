@@ -42,12 +42,10 @@ TEST(UiSceneTest, WidgetsLoadFromASceneFileAndWork) {
     test::TempDir dir;
     test::WriteFile(dir.File("Window.scene.json"), kScene);
     RegisterModules(AllModules());
-    EngineSettings settings;
+    EngineSettings settings = ScreenSettings(720, 1280);
     settings.contentRoots = {dir.Path()};
-    TestEngine engine(settings);
-    Input& input = engine.AddSystem<Input>();
-    engine.AddSystem<UiSystem>();
-    input.SetScreenSize({720, 1280});
+    TestEngine engine(settings, {platform::Module(), ui::Module()});
+    Input& input = *engine.GetSystem<Input>();
     LogCapture capture;
     ASSERT_TRUE(engine.Scenes().LoadScene("Window"));
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << capture.Lines().front();

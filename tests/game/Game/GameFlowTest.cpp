@@ -13,7 +13,6 @@
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
 #include "TestEngine.h"
 
@@ -31,7 +30,7 @@ struct Game {
 
     // Loads the gameplay scene; `tune` may change GameManager's designer values before its first frame.
     void Start(const std::function<void(GameManager&)>& tune = {}) {
-        if (!e.GetSystem<engine::PhysicsWorld>()) e.AddSystem<engine::PhysicsWorld>();
+        engine::Assemble(e, {engine::physics::Module()});
         ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         if (tune) tune(*GameManager::Instance());
     }
@@ -378,7 +377,8 @@ TEST(GameFlow, SetUpsSwapTheLevelSceneAndSweepsReachLevelObjects) {
 
 TEST(GameFlow, TheCancelButtonQuitsAndAStartWindowWithoutTapNeverStarts) {
     Game g;
-    auto& input = g.e.AddSystem<engine::Input>();
+    engine::Assemble(g.e, {engine::platform::Module()});
+    auto& input = *g.e.GetSystem<engine::Input>();
     g.Start();
     g.Menu()->_hideByTap = false;
     g.Frames(3);

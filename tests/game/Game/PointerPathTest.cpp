@@ -3,9 +3,8 @@
 #include "GameTestEngine.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/platform/PlatformBackend.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -16,12 +15,11 @@ namespace {
 // The gameplay scene with the pointer event system fed by Input; the camera ray reaches the input
 // surface wherever the screen is tapped (the collider queries of the physics module stand in).
 struct Screen {
-    TestEngine e{GameTestSettings()};
-    engine::Input& input = e.AddSystem<engine::Input>();
-    engine::UiSystem& ui = e.AddSystem<engine::UiSystem>();
+    TestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
+    engine::Input& input = *e.GetSystem<engine::Input>();
+    engine::UiSystem& ui = *e.GetSystem<engine::UiSystem>();
     engine::LogCapture log;
     Screen() {
-        input.SetScreenSize(engine::Vec2(1080, 1920));
         ui.SetPointerRayProvider([](const engine::SceneObject&, engine::Vec2, engine::Vec2) {
             return std::optional<engine::PointerRay>(engine::PointerRay{});
         });
@@ -31,7 +29,6 @@ struct Screen {
                 hits.push_back({surface, 999, engine::Vec3(0, 0, 999)});
             return hits;
         });
-        e.AddSystem<engine::PhysicsWorld>();
         (void)e.Scenes().LoadScene("Gameplay");
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
         e.RunFrames(3);
@@ -79,13 +76,9 @@ TEST(PointerPath, TheContinueButtonTakesItsTapAndSetsUpTheNextLevel) {
 // the camera's new aspect after the frame of each change, so a tap in any corner still reaches it
 // (this time with the real camera rays and physics casts).
 TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface) {
-    TestEngine e{GameTestSettings()};
+    TestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
-    engine::Input& input = e.AddSystem<engine::Input>();
-    e.AddSystem<engine::UiSystem>();
-    e.AddSystem<engine::PhysicsWorld>();
-    engine::Screen* screen = e.GetSystem<engine::Screen>();
-    if (!screen) screen = &e.AddSystem<engine::Screen>();
+    engine::Input& input = *e.GetSystem<engine::Input>();
     // The consent dialog was answered in an earlier run, so it does not take the taps in its middle.
     engine::PlayerPrefs::SetInt("accepted", 1);
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
@@ -96,7 +89,7 @@ TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface
     (*routes)[Tarn::InputSystem::PointerEventTriggerType::PointerDown].callback.Add(&presses, [&presses](auto&) { ++presses; });
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        screen->SetSize(w, h);
+        e.GetSystem<engine::Platform>()->SetBackend(engine::CreateHeadlessBackend(w, h)); // the window's new size
         input.SetScreenSize(engine::Vec2(w, h));
         e.RunFrames(1);
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);

@@ -7,7 +7,6 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "TestEngine.h"
 
 namespace {
@@ -15,11 +14,9 @@ namespace {
 // The real gameplay scene with an audio system that keeps its record.
 struct Played {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings()};
-    engine::AudioSystem* audio = nullptr;
+    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
+    engine::AudioSystem* audio = e.GetSystem<engine::AudioSystem>();
     Played() {
-        e.AddSystem<engine::PhysicsWorld>();
-        audio = &e.AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::None);
         audio->KeepRecord(true);
         EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         e.RunFrames(3);

@@ -10,21 +10,17 @@
 #include "GameTestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "TestEngine.h"
 
 namespace {
 
 struct Showcase : ::testing::Test {
-    TestEngine e{GameTestSettings()};
+    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
     Showcase() {
-        e.AddSystem<engine::PhysicsWorld>();
-        if (!e.GetSystem<engine::UiSystem>()) e.AddSystem<engine::UiSystem>();
         e.Scenes().LoadScene("Showcase");
         e.RunFrames(1);
     }

@@ -25,8 +25,8 @@ struct Sounds {
              {"name": "Hum", "components": [{"type": "AudioSource", "id": 12, "fields": {"clip": "hum"}}]},
              {"name": "HitAgain", "components": [{"type": "AudioSource", "id": 13, "fields": {"clip": "hit", "volume": 0.1}}]})" +
                                                      extraTemplate + R"(]}]}]})");
-        e = std::make_unique<TestEngine>(GameTestSettings(content.Path()));
-        audio = &e->AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::None);
+        e = std::make_unique<TestEngine>(GameTestSettings(content.Path()), std::vector{engine::audio::Module()});
+        audio = e->GetSystem<engine::AudioSystem>();
         audio->KeepRecord(true);
         e->Assets().Add("hit", engine::AudioClip::FromSamples("hit", std::vector<int16_t>(22050, 100), 1, 44100));
         e->Assets().Add("hum", engine::AudioClip::FromSamples("hum", std::vector<int16_t>(44100, 100), 1, 44100));

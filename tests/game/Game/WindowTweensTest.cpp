@@ -6,10 +6,8 @@
 #include "Tarn/Animations/TweenAppendSequence.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UiSystem.h"
 #include "TestEngine.h"
 
 using Tarn::Animations::TweenAppendSequence;
@@ -23,11 +21,9 @@ engine::SceneObject* Find(engine::Engine& e, const std::string& name) {
 }
 
 struct GameplayScene : ::testing::Test {
-    TestEngine e{GameTestSettings()};
+    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
     GameplayScene() {
-        e.AddSystem<engine::PhysicsWorld>();
-        if (!e.GetSystem<engine::UiSystem>()) e.AddSystem<engine::UiSystem>();
         e.Scenes().LoadScene("Gameplay");
         e.RunFrames(3);
     }

@@ -4,7 +4,6 @@
 #include "Showcase/FeedbackShowcase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "TestEngine.h"
 
 using Showcase::FeedbackShowcase;
@@ -14,12 +13,10 @@ namespace {
 // The showcase scene as a developer opens it, with the audio system's record on.
 struct Opened {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings()};
-    engine::AudioSystem* audio = nullptr;
+    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
+    engine::AudioSystem* audio = e.GetSystem<engine::AudioSystem>();
     FeedbackShowcase* corner = nullptr;
     Opened() {
-        e.AddSystem<engine::PhysicsWorld>();
-        audio = &e.AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::None);
         audio->KeepRecord(true);
         EXPECT_NE(e.Scenes().LoadScene("Showcase"), nullptr);
         e.RunFrames(2);

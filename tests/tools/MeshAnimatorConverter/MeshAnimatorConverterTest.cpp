@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "TestEngine.h"
 
@@ -25,8 +24,7 @@ struct BakedEnemiesTest : ::testing::Test {
         RegisterGameTypes();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
-        engine = std::make_unique<TestEngine>(settings);
-        engine->AddSystem<engine::PhysicsWorld>();
+        engine = std::make_unique<TestEngine>(settings, std::vector{engine::physics::Module()});
     }
     std::shared_ptr<MeshAnimation> Load(const std::string& name) { return engine->Assets().Get<MeshAnimation>(name); }
     static engine::Vec3 Centre(const engine::Mesh& mesh) {

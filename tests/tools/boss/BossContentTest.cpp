@@ -16,7 +16,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/slicing/MeshSlicer.h"
 #include "TestEngine.h"
@@ -31,11 +30,7 @@ const char* const kColours[] = {"Red", "Purple", "Orange", "Blue", "Green", "Pin
 
 struct BossContent : ::testing::Test {
     engine::LogCapture log;
-    TestEngine engine{GameTestSettings()};
-    BossContent() {
-        engine.AddSystem<engine::PhysicsWorld>();
-        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
-    }
+    TestEngine engine{GameTestSettings(), GameplayModules()};
     template <class T> std::shared_ptr<T> Get(const std::string& name) {
         auto loaded = engine.Assets().Load(name);
         EXPECT_TRUE(loaded) << name << " does not load: " << (loaded ? "" : loaded.ErrorMessage());

@@ -21,7 +21,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
 #include "TestEngine.h"
@@ -60,9 +59,7 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
     size_t lastEnemies = 0;
     for (const Design& d : kLevels) {
         SCOPED_TRACE(d.scene);
-        TestEngine e(GameTestSettings());
-        e.AddSystem<engine::PhysicsWorld>();
-        engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
+        TestEngine e(GameTestSettings(), GameplayModules());
         auto catalogue = e.Assets().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
         ASSERT_TRUE(catalogue);
         ASSERT_EQ(catalogue->_levels.size(), std::size(kLevels));
@@ -148,9 +145,7 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
 TEST(LevelScenes, EveryBossCutscenePlaysToItsStopAndCutsTheBoss) {
     for (const Design& d : kLevels) {
         SCOPED_TRACE(d.scene);
-        TestEngine e(GameTestSettings());
-        e.AddSystem<engine::PhysicsWorld>();
-        engine::Assemble(e, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
+        TestEngine e(GameTestSettings(), GameplayModules());
         e.CreateObject("Controller").AddComponent<LevelController>();
         auto& brain = e.CreateObject("GameplayCamera").AddComponent<engine::CameraBrain>();
         engine::Scene* scene = e.Scenes().LoadScene(d.scene);

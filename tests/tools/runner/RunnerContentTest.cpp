@@ -17,7 +17,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "TestEngine.h"
 
@@ -121,8 +120,7 @@ namespace {
 struct RunnerTemplate : RunnerContent {
     test::TempDir dir;
     RunnerTemplate() {
-        engine.AddSystem<engine::PhysicsWorld>();
-        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
+        engine::Assemble(engine, GameplayModules());
         engine.Assets().AddRoot(dir.Path());
     }
 };

@@ -6,6 +6,7 @@
 #include "engine/io/ValidationContext.h"
 #include "engine/render/CameraRenderSettings.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -86,7 +87,16 @@ Ray Camera::ScreenPointToRay(const Vec2& screen) const {
     return ray;
 }
 
+void Camera::Enabled() {
+    if (Renderer* r = Renderer::Current()) r->CamerasChanged();
+}
+
+void Camera::Disabled() {
+    if (Renderer* r = Renderer::Current()) r->CamerasChanged();
+}
+
 std::vector<Camera*> Camera::AllCameras() {
+    if (Renderer* r = Renderer::Current()) return r->EnabledCameras();
     std::vector<Camera*> out;
     for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
         if (c->IsActiveAndEnabled()) out.push_back(c);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/io/ValidationContext.h"
 
 namespace engine {
@@ -195,6 +196,25 @@ void ParticleSystem::Validate(ValidationContext& context) {
     if (startLifetime.min <= 0 || startLifetime.max <= 0) context.Error("startLifetime", "must be > 0");
     if (maxParticles < 0) context.Error("maxParticles", "must not be negative");
     if (rateOverTime < 0) context.Error("rateOverTime", "must not be negative");
+}
+
+void ParticleSystem::CollectDraws(DrawCollector& draws) {
+    ImmediateGeometry geometry = draws.BeginGeometry(GeometryTexture::SoftDot);
+    const Quat rot = draws.ViewingCamera().Owner().Rotation();
+    const Vec3 right = rot * Vec3(1, 0, 0), up = rot * Vec3(0, 1, 0);
+    const bool local = simulationSpace == ParticleSpace::Local;
+    const Mat4& m = Owner().LocalToWorld();
+    for (const Particle& p : particles_) {
+        const Vec3 c = local ? Vec3(m * Vec4(p.position, 1.0f)) : p.position;
+        const float h = p.size * 0.5f;
+        const Vec4 cv = ToLinear(ParticleColorNow(p)).ToVec4();
+        const uint32_t base = static_cast<uint32_t>(geometry.vertices.size());
+        geometry.vertices.push_back({c + (-right - up) * h, cv, {0, 0}});
+        geometry.vertices.push_back({c + (-right + up) * h, cv, {0, 1}});
+        geometry.vertices.push_back({c + (right + up) * h, cv, {1, 1}});
+        geometry.vertices.push_back({c + (right - up) * h, cv, {1, 0}});
+        geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
 }
 
 } // namespace engine

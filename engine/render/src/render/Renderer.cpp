@@ -11,15 +11,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderSettings.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TrailRenderer.h"
 #include "engine/core/DriverAllocations.h"
+#include "render/RenderInternal.h"
+#include "render/RendererRegistry.h"
+#include "render/SceneList.h"
 #include "render/gl/RenderDevice.h"
 
 namespace engine {
@@ -48,7 +45,6 @@ Status FrameImage::SavePng(const std::string& path) const {
 // ---- Renderer ----
 
 namespace {
-uint64_t Key(ObjectId id) { return static_cast<uint64_t>(id.index) << 32 | id.generation; }
 
 struct Frustum {
     Vec4 planes[6];
@@ -75,7 +71,8 @@ struct Frustum {
 } // namespace
 
 Renderer::Renderer()
-    : defaultLit_(std::make_shared<Material>("Lit", Color::White())),
+    : lists_(std::make_unique<Lists>()),
+      defaultLit_(std::make_shared<Material>("Lit", Color::White())),
       defaultSprite_(std::make_shared<Material>("Sprite", Color::White())),
       defaultAdditive_(std::make_shared<Material>("Additive", Color::White())) {}
 
@@ -123,124 +120,169 @@ void Renderer::ReportFrameTime(double ms) {
     if (frameTimes_.size() > 240) frameTimes_.erase(frameTimes_.begin(), frameTimes_.begin() + 120);
 }
 
-void Renderer::Register(BaseRenderer& r) {
-    const uint64_t k = Key(r.Id());
-    if (index_.count(k)) return;
-    index_[k] = renderers_.size();
-    renderers_.emplace_back(&r);
+struct Renderer::Lists {
+    RendererRegistry renderers;
+    SceneList<Camera> cameras;
+    SceneList<Light> lights;
+    SceneList<RenderSettings> settings;
+};
+
+void Renderer::Register(BaseRenderer& r) { lists_->renderers.Add(r); }
+void Renderer::Unregister(BaseRenderer& r) { lists_->renderers.Remove(r); }
+size_t Renderer::RegisteredCount() const { return lists_->renderers.Count(); }
+size_t Renderer::RegisteredCount(RendererWork work) const { return lists_->renderers.CountDoing(work); }
+
+std::vector<Camera*> Renderer::EnabledCameras() {
+    std::vector<Camera*> out;
+    lists_->cameras.ForEachEnabled([&](Camera& c) {
+        out.push_back(&c);
+        return true;
+    });
+    return out;
 }
 
-void Renderer::Unregister(BaseRenderer& r) {
-    auto it = index_.find(Key(r.Id()));
-    if (it == index_.end()) return;
-    const size_t i = it->second;
-    index_.erase(it);
-    if (i + 1 != renderers_.size()) {
-        renderers_[i] = renderers_.back();
-        index_[Key(renderers_[i].Id())] = i;
-    }
-    renderers_.pop_back();
-}
+Light* Renderer::FirstLight() { return lists_->lights.FirstEnabled(); }
+RenderSettings* Renderer::FirstRenderSettings() { return lists_->settings.FirstEnabled(); }
+
+void Renderer::CamerasChanged() { lists_->cameras.Changed(); }
+void Renderer::LightsChanged() { lists_->lights.Changed(); }
+void Renderer::RenderSettingsChanged() { lists_->settings.Changed(); }
 
 void Renderer::Run(FramePhase, float dt) {
+    RendererRegistry& registry = lists_->renderers;
     if (!swept_) {
         // Renderers enabled before this system existed.
         swept_ = true;
         for (BaseRenderer* r : Engine::Current().FindObjectsOfType<BaseRenderer>())
-            if (r->IsActiveAndEnabled()) Register(*r);
+            if (r->IsActiveAndEnabled()) registry.Add(*r);
     }
-    // Drop entries whose component died without Disabled() reaching us.
-    for (size_t i = 0; i < renderers_.size();) {
-        if (!renderers_[i].Get()) {
-            index_.erase(Key(renderers_[i].Id()));
-            if (i + 1 != renderers_.size()) {
-                renderers_[i] = renderers_.back();
-                index_[Key(renderers_[i].Id())] = i;
-            }
-            renderers_.pop_back();
-        } else ++i;
-    }
+    registry.DropDestroyed();
     Simulate(dt);
     if (HasGraphics()) Draw();
     screenList_.Clear(); // also headless: the list holds one frame
 }
 
-void Renderer::Simulate(float dt) {
-    stats_.particles = 0;
-    for (auto& ref : renderers_) {
-        BaseRenderer* r = ref.Get();
-        if (!r || !r->IsActiveAndEnabled()) continue;
-        if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-            ps->Simulate(dt);
-            stats_.particles += ps->ParticleCount();
-        } else if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
-            tr->Sample(dt);
-        }
-    }
-}
-
 namespace {
-void AddParticles(RenderDevice& dev, const ParticleSystem& ps, const Camera& cam, DrawItem item, std::vector<DrawItem>& out) {
-    auto& v = dev.ImmediateVertices();
-    auto& idx = dev.ImmediateIndices();
-    item.firstIndex = static_cast<uint32_t>(idx.size());
-    const Quat rot = cam.Owner().Rotation();
-    const Vec3 right = rot * Vec3(1, 0, 0), up = rot * Vec3(0, 1, 0);
-    const bool local = ps.simulationSpace == ParticleSpace::Local;
-    const Mat4& m = ps.Owner().LocalToWorld();
-    for (const auto& p : ps.Particles()) {
-        const Vec3 c = local ? Vec3(m * Vec4(p.position, 1.0f)) : p.position;
-        const float h = p.size * 0.5f;
-        const Color col = ToLinear(ps.ParticleColorNow(p));
-        const Vec4 cv = col.ToVec4();
-        const uint32_t base = static_cast<uint32_t>(v.size());
-        v.push_back({c + (-right - up) * h, cv, {0, 0}});
-        v.push_back({c + (-right + up) * h, cv, {0, 1}});
-        v.push_back({c + (right + up) * h, cv, {1, 1}});
-        v.push_back({c + (right - up) * h, cv, {1, 0}});
-        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+// Calls visit on each member doing work that is enabled on an active object now. By index: a hook
+// that disables a renderer changes the list under the walk.
+template <class F> void ForEachDoing(RendererRegistry& registry, RendererWork work, F&& visit) {
+    const auto& members = registry.Doing(work);
+    for (size_t i = 0; i < members.size(); ++i) {
+        BaseRenderer* r = members[i].renderer.Get();
+        if (r && r->IsActiveAndEnabled()) visit(*r);
     }
-    item.indexCount = static_cast<uint32_t>(idx.size()) - item.firstIndex;
-    if (item.indexCount) out.push_back(item);
-}
-
-void AddTrail(RenderDevice& dev, const TrailRenderer& tr, const Camera& cam, DrawItem item, std::vector<DrawItem>& out) {
-    std::vector<Vec3> pts;
-    std::vector<float> ts;
-    const float life = std::max(tr.time, 1e-4f);
-    for (const auto& p : tr.Points()) {
-        pts.push_back(p.position);
-        ts.push_back(Clamp01(tr.AgeOf(p) / life));
-    }
-    if (tr.emitting && (pts.empty() || glm::distance(pts.back(), tr.Owner().Position()) > 1e-5f)) {
-        pts.push_back(tr.Owner().Position());
-        ts.push_back(0);
-    }
-    if (pts.size() < 2) return;
-    auto& v = dev.ImmediateVertices();
-    auto& idx = dev.ImmediateIndices();
-    item.firstIndex = static_cast<uint32_t>(idx.size());
-    const Vec3 eye = cam.Owner().Position();
-    const uint32_t base = static_cast<uint32_t>(v.size());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const Vec3 dir = i + 1 < pts.size() ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
-        Vec3 side = glm::cross(dir, eye - pts[i]);
-        const float len = glm::length(side);
-        side = len > 1e-8f ? side / len : Vec3(1, 0, 0);
-        const float hw = tr.WidthAt(ts[i]) * 0.5f;
-        const Vec4 c = ToLinear(tr.ColorAt(ts[i])).ToVec4();
-        const float u = static_cast<float>(i) / static_cast<float>(pts.size() - 1);
-        v.push_back({pts[i] - side * hw, c, {u, 0}});
-        v.push_back({pts[i] + side * hw, c, {u, 1}});
-    }
-    for (uint32_t i = 0; i + 1 < pts.size(); ++i) {
-        const uint32_t a = base + i * 2;
-        idx.insert(idx.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
-    }
-    item.indexCount = static_cast<uint32_t>(idx.size()) - item.firstIndex;
-    out.push_back(item);
 }
 } // namespace
+
+void Renderer::Simulate(float dt) {
+    stats_.particles = 0;
+    ForEachDoing(lists_->renderers, kSimulates, [&](BaseRenderer& r) { r.Simulate(dt, stats_); });
+}
+
+// What the renderers hand over for one camera, made into the device's draw items.
+class Renderer::Collector final : public DrawCollector {
+public:
+    Collector(RenderDevice& device, const Renderer& renderer, std::vector<DrawItem>& items)
+        : dev_(device), system_(renderer), items_(items) {}
+
+    void BeginCamera(const Camera& camera) {
+        camera_ = &camera;
+        items_.clear();
+        dev_.ClearImmediate();
+    }
+    void BeginRenderer(BaseRenderer& r, float distance) {
+        renderer_ = &r;
+        distance_ = distance;
+    }
+    // Closes the renderer's open geometry, if any: kept when it has triangles.
+    void EndRenderer() {
+        if (!open_) return;
+        open_ = false;
+        geometry_.indexCount = static_cast<uint32_t>(dev_.ImmediateIndices().size()) - geometry_.firstIndex;
+        if (geometry_.indexCount) items_.push_back(geometry_);
+    }
+
+    const Camera& ViewingCamera() const override { return *camera_; }
+
+    void AddMesh(const std::shared_ptr<Mesh>& mesh, FallbackMaterial fallback, const Texture* texture,
+                 const std::shared_ptr<Mesh>& streams) override {
+        EndRenderer();
+        const GLuint tex = dev_.TextureOf(texture);
+        const GpuMesh* gm = dev_.Upload(mesh);
+        if (!gm) return;
+        GLuint vao = gm->vao;
+        if (streams) {
+            if (GLuint sv = dev_.StreamsVao(Key(renderer_->Id()), *gm, *mesh, streams)) vao = sv;
+        }
+        const Mat4& model = renderer_->Owner().LocalToWorld();
+        for (size_t s = 0; s < gm->submeshes.size(); ++s) {
+            if (gm->submeshes[s].second == 0) continue;
+            const Material* mat = renderer_->MaterialAt(s);
+            if (!mat) mat = system_.Fallback(fallback);
+            DrawItem it = MakeItem(*mat, tex);
+            it.vao = vao;
+            it.firstIndex = gm->submeshes[s].first;
+            it.indexCount = gm->submeshes[s].second;
+            it.model = model;
+            it.distance = distance_;
+            it.sortKey = static_cast<uint64_t>(it.shader) << 56 | static_cast<uint64_t>(MaterialId(mat) & 0xffffu) << 40 |
+                         static_cast<uint64_t>(it.texture & 0xffu) << 32 | static_cast<uint64_t>(vao & 0xfffffu) << 12 |
+                         (s & 0xfffu);
+            items_.push_back(it);
+        }
+    }
+
+    ImmediateGeometry BeginGeometry(GeometryTexture texture) override {
+        EndRenderer();
+        const Material* mat = renderer_->MaterialAt(0);
+        if (!mat) mat = system_.Fallback(FallbackMaterial::Additive);
+        geometry_ = MakeItem(*mat, texture == GeometryTexture::SoftDot ? dev_.ParticleTexture() : dev_.WhiteTexture());
+        geometry_.immediate = true;
+        geometry_.doubleSided = true;
+        geometry_.distance = distance_;
+        geometry_.sortKey = static_cast<uint64_t>(geometry_.shader) << 56 | static_cast<uint64_t>(MaterialId(mat)) << 32;
+        geometry_.firstIndex = static_cast<uint32_t>(dev_.ImmediateIndices().size());
+        open_ = true;
+        return {dev_.ImmediateVertices(), dev_.ImmediateIndices()};
+    }
+
+private:
+    DrawItem MakeItem(const Material& mat, GLuint texture) {
+        DrawItem it;
+        it.material = &mat;
+        it.shader = mat.Shader();
+        it.queue = mat.RenderQueueValue();
+        it.doubleSided = mat.doubleSided;
+        it.color = ToLinear(mat.color).ToVec4();
+        const Texture* tex = mat.texture.Get();
+        it.texture = tex ? dev_.TextureOf(tex) : texture;
+        return it;
+    }
+    // Materials are numbered in the order the frame meets them (the sort keys hold the number).
+    uint32_t MaterialId(const Material* m) {
+        auto [it, inserted] = materialIds_.emplace(m, static_cast<uint32_t>(materialIds_.size()));
+        return it->second;
+    }
+
+    RenderDevice& dev_;
+    const Renderer& system_;
+    std::vector<DrawItem>& items_;
+    std::unordered_map<const Material*, uint32_t> materialIds_;
+    const Camera* camera_ = nullptr;
+    BaseRenderer* renderer_ = nullptr;
+    float distance_ = 0;
+    DrawItem geometry_;
+    bool open_ = false;
+};
+
+const Material* Renderer::Fallback(FallbackMaterial kind) const {
+    switch (kind) {
+    case FallbackMaterial::Sprite: return defaultSprite_.get();
+    case FallbackMaterial::Additive: return defaultAdditive_.get();
+    case FallbackMaterial::Lit: break;
+    }
+    return defaultLit_.get();
+}
 
 void Renderer::Draw() {
     // Inside the driver's draw calls llvmpipe compiles and caches shader variants for good.
@@ -254,26 +296,17 @@ void Renderer::Draw() {
     stats.particles = stats_.particles;
     stats.frameMs = stats_.frameMs;
 
-    const Material* defaultLit = defaultLit_.get();
-    const Material* defaultSprite = defaultSprite_.get();
-    const Material* defaultAdditive = defaultAdditive_.get();
-
-    // Once per frame: skinning and sprite meshes.
-    for (auto& ref : renderers_) {
-        BaseRenderer* r = ref.Get();
-        if (!r || !r->IsActiveAndEnabled()) continue;
-        if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) sk->Update();
-        else if (auto* sp = dynamic_cast<SpriteRenderer*>(r)) sp->BuildMesh();
-    }
+    // Once per frame, before any camera: skinning and sprite meshes.
+    ForEachDoing(lists_->renderers, kPrepares, [](BaseRenderer& r) { r.Prepare(); });
 
     FrameLighting lighting;
-    if (Light* light = Light::Main()) {
+    if (Light* light = FirstLight()) {
         lighting.lightDirection = light->Direction();
         const Color c = ToLinear(light->color);
         lighting.lightColor = Vec3(c.r, c.g, c.b) * light->intensity;
     }
     const RenderSettings defaults;
-    const RenderSettings* rs = RenderSettings::Active();
+    const RenderSettings* rs = FirstRenderSettings();
     if (!rs) rs = &defaults;
     const Color amb = ToLinear(rs->ambientLight);
     lighting.ambient = {amb.r, amb.g, amb.b};
@@ -284,32 +317,16 @@ void Renderer::Draw() {
         lighting.fogColor = {fc.r, fc.g, fc.b};
     }
 
-    std::unordered_map<const Material*, uint32_t> materialIds;
-    auto materialId = [&](const Material* m) {
-        auto [it, inserted] = materialIds.emplace(m, static_cast<uint32_t>(materialIds.size()));
-        return it->second;
-    };
-    auto makeItem = [&](const Material* mat, GLuint texture) {
-        DrawItem it;
-        it.material = mat;
-        it.shader = mat->Shader();
-        it.queue = mat->RenderQueueValue();
-        it.doubleSided = mat->doubleSided;
-        it.color = ToLinear(mat->color).ToVec4();
-        const Texture* tex = mat->texture.Get();
-        it.texture = tex ? dev.TextureOf(tex) : texture;
-        return it;
-    };
-
     std::vector<DrawItem> items;
+    Collector collector(dev, *this, items);
     auto drawCamera = [&](Camera& cam, bool clearColor, bool clearDepth) {
         ++stats.cameras;
-        items.clear();
-        dev.ClearImmediate();
+        collector.BeginCamera(cam);
         const Frustum frustum(cam.ViewProjectionMatrix());
         const Vec3 camPos = cam.Owner().Position(), camFwd = cam.Owner().Forward();
-        for (auto& ref : renderers_) {
-            BaseRenderer* r = ref.Get();
+        const auto& renderers = lists_->renderers.All();
+        for (size_t i = 0; i < renderers.size(); ++i) {
+            BaseRenderer* r = renderers[i].Get();
             if (!r || !r->IsActiveAndEnabled()) continue;
             if (!cam.DrawsLayer(r->Owner().Layer())) continue;
             const Bounds wb = r->WorldBounds();
@@ -318,69 +335,15 @@ void Renderer::Draw() {
                 continue;
             }
             ++stats.visibleRenderers;
-            const float dist = glm::dot(wb.center - camPos, camFwd);
-            std::shared_ptr<Mesh> mesh;
-            std::shared_ptr<Mesh> streams;
-            GLuint texture = dev.WhiteTexture();
-            const Material* fallback = defaultLit;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-                if (MeshFilter* f = mr->Filter()) mesh = f->SharedMesh();
-                streams = mr->AdditionalVertexStreams();
-            } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-                mesh = sk->SkinnedMesh();
-            } else if (auto* sp = dynamic_cast<SpriteRenderer*>(r)) {
-                mesh = sp->BuildMesh();
-                fallback = defaultSprite;
-                if (const Sprite* s = sp->sprite.Get()) texture = dev.TextureOf(s->texture.Get());
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-                const Material* mat = r->MaterialAt(0);
-                if (!mat) mat = defaultAdditive;
-                DrawItem it = makeItem(mat, dev.ParticleTexture());
-                it.immediate = true;
-                it.doubleSided = true;
-                it.distance = dist;
-                it.sortKey = static_cast<uint64_t>(it.shader) << 56 | static_cast<uint64_t>(materialId(mat)) << 32;
-                AddParticles(dev, *ps, cam, it, items);
-                continue;
-            } else if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
-                const Material* mat = r->MaterialAt(0);
-                if (!mat) mat = defaultAdditive;
-                DrawItem it = makeItem(mat, texture);
-                it.immediate = true;
-                it.doubleSided = true;
-                it.distance = dist;
-                it.sortKey = static_cast<uint64_t>(it.shader) << 56 | static_cast<uint64_t>(materialId(mat)) << 32;
-                AddTrail(dev, *tr, cam, it, items);
-                continue;
-            }
-            const GpuMesh* gm = dev.Upload(mesh);
-            if (!gm) continue;
-            GLuint vao = gm->vao;
-            if (streams) {
-                if (GLuint sv = dev.StreamsVao(Key(r->Id()), *gm, *mesh, streams)) vao = sv;
-            }
-            const Mat4& model = r->Owner().LocalToWorld();
-            for (size_t s = 0; s < gm->submeshes.size(); ++s) {
-                if (gm->submeshes[s].second == 0) continue;
-                const Material* mat = r->MaterialAt(s);
-                if (!mat) mat = fallback;
-                DrawItem it = makeItem(mat, texture);
-                it.vao = vao;
-                it.firstIndex = gm->submeshes[s].first;
-                it.indexCount = gm->submeshes[s].second;
-                it.model = model;
-                it.distance = dist;
-                it.sortKey = static_cast<uint64_t>(it.shader) << 56 | static_cast<uint64_t>(materialId(mat) & 0xffffu) << 40 |
-                             static_cast<uint64_t>(it.texture & 0xffu) << 32 | static_cast<uint64_t>(vao & 0xfffffu) << 12 |
-                             (s & 0xfffu);
-                items.push_back(it);
-            }
+            collector.BeginRenderer(*r, glm::dot(wb.center - camPos, camFwd));
+            r->CollectDraws(collector);
+            collector.EndRenderer();
         }
         dev.DrawCamera(cam, clearColor, clearDepth, cam.backgroundColor, items, lighting, stats);
     };
 
     std::vector<Camera*> bases;
-    for (Camera* c : Camera::AllCameras()) {
+    for (Camera* c : EnabledCameras()) {
         const auto* s = c->GetComponent<CameraRenderSettings>();
         if (!s || s->renderType == CameraRenderType::Base) bases.push_back(c);
     }

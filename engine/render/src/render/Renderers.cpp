@@ -46,6 +46,11 @@ Bounds MeshRenderer::WorldBounds() const {
     return TransformBounds(m->bounds, Owner().LocalToWorld());
 }
 
+void MeshRenderer::CollectDraws(DrawCollector& draws) {
+    const MeshFilter* f = Filter();
+    draws.AddMesh(f ? f->SharedMesh() : nullptr, FallbackMaterial::Lit, nullptr, additionalVertexStreams_);
+}
+
 // ---- SkinnedMeshRenderer ----
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
@@ -132,6 +137,8 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
     if (!m) return {Owner().Position(), Vec3(0)};
     return TransformBounds(m->bounds, Owner().LocalToWorld());
 }
+
+void SkinnedMeshRenderer::CollectDraws(DrawCollector& draws) { draws.AddMesh(skinned_, FallbackMaterial::Lit); }
 
 // ---- SpriteRenderer ----
 
@@ -241,6 +248,12 @@ Bounds SpriteRenderer::WorldBounds() const {
     const Vec2 lo = -pivot * drawn;
     const Bounds local = Bounds::FromMinMax(Vec3(lo, 0), Vec3(lo + drawn, 0));
     return TransformBounds(local, Owner().LocalToWorld());
+}
+
+void SpriteRenderer::CollectDraws(DrawCollector& draws) {
+    const std::shared_ptr<Mesh>& mesh = BuildMesh();
+    const Sprite* s = sprite.Get();
+    draws.AddMesh(mesh, FallbackMaterial::Sprite, s ? s->texture.Get() : nullptr);
 }
 
 } // namespace engine

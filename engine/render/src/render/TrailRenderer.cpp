@@ -1,6 +1,7 @@
 #include "engine/render/TrailRenderer.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -46,6 +47,39 @@ Bounds TrailRenderer::WorldBounds() const {
     b.Encapsulate(Owner().Position());
     b.extents += Vec3(std::abs(widthMultiplier) * 0.5f);
     return b;
+}
+
+void TrailRenderer::CollectDraws(DrawCollector& draws) {
+    ImmediateGeometry geometry = draws.BeginGeometry(GeometryTexture::White);
+    std::vector<Vec3> pts;
+    std::vector<float> ts;
+    const float life = std::max(time, 1e-4f);
+    for (const Point& p : points_) {
+        pts.push_back(p.position);
+        ts.push_back(Clamp01(AgeOf(p) / life));
+    }
+    if (emitting && (pts.empty() || glm::distance(pts.back(), Owner().Position()) > 1e-5f)) {
+        pts.push_back(Owner().Position());
+        ts.push_back(0);
+    }
+    if (pts.size() < 2) return;
+    const Vec3 eye = draws.ViewingCamera().Owner().Position();
+    const uint32_t base = static_cast<uint32_t>(geometry.vertices.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Vec3 dir = i + 1 < pts.size() ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
+        Vec3 side = glm::cross(dir, eye - pts[i]);
+        const float len = glm::length(side);
+        side = len > 1e-8f ? side / len : Vec3(1, 0, 0);
+        const float hw = WidthAt(ts[i]) * 0.5f;
+        const Vec4 c = ToLinear(ColorAt(ts[i])).ToVec4();
+        const float u = static_cast<float>(i) / static_cast<float>(pts.size() - 1);
+        geometry.vertices.push_back({pts[i] - side * hw, c, {u, 0}});
+        geometry.vertices.push_back({pts[i] + side * hw, c, {u, 1}});
+    }
+    for (uint32_t i = 0; i + 1 < pts.size(); ++i) {
+        const uint32_t a = base + i * 2;
+        geometry.indices.insert(geometry.indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
 }
 
 } // namespace engine

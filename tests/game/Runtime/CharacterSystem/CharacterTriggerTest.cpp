@@ -7,7 +7,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/io/ValidationContext.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "TestEngine.h"
 
 using Bladeway::Runtime::CharacterSystem::CharacterTrigger;
@@ -18,12 +17,11 @@ namespace {
 
 struct TriggerFixture : ::testing::Test {
     engine::LogCapture quiet;
-    TestEngine engine;
+    TestEngine engine{{}, {engine::physics::Module()}};
     CharacterTrigger* volume = nullptr;
     std::vector<ICutable*> reported;
 
     TriggerFixture() {
-        engine.AddSystem<engine::PhysicsWorld>();
         engine::SceneObject& runner = engine.CreateObject("Runner");
         runner.AddComponent<engine::CharacterController>();
         engine::SceneObject& v = engine.CreateObject("Volume", &runner);

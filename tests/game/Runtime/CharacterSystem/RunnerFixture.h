@@ -77,7 +77,7 @@ inline std::shared_ptr<engine::AnimatorController> RunnerStates() {
 struct RunnerFixture : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
-    TestEngine engine;
+    TestEngine engine{{}, {engine::physics::Module()}};
     Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     LevelController* levelController = nullptr;
     Bladeway::Runtime::LevelSystem::Level* level = nullptr;
@@ -92,7 +92,6 @@ struct RunnerFixture : ::testing::Test {
     std::vector<engine::TrailRenderer*> trails;
 
     RunnerFixture() {
-        engine.AddSystem<engine::PhysicsWorld>();
         engine::SceneObject& managers = engine.CreateObject("Managers");
         levelController = &managers.AddComponent<LevelController>();
         inputManager = &managers.AddComponent<Tarn::InputSystem::InputManager>();

@@ -11,7 +11,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "TestEngine.h"
@@ -36,8 +35,7 @@ struct CutableCharacterTest : ::testing::Test {
         RegisterPluginStandIns();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
-        engine = std::make_unique<TestEngine>(settings);
-        engine->AddSystem<engine::PhysicsWorld>();
+        engine = std::make_unique<TestEngine>(settings, std::vector{engine::physics::Module()});
         controller = &engine->CreateObject("LevelController").AddComponent<LevelController>();
     }
     CutableCharacter& Enemy(float x = 0) {

@@ -1,14 +1,12 @@
 #include "GameTestEngine.h"
 #include "Tarn/InputSystem/BackgroundController.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "TestEngine.h"
 
 using namespace Tarn::InputSystem;
 
 namespace {
 struct Rig {
-    TestEngine e{GameTestSettings()};
-    engine::PhysicsWorld& physics = e.AddSystem<engine::PhysicsWorld>();
+    TestEngine e{GameTestSettings(), {engine::physics::Module()}};
     engine::SceneObject& cameraObj = e.CreateObject("GameplayCamera");
     engine::Camera* camera = nullptr;
     engine::SceneObject* surface = nullptr;

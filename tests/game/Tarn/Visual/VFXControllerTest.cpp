@@ -2,7 +2,6 @@
 #include "Tarn/Visual/PlacingConfetti.h"
 #include "Tarn/Visual/VFXController.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Screen.h"
 #include "TestEngine.h"
 
 using Tarn::Visual::VFX;
@@ -114,8 +113,7 @@ TEST(VFXController, TwoTemplatesOfOneTypeAreReportedOnceAtLoad) {
 }
 
 TEST(PlacingConfetti, EmittersArePlacedFromTheScreenEdgesAtTheNearPlane) {
-    TestEngine e{GameTestSettings()};
-    e.AddSystem<engine::Screen>(1080, 1920);
+    TestEngine e{GameTestSettings(), {engine::platform::Module()}}; // a 1080x1920 screen
     engine::SceneObject& camObject = e.CreateObject("Camera");
     camObject.SetPosition(engine::Vec3(0, 7, -9));
     camObject.SetEulerAngles(engine::Vec3(35, 0, 0));

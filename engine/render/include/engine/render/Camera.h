@@ -61,13 +61,16 @@ public:
     Ray ScreenPointToRay(const Vec2& screen) const;
     Ray ScreenPointToRay(const Vec3& screen) const { return ScreenPointToRay(Vec2(screen)); }
 
-    // Enabled cameras on active objects, in the order they were enabled.
+    // Enabled cameras on active objects, in scene order.
     static std::vector<Camera*> AllCameras();
     // The first enabled base camera of lowest depth, or null.
     static Camera* Main();
 
     void Fields(FieldVisitor& f) override;
     void Validate(ValidationContext& context) override;
+    // Tell the Renderer that the set of enabled cameras changed.
+    void Enabled() override;
+    void Disabled() override;
 
 private:
     float aspectOverride_ = 0;

@@ -18,6 +18,10 @@ public:
     Vec3 Direction() const;
     static Light* Main();
 
+    // Tell the Renderer that the set of enabled lights changed.
+    void Enabled() override;
+    void Disabled() override;
+
     void Fields(FieldVisitor& f) override {
         f("type", type);
         f("color", color);

@@ -23,6 +23,7 @@ public:
 
     MeshFilter* Filter() const;
     Bounds WorldBounds() const override;
+    void CollectDraws(DrawCollector& draws) override;
 
     void Fields(FieldVisitor& f) override { f("materials", materials); }
 

@@ -53,6 +53,8 @@ enum class ParticleSpace { Local = 0, World = 1 };
 // system each frame (also headless), with the "particles" random stream.
 class ParticleSystem final : public BaseRenderer {
 public:
+    ParticleSystem() : BaseRenderer(kSimulates) {}
+
     float duration = 5;
     bool looping = true;
     bool playOnAwake = true;
@@ -100,7 +102,13 @@ public:
 
     // Advances the simulation by dt seconds (the Renderer calls it once per frame).
     void Simulate(float dt);
+    void Simulate(float dt, RenderStats& stats) override {
+        Simulate(dt);
+        stats.particles += ParticleCount();
+    }
     Bounds WorldBounds() const override;
+    // Camera-facing quads, one per live particle.
+    void CollectDraws(DrawCollector& draws) override;
 
     void Created() override;
     void Fields(FieldVisitor& f) override;

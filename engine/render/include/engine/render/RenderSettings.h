@@ -23,6 +23,10 @@ public:
 
     static RenderSettings* Active();
 
+    // Tell the Renderer that the set of enabled settings changed.
+    void Enabled() override;
+    void Disabled() override;
+
     void Fields(FieldVisitor& f) override {
         f("ambientLight", ambientLight);
         f("fog", fog);

@@ -2,39 +2,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Result.h"
+#include "engine/render/BaseRenderer.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/ScreenDrawList.h"
 
 namespace engine {
 
-class BaseRenderer;
 class Camera;
+class Light;
 class Material;
 class PlatformBackend;
 class RenderDevice;
-
-// Figures of the last rendered frame.
-struct RenderStats {
-    int cameras = 0;
-    int visibleRenderers = 0;
-    int culledRenderers = 0;
-    int drawCalls = 0;
-    int instancedDraws = 0; // draw calls that drew more than one renderer
-    int triangles = 0;
-    int particles = 0;
-    // CPU milliseconds of the renderer's own submission: culling, sorting, uniform and buffer
-    // updates and draw calls (no swap, no finish).
-    double submissionMs = 0;
-    // The part of submissionMs spent inside the driver's draw calls. On a software rasteriser
-    // (Mesa llvmpipe) vertex shading runs there, on the calling thread; on a GPU it is small.
-    double drawCallMs = 0;
-    double frameMs = 0; // the whole engine frame, as measured by the caller (overlay)
-};
+class RenderSettings;
 
 // A frame read back from the GPU: RGBA8, rows bottom to top, sRGB values as shown.
 struct FrameImage {
@@ -46,12 +30,15 @@ struct FrameImage {
     Status SavePng(const std::string& path) const;
 };
 
-// The renderer system (FramePhase::Render). Each frame it advances particle systems and trails
-// (also headless, so their logic and bounds work without graphics), and, when a graphics backend
-// is attached, skins skinned meshes, culls by layer and view, sorts (opaque front to back by
-// material and mesh, transparent back to front), batches renderers that share mesh and material
-// into instanced draws, and draws every base camera in depth order with its overlay stack, in
-// linear space into an sRGB target, then shows it (with the frame-time overlay when enabled).
+// The renderer system (FramePhase::Render). Each frame it lets the renderers that simulate
+// (particle systems, trails) advance, also headless, so their logic and bounds work without
+// graphics; when a graphics backend is attached it lets the renderers that prepare get ready
+// (skinning, sprite meshes), culls by layer and view, collects what each visible renderer draws,
+// sorts (opaque front to back by material and mesh, transparent back to front), batches renderers
+// that share mesh and material into instanced draws, and draws every base camera in depth order
+// with its overlay stack, in linear space into an sRGB target, then shows it (with the frame-time
+// overlay when enabled). The renderers take part through their BaseRenderer hooks; the system
+// walks only the enabled renderers of the work it does (see docs/rendering.md).
 class Renderer final : public EngineSystem {
 public:
     Renderer();
@@ -83,7 +70,19 @@ public:
     // Renderers register while enabled.
     void Register(BaseRenderer& r);
     void Unregister(BaseRenderer& r);
-    size_t RegisteredCount() const { return renderers_.size(); }
+    size_t RegisteredCount() const;
+    // The registered renderers doing one kind of work (a RendererWork bit).
+    size_t RegisteredCount(RendererWork work) const;
+
+    // The enabled cameras, the first enabled light and render settings of active objects, in scene
+    // order. Each is a search of the scene remembered until a component of its type is enabled or
+    // disabled (the components say so through the calls below).
+    std::vector<Camera*> EnabledCameras();
+    Light* FirstLight();
+    RenderSettings* FirstRenderSettings();
+    void CamerasChanged();
+    void LightsChanged();
+    void RenderSettingsChanged();
 
     int Order() const override { return 0; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Render; }
@@ -93,10 +92,12 @@ public:
     static Renderer* Current();
 
 private:
+    struct Lists;
+    class Collector;
     void Simulate(float dt);
     void Draw();
-    std::vector<Ref<BaseRenderer>> renderers_;
-    std::unordered_map<uint64_t, size_t> index_; // renderer id -> slot in renderers_
+    const Material* Fallback(FallbackMaterial kind) const;
+    std::unique_ptr<Lists> lists_;
     std::unique_ptr<RenderDevice> device_;
     PlatformBackend* backend_ = nullptr;
     // What renderers without materials draw with.

@@ -15,6 +15,8 @@ namespace engine {
 // follow the deformed vertices). Animation moves the bone objects; nothing else is needed.
 class SkinnedMeshRenderer final : public BaseRenderer {
 public:
+    SkinnedMeshRenderer() : BaseRenderer(kPrepares) {}
+
     AssetRef<Mesh> sharedMesh;
     std::vector<Ref<SceneObject>> bones;
     Ref<SceneObject> rootBone;
@@ -28,6 +30,8 @@ public:
     // Skins now when the bones moved since the last call; returns the result (null without mesh).
     Mesh* Update();
     Bounds WorldBounds() const override;
+    void Prepare() override { Update(); }
+    void CollectDraws(DrawCollector& draws) override;
 
     void Fields(FieldVisitor& f) override {
         f("sharedMesh", sharedMesh);

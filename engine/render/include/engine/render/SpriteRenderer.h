@@ -18,6 +18,8 @@ enum class SpriteDrawMode {
 // tinted by color (sRGB), with the "Sprite" shader unless materials[0] names another material.
 class SpriteRenderer final : public BaseRenderer {
 public:
+    SpriteRenderer() : BaseRenderer(kPrepares) {}
+
     AssetRef<Sprite> sprite;
     Color color = Color::White();
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
@@ -30,6 +32,8 @@ public:
     // The quad mesh (rebuilt when the sprite, mode, size, colour or flips changed).
     const std::shared_ptr<Mesh>& BuildMesh();
     Bounds WorldBounds() const override;
+    void Prepare() override { BuildMesh(); }
+    void CollectDraws(DrawCollector& draws) override;
 
     void Fields(FieldVisitor& f) override {
         f("sprite", sprite);

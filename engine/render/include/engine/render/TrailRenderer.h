@@ -20,6 +20,8 @@ struct WidthKey {
 // white material. Sampled by the Renderer system each frame, also headless.
 class TrailRenderer final : public BaseRenderer {
 public:
+    TrailRenderer() : BaseRenderer(kSimulates) {}
+
     float time = 5;
     float widthMultiplier = 1;
     std::vector<WidthKey> widthCurve;
@@ -44,7 +46,10 @@ public:
 
     // Records the object's position and drops old points (the Renderer calls it once per frame).
     void Sample(float dt);
+    void Simulate(float dt, RenderStats&) override { Sample(dt); }
     Bounds WorldBounds() const override;
+    // A camera-facing ribbon through the points and the object.
+    void CollectDraws(DrawCollector& draws) override;
 
     void Fields(FieldVisitor& f) override {
         f("time", time);

@@ -93,11 +93,6 @@ public:
     GLuint ParticleTexture() const { return particle_; }
 
     // Immediate geometry (particles, trails, overlay) of the current camera: world positions.
-    struct ImmediateVertex {
-        Vec3 position;
-        Vec4 color; // linear
-        Vec2 uv;
-    };
     std::vector<ImmediateVertex>& ImmediateVertices() { return immVerts_; }
     std::vector<uint32_t>& ImmediateIndices() { return immIdx_; }
     void ClearImmediate() { immVerts_.clear(); immIdx_.clear(); }
