@@ -148,8 +148,11 @@ TEST(LevelScenes, EveryBossCutscenePlaysToItsStopAndCutsTheBoss) {
         TestEngine e(GameTestSettings(), GameplayModules());
         e.CreateObject("Controller").AddComponent<LevelController>();
         auto& brain = e.CreateObject("GameplayCamera").AddComponent<engine::CameraBrain>();
+        // Without the gameplay scene the level finds no camera of its own; the test binds one below.
+        engine::LogCapture log;
         engine::Scene* scene = e.Scenes().LoadScene(d.scene);
         ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << ::testing::PrintToString(log.Lines());
         engine::PlayableDirector* director = scene->FindComponent<Level>()->bossCutscene.Get();
         ASSERT_TRUE(director);
         auto* boss = scene->FindObject(std::string("Level/") + d.boss)->GetComponent<Bladeway::Runtime::CutableSystem::CutableBoss>();
