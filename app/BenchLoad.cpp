@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include <time.h>
+
 #include "BenchOptions.h"
 #include "BenchRun.h"
 #include "Game/LevelController.h"
@@ -48,6 +50,14 @@ const LevelsSetting* LargestLevel(engine::Engine& engine, const LevelsData& cata
     return best;
 }
 
+// This thread's CPU time in milliseconds: a set-up's own work, without the time the machine gave
+// to other processes meanwhile.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -71,8 +81,14 @@ public:
         if (inFlight_) {
             inFlight_ = false;
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
-            if (done_ == 0) firstMs_ = ms;
-            else if (static_cast<int>(times_.size()) < timed_) times_.push_back(ms);
+            const double cpuMs = ThreadCpuMs() - startCpuMs_;
+            if (done_ == 0) {
+                firstMs_ = ms;
+                firstCpuMs_ = cpuMs;
+            } else if (static_cast<int>(times_.size()) < timed_) {
+                times_.push_back(ms);
+                cpuTimes_.push_back(cpuMs);
+            }
             if (++done_ == 1) rssFirst_ = ResidentKb();
             if (done_ >= setups_) {
                 rssLast_ = ResidentKb();
@@ -82,6 +98,7 @@ public:
         waited_ = 0;
         inFlight_ = true;
         start_ = Clock::now();
+        startCpuMs_ = ThreadCpuMs();
         controller->SetUpLevel(*level_);
         return false;
     }
@@ -96,10 +113,11 @@ public:
             return 1;
         }
         const double growth = rssFirst_ > 0 ? 100.0 * static_cast<double>(rssLast_ - rssFirst_) / static_cast<double>(rssFirst_) : 0;
-        std::printf("load level=%s setups=%d first_ms=%.3f p50_ms=%.3f max_ms=%.3f rss_first_kb=%ld rss_last_kb=%ld "
-                    "rss_growth_pct=%.2f\n",
+        std::printf("load level=%s setups=%d first_ms=%.3f p50_ms=%.3f max_ms=%.3f first_cpu_ms=%.3f p50_cpu_ms=%.3f "
+                    "rss_first_kb=%ld rss_last_kb=%ld rss_growth_pct=%.2f\n",
                     level_->sceneName.c_str(), done_, firstMs_, Quantile(times_, 0.5),
-                    times_.empty() ? 0 : *std::max_element(times_.begin(), times_.end()), rssFirst_, rssLast_, growth);
+                    times_.empty() ? 0 : *std::max_element(times_.begin(), times_.end()), firstCpuMs_,
+                    Quantile(cpuTimes_, 0.5), rssFirst_, rssLast_, growth);
         return 0;
     }
 
@@ -115,9 +133,10 @@ private:
     int setups_, timed_;
     std::shared_ptr<LevelsData> catalogue_;
     const LevelsSetting* level_ = nullptr;
-    std::vector<double> times_;
+    std::vector<double> times_, cpuTimes_;
     Clock::time_point start_{};
-    double firstMs_ = 0;
+    double startCpuMs_ = 0;
+    double firstMs_ = 0, firstCpuMs_ = 0;
     bool inFlight_ = false;
     int done_ = 0;
     int waited_ = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@ namespace bladeway_app {
 // The program's command line, as documented in docs/cli.md.
 struct Options {
     bool help = false;
+    // When the program started (the first thing main does): the profile's first frame counts from it.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     bool headless = false;
     bool autoplay = false;
     bool watch = false;              // reload changed content files at every level set-up

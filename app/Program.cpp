@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "ApplicationSettings.h"
 #include "Autoplay.h"
@@ -130,15 +131,21 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     Autoplay autoplay(o.autoplay, o.levels);
     if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay.ReportLevels();
     SaveNotice saveNotice(engine);
+    std::optional<std::chrono::steady_clock::time_point> firstFrameEnd;
     // Checked before every frame: the bot plays between frames as a player would.
     const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&] {
+        if (!firstFrameEnd && engine.FrameIndex() > 0) firstFrameEnd = std::chrono::steady_clock::now();
         autoplay.AfterFrame();
         saveNotice.AfterFrame();
         const bool hookDone = hooks.afterFrame && hooks.afterFrame(engine);
         return g_interrupted != 0 || autoplay.Done() || hookDone;
     });
     engine.SetProfile(nullptr);
-    if (profile == &ownProfile) std::printf("%s\n", ownProfile.Summary().c_str());
+    if (profile == &ownProfile) {
+        const double firstFrameMs =
+            firstFrameEnd ? std::chrono::duration<double, std::milli>(*firstFrameEnd - o.started).count() : 0;
+        std::printf("%s first_frame_ms=%.2f\n", ownProfile.Summary().c_str(), firstFrameMs);
+    }
     engine.Shutdown();
     // A quit waits for the last commit; a run whose progress could not be saved fails.
     engine.Prefs().WaitForCommits();

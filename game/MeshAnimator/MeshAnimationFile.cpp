@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <type_traits>
 
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/ContentLimits.h"
@@ -37,23 +37,37 @@ private:
     std::vector<char>& out_;
 };
 
+// Reads the file in order straight into its destinations (no copy of the whole file).
 class Reader {
 public:
-    Reader(const std::vector<char>& data) : data_(data) {}
+    // False when the file cannot be opened.
+    bool Open(const std::string& path) {
+        in_.open(path, std::ios::binary | std::ios::ate);
+        if (!in_) return false;
+        const std::streamoff size = in_.tellg();
+        in_.seekg(0);
+        size_ = size > 0 ? static_cast<uint64_t>(size) : 0;
+        return static_cast<bool>(in_);
+    }
     bool Bytes(void* dst, size_t size) {
-        if (size > data_.size() - pos_) return false;
-        std::memcpy(dst, data_.data() + pos_, size);
+        if (size > Remaining()) return false;
+        if (size == 0) return true;
+        if (!in_.read(static_cast<char*>(dst), static_cast<std::streamsize>(size))) return false;
         pos_ += size;
         return true;
     }
     bool U32(uint32_t& v) { return Bytes(&v, sizeof v); }
-    bool F32(float& v) { return Bytes(&v, sizeof v); }
-    bool AtEnd() const { return pos_ == data_.size(); }
-    uint64_t Remaining() const { return data_.size() - pos_; }
+    // A run of packed 4-byte values (floats or indices) into an already sized vector.
+    template <class Tuple> bool Packed(std::vector<Tuple>& out) {
+        static_assert(sizeof(Tuple) % 4 == 0 && std::is_trivially_copyable_v<Tuple>);
+        return Bytes(out.data(), out.size() * sizeof(Tuple));
+    }
+    bool AtEnd() const { return pos_ == size_; }
+    uint64_t Remaining() const { return size_ - pos_; }
 
 private:
-    const std::vector<char>& data_;
-    size_t pos_ = 0;
+    std::ifstream in_;
+    uint64_t size_ = 0, pos_ = 0;
 };
 
 } // namespace
@@ -106,10 +120,8 @@ engine::Status WriteMeshAnimationFile(const std::string& path, const std::vector
 }
 
 engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Error{path + ": cannot open the file"};
-    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Reader r(data);
+    Reader r;
+    if (!r.Open(path)) return engine::Error{path + ": cannot open the file"};
     char magic[kMagicSize];
     uint32_t version = 0, vertexCount = 0, frameCount = 0, submeshCount = 0, hasColors = 0;
     if (!r.Bytes(magic, kMagicSize) || std::memcmp(magic, kMagic, kMagicSize) != 0)
@@ -137,20 +149,20 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
     engine::Mesh shared;
     if (hasColors) {
         shared.colors.resize(vertexCount);
-        for (auto& c : shared.colors)
-            if (!r.F32(c.r) || !r.F32(c.g) || !r.F32(c.b) || !r.F32(c.a) || !std::isfinite(c.r + c.g + c.b + c.a))
-                return engine::Error{path + ": the colours are cut short or not finite"};
+        if (!r.Packed(shared.colors)) return engine::Error{path + ": the colours are cut short or not finite"};
+        for (const auto& c : shared.colors)
+            if (!std::isfinite(c.r + c.g + c.b + c.a)) return engine::Error{path + ": the colours are cut short or not finite"};
     }
     shared.submeshes.resize(submeshCount);
     for (uint32_t s = 0; s < submeshCount; ++s) {
         uint32_t count = 0;
         if (!r.U32(count) || r.Remaining() < frameBytes || uint64_t{count} * sizeof(uint32_t) > r.Remaining() - frameBytes)
             return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
-        shared.submeshes[s].indices.resize(count);
-        for (auto& i : shared.submeshes[s].indices) {
-            if (!r.U32(i)) return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
+        auto& indices = shared.submeshes[s].indices;
+        indices.resize(count);
+        if (!r.Packed(indices)) return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
+        for (uint32_t i : indices)
             if (i >= vertexCount) return engine::Error{path + ": submesh " + std::to_string(s) + " has an index past the vertices"};
-        }
         if (count % 3 != 0) return engine::Error{path + ": submesh " + std::to_string(s) + " does not hold whole triangles"};
     }
 
@@ -163,16 +175,14 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
         mesh->submeshes = shared.submeshes;
         mesh->positions.resize(vertexCount);
         mesh->normals.resize(vertexCount);
-        for (auto& p : mesh->positions) {
-            if (!r.F32(p.x) || !r.F32(p.y) || !r.F32(p.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        if (!r.Packed(mesh->positions)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        for (const auto& p : mesh->positions)
             if (!finite(p) || !inRange(p))
                 return engine::Error{path + ": frame " + std::to_string(f) + " has a position that is not finite or farther than " +
                                      std::to_string(static_cast<int>(engine::content_limits::kMaxMeshCoordinate)) + " from the origin"};
-        }
-        for (auto& n : mesh->normals) {
-            if (!r.F32(n.x) || !r.F32(n.y) || !r.F32(n.z)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        if (!r.Packed(mesh->normals)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
+        for (const auto& n : mesh->normals)
             if (!finite(n)) return engine::Error{path + ": frame " + std::to_string(f) + " has a normal that is not finite"};
-        }
         mesh->RecalculateBounds();
         engine::AssetCatalogue::Stamp(*mesh, baseName + "#" + std::to_string(f), path);
         animation->frames.emplace_back(std::move(mesh));

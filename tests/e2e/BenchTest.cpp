@@ -57,7 +57,8 @@ TEST(BenchTest, LoadSetsUpTheLargestLevelAndReportsMemory) {
     auto load = Fields(LineStarting(run, "load "));
     EXPECT_EQ(load["level"], "Level_9") << run.out;
     EXPECT_EQ(load["setups"], "3");
-    for (const char* key : {"first_ms", "p50_ms", "max_ms", "rss_first_kb", "rss_last_kb", "rss_growth_pct"})
+    for (const char* key :
+         {"first_ms", "p50_ms", "max_ms", "first_cpu_ms", "p50_cpu_ms", "rss_first_kb", "rss_last_kb", "rss_growth_pct"})
         EXPECT_TRUE(load.count(key)) << key << " missing in: " << run.out;
     EXPECT_GT(std::stol(load["rss_first_kb"]), 0);
 }
@@ -73,6 +74,8 @@ TEST(BenchTest, ProfileOfAHeadlessRunNamesEveryFrameSection) {
         EXPECT_TRUE(profile.count(std::string(section) + "_p50_us")) << section;
         EXPECT_TRUE(profile.count(std::string(section) + "_p99_us")) << section;
     }
+    ASSERT_TRUE(profile.count("first_frame_ms")) << run.out;
+    EXPECT_GT(std::stod(profile["first_frame_ms"]), 0) << run.out;
 }
 
 TEST(BenchTest, BadBenchmarkOptionsAreUsageErrors) {

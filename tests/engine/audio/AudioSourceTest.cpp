@@ -188,6 +188,30 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
     }
 }
 
+TEST(AudioSystemDeathTest, TheNullOutputOpensInTheBackgroundAndPlays) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh process: the null output opens on a thread of its own; frames run meanwhile, and a
+    // source that starts waits for the device and plays on it.
+    EXPECT_EXIT(
+        {
+            ::setenv("ALSOFT_DRIVERS", "null", 1);
+            LogCapture capture;
+            {
+                Engine engine;
+                auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Default);
+                audio.SetMuted(true);
+                engine.Frame(0.016f);
+                auto& s = MakeSource(engine, "S", AudioClip::FromSamples("t", Sine(440, 1), 1, kRate), 1);
+                s.Play();
+                engine.Frame(0.016f);
+                if (!audio.HasDevice()) std::_Exit(2);
+                if (!s.IsPlaying() || audio.DeviceTime(s) < 0) std::_Exit(3);
+            }
+            std::_Exit(capture.Lines(LogLevel::Info).empty() ? 0 : 5);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}
+
 } // namespace
 
 namespace {

@@ -21,6 +21,32 @@ TEST_F(EventSystemTest, TapGivesDownAndPotentialDragThenUpAndClick) {
     EXPECT_THAT(TakeLog(), ElementsAre("Surface up 0", "Surface click 0"));
 }
 
+TEST_F(EventSystemTest, TheUiSystemsListsFollowEventSystemsAndRayCastersAsTheyComeAndGo) {
+    ASSERT_EQ(UiSystem::CurrentEventSystem(), &eventSystem);
+    EXPECT_EQ(UiSystem::Raycasters().size(), 2u);
+    // A second event system after the lists were made: the first enabled one still feeds; with the
+    // first one off, the second; destroyed, the second stays the only one.
+    SceneObject& second = engine.CreateObject("SecondEventSystem");
+    EventSystem& secondSystem = second.AddComponent<EventSystem>();
+    eventSystemObject.SetActive(false);
+    EXPECT_EQ(UiSystem::CurrentEventSystem(), &secondSystem);
+    eventSystemObject.SetActive(true);
+    EXPECT_EQ(UiSystem::CurrentEventSystem(), &eventSystem);
+    Destroy(eventSystemObject);
+    Frame();
+    EXPECT_EQ(UiSystem::CurrentEventSystem(), &secondSystem);
+    // A ray caster made later is asked; a destroyed one is not.
+    SceneObject& later = engine.CreateObject("LaterCamera");
+    later.AddComponent<PhysicsRaycaster>();
+    EXPECT_EQ(UiSystem::Raycasters().size(), 3u);
+    Destroy(camera);
+    Frame();
+    EXPECT_EQ(UiSystem::Raycasters().size(), 2u);
+    Down(0, {500, 500});
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("Surface down 0", "Surface initializePotentialDrag 0"));
+}
+
 TEST_F(EventSystemTest, DragPastTheThresholdBeginsADragAndSuppressesTheClick) {
     Down(0, {500, 500});
     MoveTo(0, {506, 506}); // 8.5 px: under the 10 px threshold

@@ -7,8 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <thread>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -42,15 +46,39 @@ public:
 private:
     int saved_ = -1;
 };
+
+// OpenAL Soft's null output, alone: it probes no hardware and prints nothing.
+bool OnlyNullOutput() {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    return drivers && std::strcmp(drivers, "null") == 0;
+}
 } // namespace
 
 struct AudioSystem::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool loopback = false;
+    // The null output opens on a thread of its own (making a context costs milliseconds): the
+    // first frames need no device. Everything that uses the device waits for it first.
+    std::thread opener;
+    std::atomic<bool> openerDone{false};
+    bool openReported = true; // the outcome of an open in the background was logged
+    bool muted = false;       // the listener's setting, for a device that opens later
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
-    std::vector<Ref<AudioSource>> sources; // sources with a device source
+    // What was last given to a device source: a frame sends only what changed (each call takes
+    // the device's lock).
+    struct Sent {
+        float gain = -1, pitch = -1;
+        int loop = -1, relative = -1;
+        Vec3 position{0, 0, 0};
+        bool positioned = false;
+    };
+    struct Voice {
+        Ref<AudioSource> source;
+        Sent sent;
+    };
+    std::vector<Voice> sources; // sources with a device source
     Ref<AudioListener> listener;           // looked up again only when it is gone or off
     int listenerSearchWait = 0;            // frames until a missing listener is searched again
 
@@ -68,24 +96,63 @@ struct AudioSystem::Impl {
         return b;
     }
 
-    void Sync(AudioSource& s) {
+    Voice* VoiceOf(const AudioSource& s) {
+        for (auto& v : sources)
+            if (v.source.Get() == &s) return &v;
+        return nullptr;
+    }
+
+    static void Sync(AudioSource& s, Sent& sent) {
         const ALuint id = s.DeviceSource();
-        alSourcef(id, AL_GAIN, s.mute ? 0.0f : std::max(0.0f, s.volume));
-        alSourcef(id, AL_PITCH, std::clamp(s.pitch, 0.01f, 8.0f));
-        alSourcei(id, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
-        if (s.spatialBlend < 0.5f) {
-            alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(id, AL_POSITION, 0, 0, 0);
-        } else {
-            alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
+        const float gain = s.mute ? 0.0f : std::max(0.0f, s.volume);
+        const float pitch = std::clamp(s.pitch, 0.01f, 8.0f);
+        const int loop = s.loop ? AL_TRUE : AL_FALSE;
+        const int relative = s.spatialBlend < 0.5f ? AL_TRUE : AL_FALSE;
+        // OpenAL is right-handed: see Run.
+        Vec3 position{0, 0, 0};
+        if (!relative) {
             const Vec3 p = s.Owner().Position();
-            alSource3f(id, AL_POSITION, p.x, p.y, -p.z); // OpenAL is right-handed: see Run
+            position = Vec3(p.x, p.y, -p.z);
+        }
+        if (gain != sent.gain) alSourcef(id, AL_GAIN, sent.gain = gain);
+        if (pitch != sent.pitch) alSourcef(id, AL_PITCH, sent.pitch = pitch);
+        if (loop != sent.loop) alSourcei(id, AL_LOOPING, sent.loop = loop);
+        if (relative != sent.relative) alSourcei(id, AL_SOURCE_RELATIVE, sent.relative = relative);
+        if (!sent.positioned || position != sent.position) {
+            alSource3f(id, AL_POSITION, position.x, position.y, position.z);
+            sent.position = position;
+            sent.positioned = true;
         }
     }
 
+    void OpenDefault() {
+        device = alcOpenDevice(nullptr);
+        if (device) context = alcCreateContext(device, nullptr);
+        if (context) alcMakeContextCurrent(context);
+    }
+
+    // Waits for an open in the background; true once it has finished (false while it runs and
+    // `wait` is false). Logs the outcome once, on the caller's thread.
+    bool Opened(bool wait) {
+        if (opener.joinable()) {
+            if (!wait && !openerDone.load(std::memory_order_acquire)) return false;
+            opener.join();
+        }
+        if (!openReported) {
+            openReported = true;
+            if (context) {
+                alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+            } else {
+                Close();
+                Log::Info("audio: no sound device could be opened; running silent");
+            }
+        }
+        return true;
+    }
+
     void Close() {
-        for (auto& r : sources)
-            if (auto* s = r.Get(); s && s->DeviceSource()) {
+        for (auto& v : sources)
+            if (auto* s = v.source.Get(); s && s->DeviceSource()) {
                 alDeleteSources(1, &s->DeviceSource());
                 s->DeviceSource() = 0;
             }
@@ -118,6 +185,13 @@ AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_uniq
                                     ALC_FREQUENCY, loopbackRate, 0};
             impl_->context = alcCreateContext(impl_->device, attrs);
         }
+    } else if (OnlyNullOutput()) {
+        impl_->openReported = false;
+        impl_->opener = std::thread([impl = impl_.get()] {
+            impl->OpenDefault();
+            impl->openerDone.store(true, std::memory_order_release);
+        });
+        return;
     } else {
         QuietStderr quiet;
         impl_->device = alcOpenDevice(nullptr);
@@ -131,13 +205,18 @@ AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_uniq
     }
 }
 
-AudioSystem::~AudioSystem() { impl_->Close(); }
+AudioSystem::~AudioSystem() {
+    impl_->Opened(true);
+    impl_->Close();
+}
 
-bool AudioSystem::HasDevice() const { return impl_->context != nullptr; }
+bool AudioSystem::HasDevice() const { return impl_->Opened(true) && impl_->context != nullptr; }
 
 void AudioSystem::SetMuted(bool muted) {
     muted_ = muted;
-    if (HasDevice()) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+    impl_->muted = muted;
+    // A device still opening takes the setting when it is ready.
+    if (impl_->Opened(false) && impl_->context) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 void AudioSystem::NoteStart(AudioSource& s) {
@@ -167,12 +246,12 @@ void AudioSystem::StartSource(AudioSource& s, float offset) {
     if (!buffer) return;
     if (!s.DeviceSource()) {
         alGenSources(1, &s.DeviceSource());
-        impl_->sources.emplace_back(&s);
+        impl_->sources.push_back({Ref<AudioSource>(&s), {}});
     }
     const ALuint id = s.DeviceSource();
     alSourceStop(id);
     alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
-    impl_->Sync(s);
+    if (Impl::Voice* voice = impl_->VoiceOf(s)) Impl::Sync(s, voice->sent);
     alSourcef(id, AL_SEC_OFFSET, offset);
     alSourcePlay(id);
 }
@@ -192,11 +271,12 @@ void AudioSystem::ReleaseSource(AudioSource& s) {
     alSourceStop(s.DeviceSource());
     alDeleteSources(1, &s.DeviceSource());
     s.DeviceSource() = 0;
-    std::erase_if(impl_->sources, [&](const Ref<AudioSource>& r) { return !r || r.Get() == &s; });
+    std::erase_if(impl_->sources, [&](const Impl::Voice& v) { return !v.source || v.source.Get() == &s; });
 }
 
 void AudioSystem::Run(FramePhase, float) {
-    if (!HasDevice()) return;
+    // No frame waits for a device still opening: until it is ready no source has started.
+    if (!impl_->Opened(false) || !impl_->context) return;
     // The listener follows the first enabled AudioListener.
     AudioListener* l = impl_->listener.Get();
     if ((!l || !l->IsActiveAndEnabled()) && impl_->listenerSearchWait-- <= 0) {
@@ -215,12 +295,15 @@ void AudioSystem::Run(FramePhase, float) {
         const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
         alListenerfv(AL_ORIENTATION, orientation);
     }
-    std::erase_if(impl_->sources, [](const Ref<AudioSource>& r) { return !r; });
-    for (auto& r : impl_->sources)
-        if (auto* s = r.Get(); s && s->DeviceSource()) impl_->Sync(*s);
+    std::erase_if(impl_->sources, [](const Impl::Voice& v) { return !v.source; });
+    for (auto& v : impl_->sources)
+        if (auto* s = v.source.Get(); s && s->DeviceSource()) Impl::Sync(*s, v.sent);
 }
 
-void AudioSystem::Shutdown() { impl_->Close(); }
+void AudioSystem::Shutdown() {
+    impl_->Opened(true);
+    impl_->Close();
+}
 
 } // namespace engine
 

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <typeinfo>
 
+#include <sys/stat.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/ContentLimits.h"
@@ -51,9 +53,7 @@ std::shared_ptr<Asset> LoadAssetForRef(const std::string& name) {
 }
 } // namespace detail
 
-AssetCatalogue::AssetCatalogue(std::vector<std::string> roots) {
-    for (auto& r : roots) AddRoot(r);
-}
+AssetCatalogue::AssetCatalogue(std::vector<std::string> roots) : roots_(std::move(roots)) { Rescan(); }
 
 void AssetCatalogue::AddRoot(const std::string& root) {
     roots_.push_back(root);
@@ -79,10 +79,13 @@ void AssetCatalogue::Scan(FileMap& files, std::map<std::string, FileStamp>& stam
             const size_t dot = file.find('.');
             if (dot == std::string::npos || dot == 0) continue;
             files[file.substr(dot + 1)][file.substr(0, dot)] = p.string();
-            std::error_code statError;
+            // One stat for both: the scan of the content folders is part of every start.
             FileStamp& stamp = stamps[p.string()];
-            stamp.size = fs::file_size(p, statError);
-            stamp.modified = fs::last_write_time(p, statError).time_since_epoch().count();
+            struct stat st {};
+            if (::stat(p.c_str(), &st) == 0) {
+                stamp.size = static_cast<uintmax_t>(st.st_size);
+                stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/io/ContentLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,72 @@ std::string StructureFault(const std::string& text) {
     }
     return "";
 }
+
+// Builds the tree from the parser's events as nlohmann's own builder does (a repeated key keeps
+// its first place and takes the last value), but gathers an object's members before making the
+// object: the ordered object is a vector of pairs with a constant key, which copies every member
+// (and all below it) each time it grows.
+class TreeBuilder {
+public:
+    Json TakeRoot() { return std::move(root_); }
+
+    bool null() { return Put(Json(nullptr)); }
+    bool boolean(bool v) { return Put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(Json(v)); }
+    bool string(Json::string_t& v) { return Put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        open_.push_back({true, {}, {}, {}});
+        return true;
+    }
+    bool key(Json::string_t& k) {
+        open_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() {
+        Open done = std::move(open_.back());
+        open_.pop_back();
+        Json object(Json::value_t::object);
+        auto& members = object.get_ref<Json::object_t&>();
+        members.reserve(done.members.size());
+        for (auto& [k, v] : done.members) {
+            auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == k; });
+            if (it != members.end()) it->second = std::move(v);
+            else members.emplace_back(std::move(k), std::move(v));
+        }
+        return Put(std::move(object));
+    }
+    bool start_array(std::size_t) {
+        open_.push_back({false, {}, {}, {}});
+        return true;
+    }
+    bool end_array() {
+        Open done = std::move(open_.back());
+        open_.pop_back();
+        Json array(Json::value_t::array);
+        array.get_ref<Json::array_t&>() = std::move(done.items);
+        return Put(std::move(array));
+    }
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) { throw e; }
+
+private:
+    struct Open {
+        bool object;
+        std::vector<std::pair<std::string, Json>> members;
+        std::vector<Json> items;
+        std::string key;
+    };
+    bool Put(Json v) {
+        if (open_.empty()) root_ = std::move(v);
+        else if (open_.back().object) open_.back().members.emplace_back(std::move(open_.back().key), std::move(v));
+        else open_.back().items.push_back(std::move(v));
+        return true;
+    }
+    std::vector<Open> open_;
+    Json root_;
+};
 } // namespace
 
 Result<Json> Parse(const std::string& text, const std::string& sourceName) {
@@ -54,7 +121,9 @@ Result<Json> Parse(const std::string& text, const std::string& sourceName) {
                      " MiB"};
     if (std::string fault = StructureFault(text); !fault.empty()) return Error{sourceName + ": " + fault};
     try {
-        return Json::parse(text);
+        TreeBuilder builder;
+        Json::sax_parse(text, &builder);
+        return builder.TakeRoot();
     } catch (const nlohmann::json::exception& e) {
         std::string reason = e.what();
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "line".

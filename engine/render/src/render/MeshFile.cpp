@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "engine/io/ContentLimits.h"
 #include "engine/render/Mesh.h"
 #include "io/JsonFields.h"
+#include "render/PlainMeshText.h"
 
 namespace engine {
 namespace {
@@ -33,13 +35,15 @@ public:
         out.reserve(a->size());
         int seen = minN;
         for (size_t i = 0; i < a->size() && Ok(); ++i) {
-            const std::string path = std::string("/") + key + "/" + std::to_string(i);
+            // The JSON path of a fault is made only when there is one.
+            auto path = [&] { return std::string("/") + key + "/" + std::to_string(i); };
             const Json& t = (*a)[i];
             if (!t.is_array() || static_cast<int>(t.size()) < minN || static_cast<int>(t.size()) > N)
-                return Fail(path, "expected " + std::to_string(minN) + (minN == N ? "" : " to " + std::to_string(N)) +
-                                      " numbers");
+                return Fail(path(), "expected " + std::to_string(minN) + (minN == N ? "" : " to " + std::to_string(N)) +
+                                        " numbers");
             glm::vec<N, float> v = fill;
-            for (size_t k = 0; k < t.size() && Ok(); ++k) v[static_cast<int>(k)] = Number(t[k], path + "/" + std::to_string(k), -bound, bound);
+            for (size_t k = 0; k < t.size() && Ok(); ++k)
+                v[static_cast<int>(k)] = Number(t[k], [&] { return path() + "/" + std::to_string(k); }, -bound, bound);
             seen = std::max(seen, static_cast<int>(t.size()));
             out.push_back(v);
         }
@@ -59,7 +63,7 @@ public:
             SubMesh sm;
             sm.indices.reserve(list.size());
             for (size_t i = 0; i < list.size() && Ok(); ++i)
-                sm.indices.push_back(Whole(list[i], path + "/" + std::to_string(i), UINT32_MAX));
+                sm.indices.push_back(Whole(list[i], [&] { return path + "/" + std::to_string(i); }, UINT32_MAX));
             out.push_back(std::move(sm));
         }
     }
@@ -75,9 +79,10 @@ public:
             BoneWeight bw;
             bw.weight = {0, 0, 0, 0};
             for (size_t k = 0; k < w["index"].size() && Ok(); ++k)
-                bw.index[k] = static_cast<uint16_t>(Whole(w["index"][k], path + "/index/" + std::to_string(k), UINT16_MAX));
+                bw.index[k] = static_cast<uint16_t>(
+                    Whole(w["index"][k], [&] { return path + "/index/" + std::to_string(k); }, UINT16_MAX));
             for (size_t k = 0; k < w["weight"].size() && Ok(); ++k)
-                bw.weight[k] = Number(w["weight"][k], path + "/weight/" + std::to_string(k), 0.0f, 1.0f);
+                bw.weight[k] = Number(w["weight"][k], [&] { return path + "/weight/" + std::to_string(k); }, 0.0f, 1.0f);
             out.push_back(bw);
         }
     }
@@ -90,7 +95,7 @@ public:
             if (!m.is_array() || m.size() != 16) return Fail(path, "each entry is 16 numbers, column by column");
             Mat4 mat(1.0f);
             for (int k = 0; k < 16 && Ok(); ++k)
-                mat[k / 4][k % 4] = Number(m[static_cast<size_t>(k)], path + "/" + std::to_string(k),
+                mat[k / 4][k % 4] = Number(m[static_cast<size_t>(k)], [&] { return path + "/" + std::to_string(k); },
                                            -limits::kMaxMeshCoordinate, limits::kMaxMeshCoordinate);
             out.push_back(mat);
         }
@@ -114,27 +119,28 @@ private:
         }
         return &a;
     }
-    float Number(const Json& j, const std::string& path, float lo, float hi) {
+    // `path` makes the value's JSON path for the message of a fault.
+    template <class Path> float Number(const Json& j, const Path& path, float lo, float hi) {
         if (!j.is_number()) {
-            Fail(path, "expected a number");
+            Fail(path(), "expected a number");
             return 0;
         }
         const double d = j.get<double>();
         if (!std::isfinite(d) || d < lo || d > hi) {
             if (hi == std::numeric_limits<float>::max()) {
-                Fail(path, json_io::kFloatRange);
+                Fail(path(), json_io::kFloatRange);
                 return 0;
             }
             std::ostringstream range;
             range << lo << " .. " << hi;
-            Fail(path, "expected a number in " + range.str());
+            Fail(path(), "expected a number in " + range.str());
             return 0;
         }
         return static_cast<float>(d);
     }
-    uint32_t Whole(const Json& j, const std::string& path, uint64_t max) {
+    template <class Path> uint32_t Whole(const Json& j, const Path& path, uint64_t max) {
         if (!j.is_number_unsigned() || j.get<uint64_t>() > max) {
-            Fail(path, "expected a whole number 0.." + std::to_string(max));
+            Fail(path(), "expected a whole number 0.." + std::to_string(max));
             return 0;
         }
         return static_cast<uint32_t>(j.get<uint64_t>());
@@ -144,29 +150,53 @@ private:
     std::string error_;
 };
 
-} // namespace
+// The whole file as text; false when it cannot be read.
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    text.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), size));
+}
 
-Result<std::shared_ptr<Asset>> LoadMeshFile(const std::string& path) {
+// Through the JSON tree, with a message for every fault.
+Status ReadMeshJson(const std::string& path, Mesh& mesh, std::vector<Vec4>& colors) {
     auto doc = json_io::ReadFile(path);
     if (!doc) return Error{doc.ErrorMessage()};
     const Json& j = doc.Value();
     if (!j.is_object()) return Error{path + ": /: a mesh file holds one JSON object"};
-    auto mesh = std::make_shared<Mesh>();
     MeshReader read(j);
     constexpr float kAnyFloat = std::numeric_limits<float>::max();
-    std::vector<Vec4> colors;
-    read.Tuples<3>("positions", mesh->positions, 3, limits::kMaxMeshCoordinate);
-    read.Tuples<3>("normals", mesh->normals, 3, kAnyFloat);
-    read.Tuples<4>("tangents", mesh->tangents, 4, kAnyFloat);
+    read.Tuples<3>("positions", mesh.positions, 3, limits::kMaxMeshCoordinate);
+    read.Tuples<3>("normals", mesh.normals, 3, kAnyFloat);
+    read.Tuples<4>("tangents", mesh.tangents, 4, kAnyFloat);
     read.Tuples<4>("colors", colors, 3, kAnyFloat, Vec4(0, 0, 0, 1));
     for (int c = 0; c < 4; ++c) {
         const std::string key = "uv" + std::to_string(c);
-        read.Tuples<4>(key.c_str(), mesh->uv[c], 2, kAnyFloat, Vec4(0.0f), &mesh->uvComponents[c]);
+        read.Tuples<4>(key.c_str(), mesh.uv[c], 2, kAnyFloat, Vec4(0.0f), &mesh.uvComponents[c]);
     }
-    read.Submeshes(mesh->submeshes);
-    read.BoneWeights(mesh->boneWeights);
-    read.BindPoses(mesh->bindPoses);
+    read.Submeshes(mesh.submeshes);
+    read.BoneWeights(mesh.boneWeights);
+    read.BindPoses(mesh.bindPoses);
     if (!read.Ok()) return Error{path + ": " + read.ErrorMessage()};
+    return Status::Success();
+}
+
+} // namespace
+
+Result<std::shared_ptr<Asset>> LoadMeshFile(const std::string& path) {
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<Vec4> colors;
+    // Files as the content tools write them are read straight from the text; any other file (and
+    // any fault) goes through the JSON tree, which names the fault.
+    std::string text;
+    if (!ReadText(path, text) || !ReadPlainMeshText(text, *mesh, colors)) {
+        mesh = std::make_shared<Mesh>();
+        colors.clear();
+        if (Status s = ReadMeshJson(path, *mesh, colors); !s) return Error{s.ErrorMessage()};
+    }
     for (const Vec4& c : colors) mesh->colors.emplace_back(c.x, c.y, c.z, c.w);
     mesh->RecalculateBounds();
     if (mesh->normals.empty() && !mesh->submeshes.empty()) mesh->RecalculateNormals();

@@ -252,6 +252,8 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
         if (auto* field = old->GetComponent<InputField>(); field && field->IsFocused()) field->DeactivateInputField();
 }
 
+void EventSystem::Created() { UiSystem::TellReceiversChanged(); }
+void EventSystem::Destroyed() { UiSystem::TellReceiversChanged(); }
 void EventSystem::Disabled() { pointers_.clear(); }
 
 void EventSystem::Fields(FieldVisitor& f) { f("pixelDragThreshold", pixelDragThreshold); }

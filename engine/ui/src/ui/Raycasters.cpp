@@ -16,6 +16,8 @@
 
 namespace engine {
 
+void Raycaster::Created() { UiSystem::TellReceiversChanged(); }
+void Raycaster::Destroyed() { UiSystem::TellReceiversChanged(); }
 
 namespace {
 // Depth-first in draw order: a parent before its children, earlier siblings first.

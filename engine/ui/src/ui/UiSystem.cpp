@@ -71,14 +71,46 @@ void UiSystem::Dispatch() {
     }
 }
 
+void UiSystem::TellReceiversChanged() {
+    if (Engine* engine = Engine::TryCurrent())
+        if (auto* ui = engine->GetSystem<UiSystem>()) ui->ReceiversChanged();
+}
+
+void UiSystem::FindReceivers() {
+    if (!receiversStale_) return;
+    receiversStale_ = false;
+    eventSystems_.clear();
+    raycasters_.clear();
+    SceneManager& scenes = Engine::Current().Scenes();
+    auto add = [&](const Scene& scene) {
+        for (EventSystem* e : scene.FindComponents<EventSystem>(true)) eventSystems_.emplace_back(e);
+        for (Raycaster* r : scene.FindComponents<Raycaster>(true)) raycasters_.emplace_back(r);
+    };
+    for (size_t i = 0; i < scenes.SceneCount(); ++i)
+        if (const Scene* scene = scenes.SceneAt(i)) add(*scene);
+    add(scenes.PersistentScene());
+}
+
 std::vector<Raycaster*> UiSystem::Raycasters() {
     std::vector<Raycaster*> out;
+    if (auto* ui = Engine::Current().GetSystem<UiSystem>()) {
+        ui->FindReceivers();
+        for (auto& ref : ui->raycasters_)
+            if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) out.push_back(r);
+        return out;
+    }
     for (auto* r : Engine::Current().FindObjectsOfType<Raycaster>())
         if (r->IsActiveAndEnabled()) out.push_back(r);
     return out;
 }
 
 EventSystem* UiSystem::CurrentEventSystem() {
+    if (auto* ui = Engine::Current().GetSystem<UiSystem>()) {
+        ui->FindReceivers();
+        for (auto& ref : ui->eventSystems_)
+            if (EventSystem* e = ref.Get(); e && e->IsActiveAndEnabled()) return e;
+        return nullptr;
+    }
     for (auto* e : Engine::Current().FindObjectsOfType<EventSystem>())
         if (e->IsActiveAndEnabled()) return e;
     return nullptr;

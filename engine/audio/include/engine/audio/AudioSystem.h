@@ -14,7 +14,9 @@ class AudioClip;
 // The audio module: one OpenAL device and context for the engine, and the play state of every
 // source. Device kinds: the system's default output (a window run), the same through OpenAL
 // Soft's null driver (headless runs set ALSOFT_DRIVERS=null), a loopback device that renders into
-// memory (tests), or none: when no device opens the game runs silently after one info line.
+// memory (tests), or none: when no device opens the game runs silently after one info line. The
+// null output alone opens on a thread of its own, so the first frames do not wait for it; a
+// frame's update skips a device still opening, and everything else that needs it waits for it.
 class AudioSystem final : public EngineSystem {
 public:
     enum class Device { Default, Loopback, None };

@@ -52,6 +52,9 @@ public:
     SceneObject* CurrentSelectedGameObject() const { return selected_.Get(); }
     void SetSelectedGameObject(SceneObject* object);
 
+    // The UI system keeps a list of the event systems: told when one is made or destroyed.
+    void Created() override;
+    void Destroyed() override;
     void Disabled() override;
     void Fields(FieldVisitor& f) override;
 

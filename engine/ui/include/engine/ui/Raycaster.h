@@ -13,6 +13,9 @@ class Raycaster : public Component {
 public:
     // Appends the hits at the pointer's position.
     virtual void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) = 0;
+    // The UI system keeps a list of the ray casters: told when one is made or destroyed.
+    void Created() override;
+    void Destroyed() override;
 };
 
 } // namespace engine

@@ -32,7 +32,7 @@ public:
     int Order() const override { return 1000; }
     void Run(FramePhase phase, float dt) override;
 
-    // The enabled ray casters of all loaded scenes (looked up per pointer event: few per frame).
+    // The enabled ray casters of all loaded scenes, in scene and hierarchy order.
     static std::vector<Raycaster*> Raycasters();
     // The first enabled EventSystem of the loaded scenes.
     static EventSystem* CurrentEventSystem();
@@ -54,6 +54,11 @@ public:
     // visits the canvases and not the whole scene.
     const std::vector<Ref<Canvas>>& Canvases();
     void CanvasesChanged() { canvasesStale_ = true; }
+    // The same for the event systems and ray casters (active or not): a frame with input visits
+    // them and not the whole scene. Each tells ReceiversChanged when it is made or destroyed.
+    void ReceiversChanged() { receiversStale_ = true; }
+    // Tells the current engine's UI system, if there is one.
+    static void TellReceiversChanged();
 
 private:
     void Dispatch();
@@ -61,8 +66,12 @@ private:
     std::unique_ptr<CanvasPresenter> presenter_;
     PhysicsRaycaster::RayProvider rayProvider_;
     PhysicsRaycaster::ColliderCaster colliderCaster_;
+    void FindReceivers();
     std::vector<Ref<Canvas>> canvases_;
     bool canvasesStale_ = true;
+    std::vector<Ref<EventSystem>> eventSystems_;
+    std::vector<Ref<Raycaster>> raycasters_;
+    bool receiversStale_ = true;
     bool presenting_ = true;
 };
 
