@@ -187,7 +187,7 @@ int Autoplay::BossCuts() const {
     int n = 0;
     using Bladeway::Runtime::CutableSystem::CutableBoss;
     using Bladeway::Runtime::CutableSystem::ICutable;
-    for (CutableBoss* boss : engine::Engine::Current().FindObjectsOfType<CutableBoss>())
+    for (CutableBoss* boss : engine::Engine::Current().FindAll<CutableBoss>())
         if (boss->IsCut() && !cut_.count(static_cast<ICutable*>(boss))) ++n;
     return n;
 }
@@ -196,18 +196,18 @@ int Autoplay::FindLevelTargets() {
     auto& e = engine::Engine::Current();
     cutables_.clear();
     int standing = 0;
-    for (auto* cutable : e.FindObjectsOfType<Bladeway::Runtime::CutableSystem::ICutable>())
+    for (auto* cutable : e.FindAll<Bladeway::Runtime::CutableSystem::ICutable>())
         if (auto* component = dynamic_cast<engine::Component*>(cutable)) {
             cutables_.emplace_back(component);
             if (component->Owner().ActiveInHierarchy()) ++standing;
         }
-    runner_ = e.FindObjectOfType<Bladeway::Runtime::CharacterSystem::Character>();
+    runner_ = e.FindFirst<Bladeway::Runtime::CharacterSystem::Character>();
     return standing;
 }
 
 template <class T> T* Autoplay::Window(engine::Ref<T>& kept) {
     if (T* window = kept.Get()) return window;
-    T* found = engine::Engine::Current().FindObjectOfType<T>();
+    T* found = engine::Engine::Current().FindFirst<T>();
     kept = found;
     return found;
 }

@@ -13,7 +13,7 @@ void SaveNotice::AfterFrame() {
     if (shown_ || !engine_.Prefs().SaveEverFailed()) return;
     shown_ = true;
     engine::SceneObject& root = engine_.CreateObject("SaveNotice");
-    root.DontDestroyOnLoad();
+    root.KeepAcrossScenes();
     root.AddComponent<engine::RectTransform>();
     root.AddComponent<engine::Canvas>().sortingOrder = 32000;
 

@@ -160,12 +160,12 @@ void LevelController::LevelFinishedHandler(bool, int32_t, int32_t) {
 }
 
 void LevelController::ClearLvl() {
-    for (auto* c : engine::Engine::Current().FindObjectsOfType<engine::Component>())
+    for (auto* c : engine::Engine::Current().FindAll<engine::Component>())
         if (auto* clearable = dynamic_cast<IClearable*>(c)) clearable->Clear();
 }
 
 void LevelController::ResetObjects() {
     engine::Log::Info("Lvl objects reset");
-    for (auto* c : engine::Engine::Current().FindObjectsOfType<engine::Component>())
+    for (auto* c : engine::Engine::Current().FindAll<engine::Component>())
         if (auto* resetable = dynamic_cast<IResetable*>(c)) resetable->ResetObj();
 }

@@ -38,7 +38,7 @@ void SoundManager::Validate(engine::ValidationContext& context) {
 
 void SoundManager::Created() {
     if (!RegisterInstance()) return;
-    Owner().DontDestroyOnLoad();
+    Owner().KeepAcrossScenes();
 }
 
 void SoundManager::SetSoundSpeed(float value) {

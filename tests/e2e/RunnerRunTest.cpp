@@ -51,10 +51,10 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     auto send = [&run](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), engine::Vec2 at) { run.Send(handler, at); };
     run.Start(2);
 
-    Character* runner = e.FindObjectOfType<Character>();
+    Character* runner = e.FindFirst<Character>();
     ASSERT_TRUE(runner);
     ASSERT_TRUE(runner->LevelStarted());
-    auto targets = e.FindObjectsOfType<CutableCharacter>();
+    auto targets = e.FindAll<CutableCharacter>();
     ASSERT_GE(targets.size(), 5u);
     auto& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     plugin.ClearCalls();
@@ -113,7 +113,7 @@ TEST(RunnerRun, ACentimetreDragMovesAboutOneLaneAndASmallHeldOffsetStaysOffTheWa
         run.Send(handler, engine::Vec2(x, 960));
     };
     run.Start(30);
-    Character* runner = e.FindObjectOfType<Character>();
+    Character* runner = e.FindFirst<Character>();
     ASSERT_TRUE(runner && runner->LevelStarted());
     const float centimetre = engine::Screen::Dpi() / 2.54f;
     ASSERT_NEAR(centimetre, 157.5f, 0.1f);

@@ -54,7 +54,7 @@ const std::string& AdsEvents::rewardedAdUnitId() { return State().rewardedAdUnit
 
 AdsEvents* AdsEvents::Instance() {
     AdsEventsState& s = State();
-    if (!s.instance) s.instance = engine::FindObjectOfType<AdsEvents>();
+    if (!s.instance) s.instance = engine::FindFirst<AdsEvents>();
     return s.instance.Get();
 }
 

@@ -71,7 +71,7 @@ TEST(AudioRecord, AMissingClipFileLeavesTheSceneLoadedWithOneWarningForAllItsCop
     SceneObject* a = e.Scenes().ActiveScene()->RootObjects().at(0);
     ASSERT_NE(Instantiate(*a), nullptr);
     e.RunFrames(2);
-    for (auto* s : e.FindObjectsOfType<AudioSource>()) s->Play();
+    for (auto* s : e.FindAll<AudioSource>()) s->Play();
     ASSERT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
     EXPECT_NE(log.Lines(LogLevel::Warning)[0].find("Quiet.scene.json: asset 'absent' not found"), std::string::npos);
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);

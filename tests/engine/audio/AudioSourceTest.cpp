@@ -248,7 +248,7 @@ TEST(AudioSourceTest, A3DSourceOnTheListenersRightIsHeardOnTheRight) {
         }
         EXPECT_EQ(right > 2 * left, c.rightLouder) << "left " << left << " right " << right;
         EXPECT_EQ(left > 2 * right, !c.rightLouder) << "left " << left << " right " << right;
-        engine.DestroyImmediate(o);
+        engine.DestroyNow(o);
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredButReadsDestroyedAtOnce) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(cref);
     EXPECT_TRUE(Take().empty()) << "hooks run at the end of the frame";
-    EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(engine.FindFirst<Recorder>(), nullptr);
     engine.Frame(1.0f / 60);
     EXPECT_EQ(Take(), (Lines{"a:Disabled", "a:Destroyed"}));
 }
@@ -164,7 +164,7 @@ TEST_F(LifecycleTest, FindersSeeParentsChildrenAndScenes) {
     EXPECT_EQ(mid.GetComponentInChildren<Recorder>(), nullptr);
     EXPECT_EQ(mid.GetComponentInChildren<Recorder>(true), &l);
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
-    EXPECT_EQ(engine.FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(engine.FindAll<Recorder>().size(), 1u);
     EXPECT_EQ(leaf.Path(), "Root/Mid/Leaf");
 }
 

@@ -62,7 +62,7 @@ TEST_F(LifetimeTest, DestroysQueuedInsideATreeFreedAtOnceAreDroppedWithIt) {
                 engine.Scenes().UnloadSceneAsync(scene);
                 engine.RunFrames(1); // completes in this frame's scene phase; the queue flushes after
             } else {
-                engine.DestroyImmediate(root);
+                engine.DestroyNow(root);
                 engine.RunFrames(1);
             }
             EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "child:Destroyed"), 1) << name;
@@ -135,18 +135,18 @@ TEST_F(LifetimeTest, AnObjectSpawnedByADestroyedHookDuringTheActiveScenesUnloadL
         engine.RunFrames(1);
         engine.Scenes().UnloadSceneAsync(level);
         engine.RunFrames(2);
-        Recorder* spawned = engine.FindObjectOfType<Recorder>();
+        Recorder* spawned = engine.FindFirst<Recorder>();
         ASSERT_NE(spawned, nullptr) << anotherSceneIsLoaded;
         ASSERT_NE(spawned->Owner().OwnerScene(), nullptr);
         EXPECT_TRUE(spawned->Owner().OwnerScene()->IsLoaded()) << anotherSceneIsLoaded;
         EXPECT_TRUE(spawned->IsStarted()) << "it lives like any other object";
-        engine.DestroyImmediate(spawned->Owner());
+        engine.DestroyNow(spawned->Owner());
     }
 }
 
-// DestroyImmediate from inside a hook defers like Destroy: the hook's own object (or what the code
+// DestroyNow from inside a hook defers like Destroy: the hook's own object (or what the code
 // on the stack still uses) is freed at the end of the frame, not under its feet.
-TEST_F(LifetimeTest, DestroyImmediateInsideAHookBehavesAsDestroy) {
+TEST_F(LifetimeTest, DestroyNowInsideAHookBehavesAsDestroy) {
     SceneObject& self = engine.CreateObject("Self");
     Recorder& r = Add(self, "self");
     r.logTicks = true;
@@ -154,7 +154,7 @@ TEST_F(LifetimeTest, DestroyImmediateInsideAHookBehavesAsDestroy) {
     r.onHook = [&](Recorder& me, const std::string& hook) {
         if (hook != "Tick" || destroyedInTheHook) return;
         destroyedInTheHook = true;
-        engine.DestroyImmediate(me.Owner());
+        engine.DestroyNow(me.Owner());
         EXPECT_TRUE(me.IsDestroyed());
         EXPECT_EQ(me.Owner().Name(), "Self") << "still in memory inside the hook";
     };
@@ -256,7 +256,7 @@ TEST_F(LifetimeTest, AnExceptionFromAnyHookIsOneErrorAndTheRestOfTheFrameRuns) {
         for (const char* tick : {"good:PhysicsTick", "good:Tick", "good:LateTick"})
             EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), tick), 4) << hook << " " << tick;
         journal.Clear();
-        engine.DestroyImmediate(other);
+        engine.DestroyNow(other);
     }
 }
 

@@ -97,12 +97,12 @@ TEST_F(SceneManagerTest, PersistentObjectsSurviveUnload) {
     engine::Scene* level = op->LoadedScene();
     engine::SceneObject* l1 = level->FindObject("L1");
     ASSERT_NE(l1, nullptr);
-    l1->DontDestroyOnLoad();
+    l1->KeepAcrossScenes();
     scenes.UnloadSceneAsync(*level);
     Frame();
     EXPECT_FALSE(l1->IsDestroyed());
     EXPECT_EQ(l1->OwnerScene(), &scenes.PersistentScene());
-    EXPECT_NE(engine->FindObjectOfType<test::Recorder>(), nullptr);
+    EXPECT_NE(engine->FindFirst<test::Recorder>(), nullptr);
 }
 
 } // namespace

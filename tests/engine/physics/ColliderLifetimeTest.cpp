@@ -15,10 +15,10 @@ struct ImmediateDestroyCase {
     std::vector<std::string> enters;
 };
 
-class DestroyImmediateInTriggerHandler : public PhysicsTest,
+class DestroyNowInTriggerHandler : public PhysicsTest,
                                          public ::testing::WithParamInterface<ImmediateDestroyCase> {};
 
-TEST_P(DestroyImmediateInTriggerHandler, BehavesAsDestroyAndTheRestOfTheDispatchSkipsIt) {
+TEST_P(DestroyNowInTriggerHandler, BehavesAsDestroyAndTheRestOfTheDispatchSkipsIt) {
     const ImmediateDestroyCase& c = GetParam();
     engine::SceneObject& ball = Object("Ball", Vec3(0));
     Sphere(ball, 0.25f);
@@ -31,7 +31,7 @@ TEST_P(DestroyImmediateInTriggerHandler, BehavesAsDestroyAndTheRestOfTheDispatch
     int handled = 0;
     Logged(left).onEnter = [&](engine::Collider& other) {
         ++handled;
-        engine.DestroyImmediate(c.target(left, other));
+        engine.DestroyNow(c.target(left, other));
     };
     Logged(right).onEnter = [&](engine::Collider& other) { EXPECT_FALSE(other.IsDestroyed()); };
     ball.GetComponent<TriggerLog>()->onEnter = [&](engine::Collider& other) { EXPECT_FALSE(other.IsDestroyed()); };
@@ -49,7 +49,7 @@ TEST_P(DestroyImmediateInTriggerHandler, BehavesAsDestroyAndTheRestOfTheDispatch
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DestroyImmediateInTriggerHandler,
+    Cases, DestroyNowInTriggerHandler,
     ::testing::Values(
         ImmediateDestroyCase{"ItsOwnCollider",
                              [](engine::SceneObject& self, engine::Collider&) -> engine::Object& {
@@ -87,9 +87,9 @@ TEST_F(PhysicsTest, AColliderReParentedOffItsBodyBelongsToItsNewNearestBodyAtOnc
         part.SetParent(toAnotherBody ? &other : nullptr);
         Steps(1);
         EXPECT_EQ(Take(), std::vector<std::string>{"Sensor enter Part"}) << toAnotherBody;
-        engine.DestroyImmediate(carrier);
-        engine.DestroyImmediate(part);
-        engine.DestroyImmediate(other);
+        engine.DestroyNow(carrier);
+        engine.DestroyNow(part);
+        engine.DestroyNow(other);
         Take();
     }
 }

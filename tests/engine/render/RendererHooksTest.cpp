@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"Destroyed", false, [](Engine& e, SceneObject& o, SceneObject&) { e.Destroy(ProbeOf(o)); }, false, 1},
         ListCase{"ObjectDestroyed", false, [](Engine& e, SceneObject& o, SceneObject&) { e.Destroy(o); }, false, 1},
         ListCase{"DestroyedAtOnce", false,
-                 [](Engine& e, SceneObject& o, SceneObject&) { e.DestroyImmediate(ProbeOf(o)); }, false, 1},
+                 [](Engine& e, SceneObject& o, SceneObject&) { e.DestroyNow(ProbeOf(o)); }, false, 1},
         ListCase{"DisabledThenDestroyed", false,
                  [](Engine& e, SceneObject& o, SceneObject&) {
                      ProbeOf(o).SetEnabled(false);

@@ -82,10 +82,10 @@ TEST_F(CutsceneSceneTest, TheAuthoredCutscenePlaysOnItsBindings) {
     LogCapture log;
     Scene* scene = engine.Scenes().LoadScene("Level");
     ASSERT_NE(scene, nullptr) << (log.Lines().empty() ? "" : log.Lines().back());
-    auto* director = engine.FindObjectOfType<PlayableDirector>();
-    auto* brain = engine.FindObjectOfType<CameraBrain>();
-    auto* boss = engine.FindObjectOfType<BossHook>();
-    auto* animator = engine.FindObjectOfType<Animator>();
+    auto* director = engine.FindFirst<PlayableDirector>();
+    auto* brain = engine.FindFirst<CameraBrain>();
+    auto* boss = engine.FindFirst<BossHook>();
+    auto* animator = engine.FindFirst<Animator>();
     ASSERT_TRUE(director && brain && boss && animator);
     SceneObject* hips = animator->Owner().Find("Hips");
     ASSERT_NE(hips, nullptr);

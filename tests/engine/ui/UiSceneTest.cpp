@@ -50,12 +50,12 @@ TEST(UiSceneTest, WidgetsLoadFromASceneFileAndWork) {
     ASSERT_TRUE(engine.Scenes().LoadScene("Window"));
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << capture.Lines().front();
 
-    auto* button = engine.FindObjectOfType<Button>();
+    auto* button = engine.FindFirst<Button>();
     ASSERT_NE(button, nullptr);
     const Rect r = button->Owner().GetComponent<RectTransform>()->ScreenRect();
     EXPECT_NEAR(r.width, 400, 0.01);  // 600 units at 2/3 px per unit
     EXPECT_NEAR(r.x, 160, 0.01);
-    auto* title = engine.FindObjectOfType<Text>();
+    auto* title = engine.FindFirst<Text>();
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->alignment, TextAnchor::MiddleCenter);
     EXPECT_EQ(title->effect, Text::Effect::Outline);

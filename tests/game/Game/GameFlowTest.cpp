@@ -40,9 +40,9 @@ struct Game {
         engine::PointerEventData tap{0, engine::Vec2(540, 960)};
         input->eventTrigger->OnPointerDown(tap);
     }
-    Window_Menu* Menu() { return e.FindObjectOfType<Window_Menu>(); }
-    Window_Result* Result() { return e.FindObjectOfType<Window_Result>(); }
-    Window_Gameplay* Gameplay() { return e.FindObjectOfType<Window_Gameplay>(); }
+    Window_Menu* Menu() { return e.FindFirst<Window_Menu>(); }
+    Window_Result* Result() { return e.FindFirst<Window_Result>(); }
+    Window_Gameplay* Gameplay() { return e.FindFirst<Window_Gameplay>(); }
     int Count(const std::string& line) const {
         int n = 0;
         for (auto& l : log.Lines()) n += l == line;
@@ -294,7 +294,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_EQ(g.Count("Lvl started 0"), 0);
     // The level is shown once, by the in-run window's label; the start window shows the total money.
     EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 1");
-    auto* total = g.e.FindObjectOfType<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+    auto* total = g.e.FindFirst<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
     ASSERT_TRUE(total && total->label);
     EXPECT_EQ(total->label->GetText(), "0");
     EXPECT_TRUE(total->label->Owner().ActiveInHierarchy());
@@ -311,7 +311,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_FALSE(w.qte->IsEnabled());
 
     // The result window: its camera is on exactly while it shows, its button continues once.
-    auto* cameras = g.e.FindObjectOfType<Tarn::CameraSystem::CameraManager>();
+    auto* cameras = g.e.FindFirst<Tarn::CameraSystem::CameraManager>();
     g.Result()->hideGameplay = true;
     g.Tap();
     EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
@@ -421,7 +421,7 @@ TEST(GameFlow, TheLargestLevelNumberIsLabelledWithoutOverflow) {
         g.Start();
         g.Frames(3);
         EXPECT_EQ(g.Gameplay()->_levelText->GetText(), c.label);
-        auto* total = g.e.FindObjectOfType<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+        auto* total = g.e.FindFirst<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
         ASSERT_TRUE(total && total->label);
         EXPECT_EQ(total->label->GetText(), c.total);
     }

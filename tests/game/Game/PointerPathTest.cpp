@@ -58,7 +58,7 @@ TEST(PointerPath, ATapAnywhereOnTheStartWindowReachesTheInputSurface) {
 TEST(PointerPath, TheContinueButtonTakesItsTapAndSetsUpTheNextLevel) {
     Screen s;
     s.Tap(engine::Vec2(540, 960));
-    auto* result = s.e.FindObjectOfType<Window_Result>();
+    auto* result = s.e.FindFirst<Window_Result>();
     auto* game = GameManager::Instance();
     game->GoToResult(true, 1);
     s.e.RunFrames(2);

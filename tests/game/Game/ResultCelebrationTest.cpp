@@ -24,7 +24,7 @@ struct Played {
         Tarn::InputSystem::InputManager::Instance()->eventTrigger->OnPointerDown(tap);
         e.RunFrames(2);
     }
-    Window_Result& Result() { return *e.FindObjectOfType<Window_Result>(); }
+    Window_Result& Result() { return *e.FindFirst<Window_Result>(); }
     int Plays(const std::string& clip) const {
         int n = 0;
         for (auto& start : audio->Record()) n += start.clip == clip;
@@ -39,7 +39,7 @@ TEST(ResultCelebration, AWonLevelPlaysTheWinParticlesAndTheWinSound) {
     ASSERT_EQ(p.Result().winParticles.size(), 2u) << "the two confetti emitters";
     for (auto& ps : p.Result().winParticles) EXPECT_FALSE(ps->IsPlaying());
     EXPECT_EQ(p.Plays(GameSounds::WinJingle), 0);
-    p.e.FindObjectOfType<Window_Gameplay>()->GoToResultWin();
+    p.e.FindFirst<Window_Gameplay>()->GoToResultWin();
     p.e.RunFrames(1);
     for (auto& ps : p.Result().winParticles) EXPECT_TRUE(ps->IsPlaying()) << ps->Owner().Path();
     EXPECT_EQ(p.Plays(GameSounds::WinJingle), 1);
@@ -49,7 +49,7 @@ TEST(ResultCelebration, AWonLevelPlaysTheWinParticlesAndTheWinSound) {
 
 TEST(ResultCelebration, ALostLevelPlaysNeitherConfettiNorTheWinSound) {
     Played p;
-    p.e.FindObjectOfType<Window_Gameplay>()->GoToResultFail();
+    p.e.FindFirst<Window_Gameplay>()->GoToResultFail();
     p.e.RunFrames(1);
     for (auto& ps : p.Result().winParticles) EXPECT_FALSE(ps->IsPlaying());
     EXPECT_EQ(p.Plays(GameSounds::WinJingle), 0);

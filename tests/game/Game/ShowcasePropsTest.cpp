@@ -25,7 +25,7 @@ struct Showcase : ::testing::Test {
         e.RunFrames(1);
     }
     engine::SceneObject* Named(const std::string& name) {
-        for (auto* body : e.FindObjectsOfType<engine::Rigidbody>())
+        for (auto* body : e.FindAll<engine::Rigidbody>())
             if (body->Owner().Name() == name) return &body->Owner();
         return nullptr;
     }
@@ -35,14 +35,14 @@ TEST_F(Showcase, TheCornerLoadsCleanlyAndShowsItsLevelTableLookup) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0u)
         << ::testing::PrintToString(log.Lines());
     bool shown = false;
-    for (auto* text : e.FindObjectsOfType<engine::Text>())
+    for (auto* text : e.FindAll<engine::Text>())
         shown |= text->GetText() == "LEVEL TABLE  Something: LevelsData (10 levels)";
     EXPECT_TRUE(shown);
 }
 
 TEST_F(Showcase, FallingBodiesBobInThePoolAndArePulledIntoTheField) {
-    auto* pool = e.FindObjectOfType<BuoyancyFIeld>();
-    auto* field = e.FindObjectOfType<ForceField>();
+    auto* pool = e.FindFirst<BuoyancyFIeld>();
+    auto* field = e.FindFirst<ForceField>();
     ASSERT_TRUE(pool && field);
     // Over ten seconds: every floater stays in the pool, and after their first landing the water
     // throws them up above its surface again (its push grows while they stay).
@@ -69,11 +69,11 @@ TEST_F(Showcase, FallingBodiesBobInThePoolAndArePulledIntoTheField) {
 }
 
 TEST_F(Showcase, ATapOnTheStackPicksBothItemsAndTheCounterSaysSo) {
-    auto* manager = e.FindObjectOfType<PickUpAbleManager>();
-    auto* counter = e.FindObjectOfType<PickUpCounter>();
+    auto* manager = e.FindFirst<PickUpAbleManager>();
+    auto* counter = e.FindFirst<PickUpCounter>();
     ASSERT_TRUE(manager && counter && manager->_camera);
     engine::SceneObject* front = nullptr;
-    for (auto* item : e.FindObjectsOfType<IPickUpAbleItem>())
+    for (auto* item : e.FindAll<IPickUpAbleItem>())
         if (item->Owner().Name() == "PickUpFront") front = &item->Owner();
     ASSERT_NE(front, nullptr);
     // The upper part of the front item, where the back one sits behind it on the camera's ray.

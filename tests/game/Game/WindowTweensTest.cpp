@@ -15,7 +15,7 @@ using Tarn::Animations::TweenAppendSequence;
 namespace {
 
 engine::SceneObject* Find(engine::Engine& e, const std::string& name) {
-    for (auto* t : e.FindObjectsOfType<TweenAppendSequence>())
+    for (auto* t : e.FindAll<TweenAppendSequence>())
         if (t->Owner().Name() == name) return &t->Owner();
     return nullptr;
 }
@@ -57,7 +57,7 @@ TEST_F(GameplayScene, TheStartWindowsHintsPulseOverAndOver) {
 
 TEST_F(GameplayScene, TheResultCardEntersEachTimeAndTheButtonAnswersAPress) {
     auto* game = GameManager::Instance();
-    auto* result = e.FindObjectOfType<Window_Result>();
+    auto* result = e.FindFirst<Window_Result>();
     ASSERT_TRUE(game && result);
     for (int showing = 0; showing < 2; ++showing) {
         SCOPED_TRACE(showing);

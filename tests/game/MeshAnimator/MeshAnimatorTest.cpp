@@ -217,7 +217,7 @@ TEST_F(MeshAnimationContentTest, AnAnimationWithoutFramesAndAPlayerOfItAreReport
     EXPECT_TRUE(log.Contains("Enemy.scene.json")) << testing::PrintToString(log.Lines());
     EXPECT_TRUE(log.Contains("MeshAnimator.duration: must be > 0"));
     EXPECT_TRUE(log.Contains("MeshAnimator.meshAnimation: 'Empty' has no frames"));
-    auto* player = engine.FindObjectOfType<Player>();
+    auto* player = engine.FindFirst<Player>();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->CurrentFrame(), -1);
 }

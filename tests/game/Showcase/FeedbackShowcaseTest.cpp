@@ -20,7 +20,7 @@ struct Opened {
         audio->KeepRecord(true);
         EXPECT_NE(e.Scenes().LoadScene("Showcase"), nullptr);
         e.RunFrames(2);
-        corner = e.FindObjectOfType<FeedbackShowcase>();
+        corner = e.FindFirst<FeedbackShowcase>();
     }
 };
 

@@ -136,7 +136,7 @@ TEST_F(BossContent, ACutsceneSignalOnTheBossRootSlicesTheBossByItsHookName) {
             "playableAsset": "BossCut", "playOnAwake": true, "bindings": [ {"track": "Boss", "target": {"ref": 5}} ] } } ] } ] })");
     engine.Assets().AddRoot(dir.Path());
     ASSERT_NE(engine.Scenes().LoadScene("BossCutscene"), nullptr) << testing::PrintToString(log.Lines());
-    auto* boss = engine.FindObjectOfType<CutableBoss>();
+    auto* boss = engine.FindFirst<CutableBoss>();
     ASSERT_NE(boss, nullptr);
     for (int f = 0; f < 10 && !boss->IsCut(); ++f) engine.Frame(0.05f);
     EXPECT_TRUE(boss->IsCut());

@@ -543,7 +543,7 @@ void Animator::DispatchEvents() {
     for (const auto& e : events) {
         SceneObject* o = self.Get();
         if (!o) break;
-        if (o->SendMessage(e.method, e.argument) == 0 && State().warnedReceivers.insert(e.method).second)
+        if (o->CallByName(e.method, e.argument) == 0 && State().warnedReceivers.insert(e.method).second)
             Log::Warning("Animator '" + o->Path() + "': animation event '" + e.method + "' has no receiver");
     }
 }

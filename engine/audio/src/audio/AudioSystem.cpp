@@ -282,7 +282,7 @@ void AudioSystem::Run(FramePhase, float) {
     if ((!l || !l->IsActiveAndEnabled()) && impl_->listenerSearchWait-- <= 0) {
         impl_->listenerSearchWait = 30; // a scene without a listener is not searched every frame
         l = nullptr;
-        for (auto* candidate : Engine::Current().FindObjectsOfType<AudioListener>())
+        for (auto* candidate : Engine::Current().FindAll<AudioListener>())
             if (candidate->IsActiveAndEnabled()) { l = candidate; break; }
         impl_->listener = Ref<AudioListener>(l);
     }

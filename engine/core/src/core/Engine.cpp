@@ -376,7 +376,7 @@ void Engine::Destroy(Object& target) {
     }
 }
 
-void Engine::DestroyImmediate(Object& target) {
+void Engine::DestroyNow(Object& target) {
     if (InHook()) {
         // Game code is on the stack and may still use what would be freed: defer like Destroy.
         // Detached trees (being built, never in the world) are freed at once as before.

@@ -12,7 +12,7 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
 }
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine), persistent_(std::make_unique<Scene>()) {
-    persistent_->name_ = "DontDestroyOnLoad";
+    persistent_->name_ = "KeepAcrossScenes";
     persistent_->instanceId_ = -1;
     persistent_->loaded_ = true;
 }
@@ -100,7 +100,7 @@ void SceneManager::UnloadNow(Scene& scene) {
     for (size_t before = scene.roots_.size() + 1; !scene.roots_.empty() && scene.roots_.size() < before;) {
         before = scene.roots_.size();
         const std::vector<SceneObject*> roots = scene.roots_;
-        for (SceneObject* root : roots) engine_.DestroyImmediate(*root);
+        for (SceneObject* root : roots) engine_.DestroyNow(*root);
     }
     scene.loaded_ = false;
     sceneUnloaded.Raise(scene);

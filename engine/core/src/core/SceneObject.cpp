@@ -73,7 +73,7 @@ void SceneObject::SetLayer(int layer) {
     if (transformObserver_) transformObserver_->LayerChanged(*this);
 }
 
-void SceneObject::DontDestroyOnLoad() {
+void SceneObject::KeepAcrossScenes() {
     if (parent_) SetParent(nullptr, true);
     Scene& persistent = engine_->Scenes().PersistentScene();
     if (scene_ == &persistent) return;
@@ -278,7 +278,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, ui
     return c;
 }
 
-int SceneObject::SendMessage(std::string_view method, const std::string& argument) {
+int SceneObject::CallByName(std::string_view method, const std::string& argument) {
     int handled = 0;
     std::vector<Ref<Component>> comps;
     for (auto& c : components_) comps.emplace_back(c.get());

@@ -1073,7 +1073,7 @@ void World::Deliver(const TriggerEvent& e) {
             if (!c->IsDestroyed() && c->IsActiveAndEnabled()) targets.push_back(c.get());
         for (Component* c : targets) {
             if (c->IsDestroyed() || !c->IsActiveAndEnabled() || !self.object->ActiveInHierarchy()) continue;
-            // A handler may destroy either collider (DestroyImmediate inside a hook is deferred, so
+            // A handler may destroy either collider (DestroyNow inside a hook is deferred, so
             // both stay in memory): an enter or stay of a destroyed one is not handed on.
             if (e.kind != TriggerEventKind::Exit && (other.collider->IsDestroyed() || self.collider->IsDestroyed()))
                 return;

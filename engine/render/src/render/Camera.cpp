@@ -98,7 +98,7 @@ void Camera::Disabled() {
 std::vector<Camera*> Camera::AllCameras() {
     if (Renderer* r = Renderer::Current()) return r->EnabledCameras();
     std::vector<Camera*> out;
-    for (Camera* c : Engine::Current().FindObjectsOfType<Camera>())
+    for (Camera* c : Engine::Current().FindAll<Camera>())
         if (c->IsActiveAndEnabled()) out.push_back(c);
     return out;
 }

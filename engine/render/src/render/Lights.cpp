@@ -25,14 +25,14 @@ void RenderSettings::Disabled() {
 
 Light* Light::Main() {
     if (Renderer* r = Renderer::Current()) return r->FirstLight();
-    for (Light* l : Engine::Current().FindObjectsOfType<Light>())
+    for (Light* l : Engine::Current().FindAll<Light>())
         if (l->IsActiveAndEnabled()) return l;
     return nullptr;
 }
 
 RenderSettings* RenderSettings::Active() {
     if (Renderer* r = Renderer::Current()) return r->FirstRenderSettings();
-    for (RenderSettings* s : Engine::Current().FindObjectsOfType<RenderSettings>())
+    for (RenderSettings* s : Engine::Current().FindAll<RenderSettings>())
         if (s->IsActiveAndEnabled()) return s;
     return nullptr;
 }

@@ -153,7 +153,7 @@ void Renderer::Run(FramePhase, float dt) {
     if (!swept_) {
         // Renderers enabled before this system existed.
         swept_ = true;
-        for (BaseRenderer* r : Engine::Current().FindObjectsOfType<BaseRenderer>())
+        for (BaseRenderer* r : Engine::Current().FindAll<BaseRenderer>())
             if (r->IsActiveAndEnabled()) registry.Add(*r);
     }
     registry.DropDestroyed();

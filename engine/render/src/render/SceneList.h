@@ -8,7 +8,7 @@
 namespace engine {
 
 // The components of type T on active objects of the loaded scenes, in scene and hierarchy order,
-// as Engine::FindObjectsOfType finds them; searched again only after Changed() (the components
+// as Engine::FindAll finds them; searched again only after Changed() (the components
 // call it when one is enabled or disabled), so a frame does not walk the scene.
 template <class T> class SceneList {
 public:
@@ -18,7 +18,7 @@ public:
         if (stale_) {
             stale_ = false;
             list_.clear();
-            for (T* c : Engine::Current().FindObjectsOfType<T>()) list_.emplace_back(c);
+            for (T* c : Engine::Current().FindAll<T>()) list_.emplace_back(c);
         }
         for (const Ref<T>& ref : list_)
             if (T* c = ref.Get(); c && c->IsActiveAndEnabled())

@@ -30,7 +30,7 @@ void Strip(Engine& engine, SceneObject& object, SliceRig& rig) {
     std::vector<Component*> drop;
     for (const auto& c : object.Components())
         if (!rig.KeepOnPiece(*c)) drop.push_back(c.get());
-    for (Component* c : drop) engine.DestroyImmediate(*c);
+    for (Component* c : drop) engine.DestroyNow(*c);
     for (SceneObject* child : object.Children()) Strip(engine, *child, rig);
 }
 

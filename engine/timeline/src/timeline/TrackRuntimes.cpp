@@ -173,7 +173,7 @@ void Deliver(PlayableDirector& director, const std::string& trackName, Object& b
     } else if (component && !dynamic_cast<SceneObject*>(&bound)) {
         handled = callOn(*component);
     } else {
-        handled = object->SendMessage(method, m.argument) > 0;
+        handled = object->CallByName(method, m.argument) > 0;
     }
     if (!handled)
         Log::Warning("PlayableDirector '" + director.Owner().Path() + "': signal '" + m.method + "' of track '" +

@@ -99,7 +99,7 @@ std::unique_ptr<PlatformWindowPresenter> MakeUiPlatformWindowPresenter() {
 Ref<SceneObject> UiPlatformWindowPresenter::Open(PlatformWindowSpec spec) {
     const Vec2 mid{0.5f, 0.5f};
     SceneObject& root = Engine::Current().CreateObject(spec.objectName);
-    root.DontDestroyOnLoad();
+    root.KeepAcrossScenes();
     auto& canvas = root.AddComponent<Canvas>();
     canvas.sortingOrder = kSortingOrder;
     root.AddComponent<GraphicRaycaster>();

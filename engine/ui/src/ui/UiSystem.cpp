@@ -99,7 +99,7 @@ std::vector<Raycaster*> UiSystem::Raycasters() {
             if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) out.push_back(r);
         return out;
     }
-    for (auto* r : Engine::Current().FindObjectsOfType<Raycaster>())
+    for (auto* r : Engine::Current().FindAll<Raycaster>())
         if (r->IsActiveAndEnabled()) out.push_back(r);
     return out;
 }
@@ -111,7 +111,7 @@ EventSystem* UiSystem::CurrentEventSystem() {
             if (EventSystem* e = ref.Get(); e && e->IsActiveAndEnabled()) return e;
         return nullptr;
     }
-    for (auto* e : Engine::Current().FindObjectsOfType<EventSystem>())
+    for (auto* e : Engine::Current().FindAll<EventSystem>())
         if (e->IsActiveAndEnabled()) return e;
     return nullptr;
 }

@@ -316,7 +316,7 @@ TEST_F(CutableBossTest, DesignerDataWithoutKnivesSlicerOrAnimatorIsReportedByFie
                              "BossAnimatorController.cutable: is not set", "Knife.move: is parallel to blade"})
         EXPECT_TRUE(quiet.Contains(line)) << line << " in " << testing::PrintToString(quiet.Lines());
     EXPECT_TRUE(quiet.Contains("BrokenBoss.scene.json"));
-    auto* boss = engine.FindObjectOfType<CutableBoss>();
+    auto* boss = engine.FindFirst<CutableBoss>();
     ASSERT_NE(boss, nullptr);
     boss->Cut(true); // a level with such a boss still ends
     EXPECT_TRUE(boss->IsCut());

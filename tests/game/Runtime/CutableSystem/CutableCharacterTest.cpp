@@ -171,7 +171,7 @@ TEST_F(CutableCharacterTest, ShortArraysAndMissingHalvesAreReportedAndTheCutStil
     EXPECT_TRUE(log.Contains("CutableCharacter.lowerAnimations: has 0 entries; needs three"));
     EXPECT_TRUE(log.Contains("CutableCharacter.upper: is not set"));
 
-    auto* enemy = engine->FindObjectOfType<CutableCharacter>();
+    auto* enemy = engine->FindFirst<CutableCharacter>();
     ASSERT_NE(enemy, nullptr);
     log.Clear();
     for (AttackSide side : {AttackSide::Right, AttackSide::Left}) enemy->Cut(side, false);

@@ -31,11 +31,11 @@ TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
     e.RunFrames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "the scene's indicators are wired completely";
 
-    auto* hint = e.FindObjectOfType<DragLabelController>();
-    auto* bar = e.FindObjectOfType<LevelProgressController>();
-    auto* meter = e.FindObjectOfType<QuickTimeEventController>();
-    auto* score = e.FindObjectOfType<ScoreController>();
-    auto* window = e.FindObjectOfType<Window_Gameplay>();
+    auto* hint = e.FindFirst<DragLabelController>();
+    auto* bar = e.FindFirst<LevelProgressController>();
+    auto* meter = e.FindFirst<QuickTimeEventController>();
+    auto* score = e.FindFirst<ScoreController>();
+    auto* window = e.FindFirst<Window_Gameplay>();
     ASSERT_TRUE(hint && bar && meter && score && window);
     auto* controller = LevelController::Instance();
     ASSERT_NE(controller->Level(), nullptr);
@@ -90,7 +90,7 @@ TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
 
     // Result and continue: the next level resets the label and the window.
     window->GoToResultWin();
-    e.FindObjectOfType<Window_Result>()->ContinueButton()->Press();
+    e.FindFirst<Window_Result>()->ContinueButton()->Press();
     EXPECT_EQ(score->scoreValue->GetText(), "0");
     e.RunFrames(3);
     EXPECT_TRUE(window->main->IsEnabled());

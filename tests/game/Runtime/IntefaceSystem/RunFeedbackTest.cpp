@@ -54,7 +54,7 @@ struct GameRun {
     void OpenEvent() {
         auto* runner = level->Character();
         runner->onFinishReached.Raise(*runner);
-        for (int i = 0; i < 120 && !e.FindObjectOfType<QuickTimeEventController>()->IsEnabled(); ++i) e.RunFrames(1);
+        for (int i = 0; i < 120 && !e.FindFirst<QuickTimeEventController>()->IsEnabled(); ++i) e.RunFrames(1);
     }
     int Count(const std::string& line) const {
         int n = 0;
@@ -62,7 +62,7 @@ struct GameRun {
         return n;
     }
     template <class T> T& Find() {
-        T* found = e.FindObjectOfType<T>();
+        T* found = e.FindFirst<T>();
         EXPECT_TRUE(found);
         return *found;
     }
@@ -139,7 +139,7 @@ TEST(RunFeedback, FuryStartsWithItsCallout) {
     auto& callout = r.Find<FuryCallout>();
     EXPECT_FALSE(callout.callout->Owner().ActiveSelf());
     auto* runner = r.level->Character();
-    auto* enemy = r.e.FindObjectOfType<Bladeway::Runtime::CutableSystem::CutableCharacter>();
+    auto* enemy = r.e.FindFirst<Bladeway::Runtime::CutableSystem::CutableCharacter>();
     ASSERT_TRUE(runner && enemy);
     for (int i = 0; i < runner->furyModeThreshold; ++i) runner->AnimatorController()->onCut.Raise(*enemy);
     ASSERT_TRUE(runner->FuryMode());

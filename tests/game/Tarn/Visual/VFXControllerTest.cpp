@@ -37,7 +37,7 @@ struct Effects {
                                                        Effect("MoreCoins", 30, 3, 5) + "]}]}");
         e = std::make_unique<TestEngine>(GameTestSettings(content.Path()));
         EXPECT_NE(e->Scenes().LoadScene("Effects"), nullptr);
-        controller = e->FindObjectOfType<VFXController>();
+        controller = e->FindFirst<VFXController>();
         e->RunFrames(1);
     }
     VFX& At(size_t i) { return *controller->vfxPull.at(i).Get(); }

@@ -44,7 +44,7 @@ struct TransformCurve {
 };
 
 // A call made when playback passes `time`: the method `functionName` on the components of the
-// animated object (SceneObject::SendMessage), with `stringParameter` as its argument.
+// animated object (SceneObject::CallByName), with `stringParameter` as its argument.
 struct AnimationEvent {
     float time = 0;
     std::string functionName;

@@ -110,7 +110,7 @@ public:
     // Destroys at once, running Disabled()/Destroyed() now (scene unloads, tools). Called from
     // inside a hook (InHook) on something in the world, it behaves as Destroy: the code on the
     // stack (a trigger dispatch, the hook's own component) may still use what it would free.
-    void DestroyImmediate(Object& object);
+    void DestroyNow(Object& object);
     // True while the engine runs game code: a hook, a routine, a delayed call, an event handler.
     bool InHook() const { return hookDepth_ > 0; }
     // Deep copy of a live tree; references inside the tree point at the copies. Placed in the
@@ -120,12 +120,12 @@ public:
     // it is missing or malformed.
     SceneObject* InstantiateTemplate(const std::string& name, SceneObject* parent = nullptr);
 
-    template <class T> T* FindObjectOfType() const {
+    template <class T> T* FindFirst() const {
         for (size_t i = 0; i < scenes_->SceneCount(); ++i)
             if (auto* t = scenes_->SceneAt(i)->FindComponent<T>()) return t;
         return scenes_->PersistentScene().FindComponent<T>();
     }
-    template <class T> std::vector<T*> FindObjectsOfType() const {
+    template <class T> std::vector<T*> FindAll() const {
         std::vector<T*> out;
         for (size_t i = 0; i < scenes_->SceneCount(); ++i) {
             auto found = scenes_->SceneAt(i)->FindComponents<T>();
@@ -232,6 +232,6 @@ inline void Destroy(Object& object) { Engine::Current().Destroy(object); }
 inline SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr) {
     return Engine::Current().Instantiate(original, parent);
 }
-template <class T> T* FindObjectOfType() { return Engine::Current().FindObjectOfType<T>(); }
+template <class T> T* FindFirst() { return Engine::Current().FindFirst<T>(); }
 
 } // namespace engine

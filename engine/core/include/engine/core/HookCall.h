@@ -12,7 +12,7 @@ class Object;
 // the exception is logged as one error naming the object, the component, the hook and the
 // exception's text, and the caller goes on with the rest of the frame.
 //
-// While a hook runs the engine counts as inside a hook (Engine::InHook): DestroyImmediate of
+// While a hook runs the engine counts as inside a hook (Engine::InHook): DestroyNow of
 // something in the world is then deferred like Destroy, since the code on the stack may still
 // use it.
 void ReportHookException(const Object* target, std::string_view hook, std::string_view what);

@@ -52,7 +52,7 @@ public:
     int Layer() const { return layer_; }
     void SetLayer(int layer);
     // Moves the object (a root) into the scene that survives scene unloads.
-    void DontDestroyOnLoad();
+    void KeepAcrossScenes();
     Scene* OwnerScene() const;
 
     // ---- transform (positions in metres, rotations as quaternions, Euler angles in degrees) ----
@@ -153,7 +153,7 @@ public:
         return out;
     }
     // Calls a method registered by name on every component of this object; returns how many had it.
-    int SendMessage(std::string_view method, const std::string& argument = {});
+    int CallByName(std::string_view method, const std::string& argument = {});
 
 private:
     friend class Engine;
