@@ -1,8 +1,8 @@
 #include "Autoplay.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -12,15 +12,15 @@
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
 #include "Runtime/CharacterSystem/Character.h"
+#include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/ICutable.h"
 #include "Runtime/LevelSystem/Level.h"
-#include "Runtime/CutableSystem/CutableBoss.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -110,9 +110,8 @@ float AimAt(const std::vector<float>& row) {
 
 Autoplay::Autoplay(bool bot, int levels) : bot_(bot), report_(bot), levels_(levels) {
     GameManager::LevelStarted().Add(this, [this](int32_t level) { LevelStartedHandler(level); });
-    GameManager::LevelFinished().Add(this, [this](bool won, int32_t place, int32_t level) {
-        LevelFinishedHandler(won, place, level);
-    });
+    GameManager::LevelFinished().Add(
+        this, [this](bool won, int32_t place, int32_t level) { LevelFinishedHandler(won, place, level); });
 }
 
 Autoplay::~Autoplay() {
@@ -216,7 +215,7 @@ void Autoplay::Report() {
     reportPending_ = false;
     auto* result = Window(result_);
     const int64_t money = NumberIn(result ? result->_scoreTextHolder.Get() : nullptr, "+",
-                               LevelController::Instance() ? LevelController::Instance()->Money() : 0);
+                                   LevelController::Instance() ? LevelController::Instance()->Money() : 0);
     std::printf("autoplay: level %lld cuts %d of %d qte %d money %lld\n", static_cast<long long>(shownLevel_),
                 cuts_ + BossCuts(), placed_, qtePoints_, static_cast<long long>(money));
     std::fflush(stdout);
@@ -242,7 +241,8 @@ void Autoplay::AfterFrame() {
     // The consent dialog: the bot taps its close button, as a player would, before anything else.
     if (engine::TermsOfServiceDialog::Showing()) {
         engine::SceneObject* closeObject = engine::TermsOfServiceDialog::ShowingCloseButton();
-        if (engine::Button* close = closeObject ? closeObject->GetComponent<engine::Button>() : nullptr) TapButton(*close, 1);
+        if (engine::Button* close = closeObject ? closeObject->GetComponent<engine::Button>() : nullptr)
+            TapButton(*close, 1);
         else engine::TermsOfServiceDialog::CloseShowing();
         return;
     }
@@ -302,7 +302,8 @@ bool Autoplay::Steer() {
         engine::Component* component = cutable.Get();
         if (!component || !component->Owner().ActiveInHierarchy()) continue;
         const engine::Vec3 offset = component->Owner().Position() - at;
-        if (const float distance = glm::dot(offset, forward); distance > 0.3f) ahead.emplace_back(distance, glm::dot(offset, right));
+        if (const float distance = glm::dot(offset, forward); distance > 0.3f)
+            ahead.emplace_back(distance, glm::dot(offset, right));
     }
     if (ahead.empty()) {
         Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);

@@ -7,9 +7,16 @@
 
 #include "engine/core/Ref.h"
 
-namespace Bladeway::Runtime::LevelSystem { class Level; }
-namespace Bladeway::Runtime::CharacterSystem { class CharacterAnimatorController; class Character; }
-namespace engine { class Component; }
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
+namespace Bladeway::Runtime::CharacterSystem {
+class CharacterAnimatorController;
+class Character;
+} // namespace Bladeway::Runtime::CharacterSystem
+namespace engine {
+class Component;
+}
 class Window_Menu;
 class Window_Gameplay;
 class Window_Result;

@@ -27,9 +27,7 @@ using Clock = std::chrono::steady_clock;
 using Tarn::Core::Levels::LevelsData;
 using Tarn::Core::Levels::LevelsSetting;
 
-int Usage(const std::string& reason) {
-    return BenchUsage(reason, "bladeway bench load [--setups 100] [--timed 20]");
-}
+int Usage(const std::string& reason) { return BenchUsage(reason, "bladeway bench load [--setups 100] [--timed 20]"); }
 
 // The catalogue's level whose scene file is the largest.
 const LevelsSetting* LargestLevel(engine::Engine& engine, const LevelsData& catalogue) {
@@ -112,7 +110,8 @@ public:
             std::fprintf(stderr, "bladeway: bench load: the run ended after %d of %d set-ups\n", done_, setups_);
             return 1;
         }
-        const double growth = rssFirst_ > 0 ? 100.0 * static_cast<double>(rssLast_ - rssFirst_) / static_cast<double>(rssFirst_) : 0;
+        const double growth =
+            rssFirst_ > 0 ? 100.0 * static_cast<double>(rssLast_ - rssFirst_) / static_cast<double>(rssFirst_) : 0;
         std::printf("load level=%s setups=%d first_ms=%.3f p50_ms=%.3f max_ms=%.3f first_cpu_ms=%.3f p50_cpu_ms=%.3f "
                     "rss_first_kb=%ld rss_last_kb=%ld rss_growth_pct=%.2f\n",
                     level_->sceneName.c_str(), done_, firstMs_, Quantile(times_, 0.5),
@@ -161,7 +160,8 @@ int RunBenchLoad(const Options& o) {
         const std::string& a = args[i];
         if (a != "--setups" && a != "--timed") return Usage("bench load does not take '" + a + "'");
         int n = 0;
-        if (i + 1 >= args.size() || !ParseBenchCount(args[i + 1], n) || n < 1) return Usage(a + " takes a whole number >= 1");
+        if (i + 1 >= args.size() || !ParseBenchCount(args[i + 1], n) || n < 1)
+            return Usage(a + " takes a whole number >= 1");
         (a == "--setups" ? setups : timed) = n;
         ++i;
     }

@@ -97,7 +97,8 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
             o.watch = true;
         } else if (a == "--screen") {
             if (!value(a, v)) return fail("--screen needs a value");
-            if (!ParseScreen(v, o.screenWidth, o.screenHeight)) return fail("--screen takes WxH, like 1080x1920, not '" + v + "'");
+            if (!ParseScreen(v, o.screenWidth, o.screenHeight))
+                return fail("--screen takes WxH, like 1080x1920, not '" + v + "'");
         } else if (o.command == "bench" && a.rfind("--", 0) == 0) {
             // Benchmark options are read by the benchmark itself.
             o.commandArgs.push_back(a);

@@ -16,10 +16,10 @@ struct Options {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     bool headless = false;
     bool autoplay = false;
-    bool watch = false;              // reload changed content files at every level set-up
-    bool mute = false;               // no sound, whatever the settings say
-    int frames = -1;                 // stop after N frames; -1: run until quit
-    int levels = -1;                 // stop after N finished levels
+    bool watch = false; // reload changed content files at every level set-up
+    bool mute = false;  // no sound, whatever the settings say
+    int frames = -1;    // stop after N frames; -1: run until quit
+    int levels = -1;    // stop after N finished levels
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string inputScript;
@@ -28,7 +28,7 @@ struct Options {
     std::string screenshot;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    bool profile = false;            // print each frame section's median and p99 at exit
+    bool profile = false; // print each frame section's median and p99 at exit
     // A subcommand ("prefs", "bench") and its words.
     std::string command;
     std::vector<std::string> commandArgs;

@@ -11,8 +11,8 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace bladeway_app {
@@ -58,7 +58,9 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
         w.vsync = false;
         auto r = engine::CreateWindowBackend(w);
         if (r) backend = std::move(r.Value());
-        else engine::Log::Error("bladeway: no offscreen graphics (" + r.ErrorMessage() + "); running headless without pictures");
+        else
+            engine::Log::Error("bladeway: no offscreen graphics (" + r.ErrorMessage() +
+                               "); running headless without pictures");
     }
 
     // The assembled engine has a headless backend and screen at the options' size; a window or an
@@ -100,7 +102,8 @@ int RunFrames(engine::Engine& engine, const Display& display, const Options& o, 
         const auto timing = session.BeginFrame(engine, dt, clock);
         engine.Frame(timing.dt, timing.clock);
         session.EndFrame(engine);
-        if (renderer) renderer->ReportFrameTime(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        if (renderer)
+            renderer->ReportFrameTime(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
         if (display.windowed) {
             display.backend->Present();
             if (display.backend->CloseRequested()) engine.RequestQuit();

@@ -1,9 +1,9 @@
 #include "GameSettings.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/io/JsonRecord.h"

@@ -1,8 +1,8 @@
 #include "Program.h"
 
+#include "BenchFrame.h"
 #include "BenchLoad.h"
 #include "BenchSim.h"
-#include "BenchFrame.h"
 
 #include <chrono>
 #include <csignal>
@@ -43,7 +43,8 @@ std::string PrefsPath(const std::string& dataDir) { return dataDir + "/prefs.db"
 
 // Reads only: a dump never makes the folder, moves a damaged file or writes to the store.
 int DumpPreferences(const Options& o) {
-    auto entries = engine::Preferences::ReadEntries(PrefsPath(engine::DataDirectory::Resolve(o.dataDir, kDataFolderName)));
+    auto entries =
+        engine::Preferences::ReadEntries(PrefsPath(engine::DataDirectory::Resolve(o.dataDir, kDataFolderName)));
     if (!entries) return Fail("prefs: " + entries.ErrorMessage());
     for (auto& [key, value] : entries.Value()) std::printf("%s=%s\n", key.c_str(), value.c_str());
     return 0;
@@ -56,8 +57,9 @@ engine::Result<std::shared_ptr<engine::StoreFaults>> StoreFaultsFromEnvironment(
     if (!word || !*word) return std::shared_ptr<engine::StoreFaults>{};
     auto kind = engine::StoreFaults::Parse(word);
     if (!kind)
-        return engine::Error{std::string("bladeway: BLADEWAY_STORE_FAULT takes disk-full, io-error, read-only or none, not '") +
-                             word + "'"};
+        return engine::Error{
+            std::string("bladeway: BLADEWAY_STORE_FAULT takes disk-full, io-error, read-only or none, not '") + word +
+            "'"};
     auto faults = std::make_shared<engine::StoreFaults>();
     faults->Set(*kind);
     return faults;

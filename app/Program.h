@@ -3,7 +3,10 @@
 
 #include "CommandLine.h"
 
-namespace engine { class Engine; class FrameProfile; }
+namespace engine {
+class Engine;
+class FrameProfile;
+} // namespace engine
 
 namespace bladeway_app {
 

@@ -1,9 +1,19 @@
 #include "RegisterComponents.h"
 
-
+#include "Game/BuoyancyFIeld.h"
+#include "Game/Drag.h"
+#include "Game/ForceField.h"
 #include "Game/GameManager.h"
-#include "Game/SDKInit.h"
 #include "Game/LevelController.h"
+#include "Game/LevelTableReadout.h"
+#include "Game/PickAbleIngredient.h"
+#include "Game/PickUpAbleManager.h"
+#include "Game/PickUpCounter.h"
+#include "Game/Pool.h"
+#include "Game/ResultCameraFrame.h"
+#include "Game/SDKInit.h"
+#include "Game/SoundManager.h"
+#include "Game/Toraue.h"
 #include "Game/Window_Gameplay.h"
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
@@ -20,23 +30,26 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
+#include "Runtime/IntefaceSystem/CoinCountUp.h"
 #include "Runtime/IntefaceSystem/DragLabelController.h"
+#include "Runtime/IntefaceSystem/FuryCallout.h"
 #include "Runtime/IntefaceSystem/LevelProgressController.h"
+#include "Runtime/IntefaceSystem/QtePointsPopup.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/IntefaceSystem/ScoreController.h"
-#include "Game/ResultCameraFrame.h"
-#include "Runtime/IntefaceSystem/CoinCountUp.h"
-#include "Runtime/IntefaceSystem/FuryCallout.h"
-#include "Runtime/IntefaceSystem/QtePointsPopup.h"
 #include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
 #include "Runtime/IntefaceSystem/WindowFade.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
+#include "Showcase/FeedbackShowcase.h"
+#include "Showcase/ShowcaseCell.h"
 #include "Tarn/Analytics/AdsEvents.h"
 #include "Tarn/Analytics/AdsSettings.h"
 #include "Tarn/Analytics/AdsStatusPanel.h"
 #include "Tarn/Analytics/LvlEvents.h"
+#include "Tarn/Animations/AnimationSettingsObject.h"
+#include "Tarn/Animations/TweenAppendSequence.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "Tarn/InputSystem/BackgroundController.h"
@@ -46,24 +59,10 @@
 #include "Tarn/Vibrator/VibratorController.h"
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 #include "Tarn/Visual/Cameras/CamerasManager.h"
-#include "Tarn/WindowsManager/WindowManager.h"
-#include "Game/Pool.h"
-#include "Game/SoundManager.h"
-#include "Showcase/FeedbackShowcase.h"
-#include "Showcase/ShowcaseCell.h"
 #include "Tarn/Visual/PlacingConfetti.h"
 #include "Tarn/Visual/VFX.h"
 #include "Tarn/Visual/VFXController.h"
-#include "Game/BuoyancyFIeld.h"
-#include "Game/Drag.h"
-#include "Game/ForceField.h"
-#include "Game/LevelTableReadout.h"
-#include "Game/PickAbleIngredient.h"
-#include "Game/PickUpAbleManager.h"
-#include "Game/PickUpCounter.h"
-#include "Game/Toraue.h"
-#include "Tarn/Animations/AnimationSettingsObject.h"
-#include "Tarn/Animations/TweenAppendSequence.h"
+#include "Tarn/WindowsManager/WindowManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
 
@@ -86,13 +85,15 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::Character>("Character");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterInput>("CharacterInput");
-    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController>("CharacterAnimatorController");
+    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController>(
+        "CharacterAnimatorController");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterTrigger>("CharacterTrigger");
     ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::StaticCutable>("StaticCutable");
     ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
     ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::DragLabelController>("DragLabelController");
     ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::LevelProgressController>("LevelProgressController");
-    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QuickTimeEventController>("QuickTimeEventController");
+    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QuickTimeEventController>(
+        "QuickTimeEventController");
     ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::ScoreController>("ScoreController");
 
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
@@ -106,7 +107,8 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBase>("CutableBase");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableCharacter>("CutableCharacter");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBoss>("CutableBoss");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>("BossAnimatorController");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>(
+        "BossAnimatorController");
     engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::Knife>("Knife");
 
     // Feedback: sounds by clip name, pooled effects and confetti, the object pool.

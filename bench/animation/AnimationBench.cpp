@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "engine/assembly/EngineAssembly.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
@@ -59,7 +59,8 @@ std::shared_ptr<AnimationClip> MakeClip(const std::vector<std::string>& paths, f
         }
         if (b == 0)
             for (int k = 0; k <= 8; ++k)
-                c.position.push_back({length * static_cast<float>(k) / 8.0f, {0, 1 + 0.05f * std::sin(static_cast<float>(k)), 0}});
+                c.position.push_back(
+                    {length * static_cast<float>(k) / 8.0f, {0, 1 + 0.05f * std::sin(static_cast<float>(k)), 0}});
         clip->curves.push_back(std::move(c));
     }
     clip->events = {{0.25f * length, "FootR", ""}, {0.75f * length, "FootL", ""}};
@@ -104,7 +105,8 @@ struct Scene100 {
         mesh.normals.assign(kVertices, Vec3(0, 0, 1));
         mesh.boneWeights.resize(kVertices);
         for (int v = 0; v < kVertices; ++v) {
-            mesh.positions[static_cast<size_t>(v)] = {0.01f * static_cast<float>(v % 7), 0.005f * static_cast<float>(v), 0};
+            mesh.positions[static_cast<size_t>(v)] = {0.01f * static_cast<float>(v % 7), 0.005f * static_cast<float>(v),
+                                                      0};
             BoneWeight& w = mesh.boneWeights[static_cast<size_t>(v)];
             w.index = {static_cast<uint16_t>(v % kBones), static_cast<uint16_t>((v + 1) % kBones), 0, 0};
             w.weight = {0.7f, 0.3f, 0, 0};
@@ -117,7 +119,8 @@ struct Scene100 {
     void Frame(int64_t frame) {
         if (frame % 15 == 0)
             for (int r = 0; r < kRunners; r += 4)
-                animators[static_cast<size_t>(r)]->CrossFade(Animator::StringToHash((frame / 15) % 2 ? "Attack" : "Run"), 0.25f, 0);
+                animators[static_cast<size_t>(r)]->CrossFade(
+                    Animator::StringToHash((frame / 15) % 2 ? "Attack" : "Run"), 0.25f, 0);
         engine.Frame(1.0f / 60);
     }
 };
@@ -127,7 +130,8 @@ void BM_Animate100Runners(benchmark::State& state) {
     Scene100 scene;
     int64_t frame = 0;
     for (auto _ : state) scene.Frame(frame++);
-    state.counters["bones_per_s"] = benchmark::Counter(static_cast<double>(kRunners * kBones), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bones_per_s"] =
+        benchmark::Counter(static_cast<double>(kRunners * kBones), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Animate100Runners)->Unit(benchmark::kMicrosecond);
 

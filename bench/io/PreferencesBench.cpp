@@ -31,9 +31,8 @@ struct BenchStore {
 void LevelEnd(engine::Preferences& prefs, int i) {
     engine::Preferences::Batch batch(prefs);
     for (int w = 0; w < 3; ++w)
-        prefs.SetString("PlayerData", "{\"level\":" + std::to_string(i) +
-                                          ",\"totalStars\":0,\"money\":" + std::to_string(i * 125 + w) +
-                                          ",\"lastEarned\":125,\"keys\":0}");
+        prefs.SetString("PlayerData", "{\"level\":" + std::to_string(i) + ",\"totalStars\":0,\"money\":" +
+                                          std::to_string(i * 125 + w) + ",\"lastEarned\":125,\"keys\":0}");
 }
 
 void BM_LevelEndOnTheMainThread(benchmark::State& state) {

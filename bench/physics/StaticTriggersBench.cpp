@@ -25,7 +25,8 @@ void StaticTriggersIdle(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         engine::SceneObject& o = e.CreateObject("Enemy");
         // A grid 10 m and more away from the mover.
-        o.SetPosition(engine::Vec3(10.0f + static_cast<float>(i % 100) * 1.2f, 0.5f, static_cast<float>(i / 100) * 1.2f));
+        o.SetPosition(
+            engine::Vec3(10.0f + static_cast<float>(i % 100) * 1.2f, 0.5f, static_cast<float>(i / 100) * 1.2f));
         auto& s = o.AddComponent<engine::SphereCollider>();
         s.radius = 0.5f;
         s.isTrigger = true;

@@ -13,13 +13,13 @@
 #include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/PlatformBackend.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/platform/Screen.h"
 
 using namespace engine;
 
@@ -78,12 +78,14 @@ bool Build(Scene& s, bool ownStreams, std::string& error) {
     cam.AddComponent<Camera>();
     e.CreateObject("Light").AddComponent<Light>();
     std::shared_ptr<Mesh> meshes[2] = {Cylinder("cylinder a"), Cylinder("cylinder b")};
-    std::shared_ptr<Material> mats[4] = {
-        std::make_shared<Material>("Lit", Color(0.9f, 0.3f, 0.3f)), std::make_shared<Material>("Lit", Color(0.3f, 0.9f, 0.3f)),
-        std::make_shared<Material>("Lit", Color(0.3f, 0.3f, 0.9f)), std::make_shared<Material>("Unlit", Color(0.9f, 0.9f, 0.3f))};
+    std::shared_ptr<Material> mats[4] = {std::make_shared<Material>("Lit", Color(0.9f, 0.3f, 0.3f)),
+                                         std::make_shared<Material>("Lit", Color(0.3f, 0.9f, 0.3f)),
+                                         std::make_shared<Material>("Lit", Color(0.3f, 0.3f, 0.9f)),
+                                         std::make_shared<Material>("Unlit", Color(0.9f, 0.9f, 0.3f))};
     for (int i = 0; i < 1000; ++i) {
         SceneObject& o2 = e.CreateObject("Mesh");
-        o2.SetPosition({static_cast<float>(i % 20) - 9.5f, static_cast<float>(i / 20 % 10) - 4.5f, static_cast<float>(i / 200) * 2.0f});
+        o2.SetPosition({static_cast<float>(i % 20) - 9.5f, static_cast<float>(i / 20 % 10) - 4.5f,
+                        static_cast<float>(i / 200) * 2.0f});
         o2.AddComponent<MeshFilter>().SetMesh(meshes[i % 2]);
         auto& r = o2.AddComponent<MeshRenderer>();
         r.materials = {AssetRef<Material>(mats[i % 4])};

@@ -1,10 +1,10 @@
 // The "sim" benchmark scene, through the engine and as a plain Bullet loop.
 #include "scenes/SimScene.h"
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,20 +34,20 @@ btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
 
 using Clock = std::chrono::steady_clock;
 
-constexpr float kSpeed = 10.0f;          // along the course
-constexpr float kWeaveSpeed = 3.0f;      // sideways speed is kWeaveSpeed * cos(kWeaveRate * t)
+constexpr float kSpeed = 10.0f;     // along the course
+constexpr float kWeaveSpeed = 3.0f; // sideways speed is kWeaveSpeed * cos(kWeaveRate * t)
 constexpr float kWeaveRate = 1.3f;
 constexpr float kGravity = -9.8f;
 constexpr float kRadius = 0.4f;
-constexpr float kHeight = 1.8f;          // 1.0 of cylinder between two caps of 0.4
+constexpr float kHeight = 1.8f; // 1.0 of cylinder between two caps of 0.4
 constexpr float kSkin = 0.02f;
 constexpr float kStep = 0.3f;
 constexpr float kEnemyRadius = 0.5f;
 constexpr float kEnemyHeight = 0.9f;
 constexpr float kLaneWidth = 8.0f;
-constexpr float kFirstEnemy = 2.0f;      // metres from the start
+constexpr float kFirstEnemy = 2.0f; // metres from the start
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kUntimedSteps = 2;         // the first steps build caches and pairs: not timed
+constexpr int kUntimedSteps = 2; // the first steps build caches and pairs: not timed
 
 // Enemy positions: uniform across the lane and along the course from kFirstEnemy to its end,
 // seed 12345 (splitmix64, so both loops and every platform place them alike).

@@ -26,9 +26,9 @@ struct SimSceneResult {
     double p50Us = 0;      // median, 99th percentile and slowest timed step over all runs
     double p99Us = 0;
     double maxUs = 0;
-    double cpuUs = 0;      // median over the runs of the thread CPU time per step
-    int hits = 0;          // trigger enters counted by the enemies (the same every run)
-    int timedFrames = 0;   // steps in each run's timed window
+    double cpuUs = 0;         // median over the runs of the thread CPU time per step
+    int hits = 0;             // trigger enters counted by the enemies (the same every run)
+    int timedFrames = 0;      // steps in each run's timed window
     uint64_t allocations = 0; // heap allocations in the timed windows of all runs (when counted)
 };
 

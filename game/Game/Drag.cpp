@@ -6,7 +6,8 @@ using Tarn::InputSystem::InputManager;
 using Tarn::InputSystem::PointerEventTriggerType;
 
 void Drag::Started() {
-    if (auto* input = InputManager::Instance()) (*input)[PointerEventTriggerType::Drag].callback.Add(this, &Drag::OnDrag);
+    if (auto* input = InputManager::Instance())
+        (*input)[PointerEventTriggerType::Drag].callback.Add(this, &Drag::OnDrag);
 }
 
 // The route outlives this component when it is destroyed alone: leave it clean.

@@ -120,7 +120,8 @@ void GameManager::Play() {
 }
 
 void GameManager::HeldStartHandler(Bladeway::Runtime::LevelSystem::Level&) {
-    if (auto* controller = LevelController::Instance()) controller->onLevelReady.Remove(this, &GameManager::HeldStartHandler);
+    if (auto* controller = LevelController::Instance())
+        controller->onLevelReady.Remove(this, &GameManager::HeldStartHandler);
     startHeld_ = false;
     Play();
 }

@@ -10,8 +10,13 @@
 #include "Tarn/Vibrator/Vibrator.h"
 #include "engine/core/Event.h"
 
-namespace engine { class Scene; class AsyncOperation; }
-namespace Tarn::Core::Levels { class LevelsData; }
+namespace engine {
+class Scene;
+class AsyncOperation;
+} // namespace engine
+namespace Tarn::Core::Levels {
+class LevelsData;
+}
 
 // Loads each level's scene beside the gameplay scene and unloads the previous one, keeps the
 // registered Level, and counts the money of the current run.
@@ -53,7 +58,9 @@ public:
     void AddMoney(int32_t amount);
 
     // The catalogue used to fall back when a level scene cannot be loaded.
-    void SetCatalogue(std::shared_ptr<const Tarn::Core::Levels::LevelsData> catalogue) { catalogue_ = std::move(catalogue); }
+    void SetCatalogue(std::shared_ptr<const Tarn::Core::Levels::LevelsData> catalogue) {
+        catalogue_ = std::move(catalogue);
+    }
 
     void SetUpLevel(const LevelsSetting& levelSettings);
     void BuildLevel(const LevelsSetting& levelSettings);

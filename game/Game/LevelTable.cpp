@@ -6,8 +6,7 @@
 
 void LevelTable::SortByLevelType() {
     // A strict ordering by type: rows of equal type compare as equivalent, as std::sort requires.
-    std::sort(_level.begin(), _level.end(),
-              [](const Level& a, const Level& b) { return a.levelType < b.levelType; });
+    std::sort(_level.begin(), _level.end(), [](const Level& a, const Level& b) { return a.levelType < b.levelType; });
 }
 
 const LevelTable::Level* LevelTable::GetLevel(Temp levelType) const {
@@ -21,11 +20,17 @@ const LevelTable::Level* LevelTable::GetLevel(Temp levelType) const {
         } else if (typeAt(t) > t) {
             i = 0;
             for (int32_t k = t; k >= 0; --k)
-                if (typeAt(k) == t) { i = k; break; }
+                if (typeAt(k) == t) {
+                    i = k;
+                    break;
+                }
         } else {
             i = n - 1;
             for (int32_t k = t; k < n; ++k)
-                if (typeAt(k) == t) { i = k; break; }
+                if (typeAt(k) == t) {
+                    i = k;
+                    break;
+                }
         }
     }
     if (n > 0 && typeAt(i) == t) return &_level[static_cast<size_t>(i)];

@@ -8,7 +8,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 
-PickUpAbleManager::PickUpAbleManager() { OnIngredientClick.Add([](Temp) {}); }
+PickUpAbleManager::PickUpAbleManager() {
+    OnIngredientClick.Add([](Temp) {});
+}
 
 void PickUpAbleManager::Fields(engine::FieldVisitor& f) { f("_camera", _camera); }
 

@@ -11,7 +11,8 @@ void Pool::Fields(engine::FieldVisitor& f) { f("IPullablePrefabs", IPullablePref
 void Pool::Validate(engine::ValidationContext& context) {
     for (auto& ref : IPullablePrefabs)
         if (ref.Get() && !dynamic_cast<IPoolable*>(ref.Get()))
-            context.Warning("IPullablePrefabs", "'" + ref->Owner().Path() + "' is not a poolable unit; it is never copied");
+            context.Warning("IPullablePrefabs",
+                            "'" + ref->Owner().Path() + "' is not a poolable unit; it is never copied");
 }
 
 void Pool::Add(IPoolable& unit) {
@@ -40,7 +41,8 @@ IPoolable* Pool::TakeIdle(UnitType type) {
 engine::Component* Pool::CopyOf(engine::Component& prefab) {
     engine::SceneObject& original = prefab.Owner();
     const auto& components = original.Components();
-    const auto at = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &prefab; });
+    const auto at =
+        std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &prefab; });
     const size_t index = static_cast<size_t>(at - components.begin());
     engine::SceneObject* copy = engine::Instantiate(original);
     if (!copy) return nullptr;

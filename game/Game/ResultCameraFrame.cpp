@@ -41,7 +41,9 @@ void ResultCameraFrame::Frame() {
     // A course without length (reported by the level) is looked at along the world's forward.
     forward = glm::length(forward) > 1e-4f ? glm::normalize(forward) : engine::Vec3(0, 0, 1);
     const engine::Vec3 right = glm::cross(up, forward);
-    auto inCourse = [&](const engine::Vec3& v) { return level->FinishPosition() + right * v.x + up * v.y + forward * v.z; };
+    auto inCourse = [&](const engine::Vec3& v) {
+        return level->FinishPosition() + right * v.x + up * v.y + forward * v.z;
+    };
     Owner().SetPosition(inCourse(offset));
     Owner().LookAt(inCourse(lookAt));
 }

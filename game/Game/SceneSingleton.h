@@ -12,8 +12,7 @@
 //   void Created() override { if (!RegisterInstance()) return; ... }
 // Its Destroyed() does nothing when IsInstance() was never true, so a rejected newcomer undoes
 // nothing of the live instance's work. The instance is never searched for.
-template <class T>
-class SceneSingleton : public engine::Component {
+template <class T> class SceneSingleton : public engine::Component {
 public:
     static T* Instance() {
         engine::Component* c = GameServices::Current().SingletonSlot(typeid(T)).Get();

@@ -1,7 +1,7 @@
 #pragma once
+#include "Tarn/WindowsManager/WindowBase.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "Tarn/WindowsManager/WindowBase.h"
 
 // The in-run window: the level label, the indicators' canvas and the quick-time event's canvas.
 class Window_Gameplay final : public Tarn::WindowsManager::WindowBase {

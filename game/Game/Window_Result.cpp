@@ -4,8 +4,8 @@
 #include "Game/GameSounds.h"
 #include "Game/LevelController.h"
 #include "Game/SoundManager.h"
-#include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/Animations/TweenAppendSequence.h"
+#include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/io/ValidationContext.h"
 

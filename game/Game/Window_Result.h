@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
+#include "Tarn/WindowsManager/WindowBase.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "Tarn/WindowsManager/WindowBase.h"
 
 // The end-of-run window: the win or lose panel with its continue button, the run's money and the
 // total, the celebration particles and sound, and the switch between the gameplay and result

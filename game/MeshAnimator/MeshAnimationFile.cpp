@@ -72,7 +72,8 @@ private:
 
 } // namespace
 
-engine::Status WriteMeshAnimationFile(const std::string& path, const std::vector<std::shared_ptr<engine::Mesh>>& frames) {
+engine::Status WriteMeshAnimationFile(const std::string& path,
+                                      const std::vector<std::shared_ptr<engine::Mesh>>& frames) {
     if (frames.empty() || !frames[0]) return engine::Error{path + ": a mesh animation needs at least one frame"};
     const engine::Mesh& first = *frames[0];
     const size_t vertexCount = first.VertexCount();
@@ -151,19 +152,23 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
         shared.colors.resize(vertexCount);
         if (!r.Packed(shared.colors)) return engine::Error{path + ": the colours are cut short or not finite"};
         for (const auto& c : shared.colors)
-            if (!std::isfinite(c.r + c.g + c.b + c.a)) return engine::Error{path + ": the colours are cut short or not finite"};
+            if (!std::isfinite(c.r + c.g + c.b + c.a))
+                return engine::Error{path + ": the colours are cut short or not finite"};
     }
     shared.submeshes.resize(submeshCount);
     for (uint32_t s = 0; s < submeshCount; ++s) {
         uint32_t count = 0;
-        if (!r.U32(count) || r.Remaining() < frameBytes || uint64_t{count} * sizeof(uint32_t) > r.Remaining() - frameBytes)
+        if (!r.U32(count) || r.Remaining() < frameBytes ||
+            uint64_t{count} * sizeof(uint32_t) > r.Remaining() - frameBytes)
             return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
         auto& indices = shared.submeshes[s].indices;
         indices.resize(count);
         if (!r.Packed(indices)) return engine::Error{path + ": submesh " + std::to_string(s) + " is cut short"};
         for (uint32_t i : indices)
-            if (i >= vertexCount) return engine::Error{path + ": submesh " + std::to_string(s) + " has an index past the vertices"};
-        if (count % 3 != 0) return engine::Error{path + ": submesh " + std::to_string(s) + " does not hold whole triangles"};
+            if (i >= vertexCount)
+                return engine::Error{path + ": submesh " + std::to_string(s) + " has an index past the vertices"};
+        if (count % 3 != 0)
+            return engine::Error{path + ": submesh " + std::to_string(s) + " does not hold whole triangles"};
     }
 
     auto animation = std::make_shared<MeshAnimation>();
@@ -178,11 +183,13 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
         if (!r.Packed(mesh->positions)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
         for (const auto& p : mesh->positions)
             if (!finite(p) || !inRange(p))
-                return engine::Error{path + ": frame " + std::to_string(f) + " has a position that is not finite or farther than " +
-                                     std::to_string(static_cast<int>(engine::content_limits::kMaxMeshCoordinate)) + " from the origin"};
+                return engine::Error{
+                    path + ": frame " + std::to_string(f) + " has a position that is not finite or farther than " +
+                    std::to_string(static_cast<int>(engine::content_limits::kMaxMeshCoordinate)) + " from the origin"};
         if (!r.Packed(mesh->normals)) return engine::Error{path + ": frame " + std::to_string(f) + " is cut short"};
         for (const auto& n : mesh->normals)
-            if (!finite(n)) return engine::Error{path + ": frame " + std::to_string(f) + " has a normal that is not finite"};
+            if (!finite(n))
+                return engine::Error{path + ": frame " + std::to_string(f) + " has a normal that is not finite"};
         mesh->RecalculateBounds();
         engine::AssetCatalogue::Stamp(*mesh, baseName + "#" + std::to_string(f), path);
         animation->frames.emplace_back(std::move(mesh));
@@ -192,11 +199,12 @@ engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::
 }
 
 void RegisterMeshAnimationLoader() {
-    engine::AssetCatalogue::RegisterLoader("meshanim", [](const std::string& path) -> engine::Result<std::shared_ptr<engine::Asset>> {
-        auto r = ReadMeshAnimationFile(path);
-        if (!r) return engine::Error{r.ErrorMessage()};
-        return std::shared_ptr<engine::Asset>(std::move(r.Value()));
-    });
+    engine::AssetCatalogue::RegisterLoader(
+        "meshanim", [](const std::string& path) -> engine::Result<std::shared_ptr<engine::Asset>> {
+            auto r = ReadMeshAnimationFile(path);
+            if (!r) return engine::Error{r.ErrorMessage()};
+            return std::shared_ptr<engine::Asset>(std::move(r.Value()));
+        });
 }
 
 } // namespace MeshAnimator

@@ -19,7 +19,8 @@ namespace MeshAnimator {
 //   per frame:   vertexCount x 3 f32 positions, vertexCount x 3 f32 normals
 //
 // Numbers are little-endian. A damaged file is refused with an error naming the file and the fault.
-engine::Status WriteMeshAnimationFile(const std::string& path, const std::vector<std::shared_ptr<engine::Mesh>>& frames);
+engine::Status WriteMeshAnimationFile(const std::string& path,
+                                      const std::vector<std::shared_ptr<engine::Mesh>>& frames);
 engine::Result<std::shared_ptr<MeshAnimation>> ReadMeshAnimationFile(const std::string& path);
 
 // Registers the "meshanim" kind with the asset catalogue (the game's type registration calls it).

@@ -22,7 +22,9 @@ public:
 
     ::MeshAnimator::MeshAnimation* MeshAnimation() const { return meshAnimation.Get(); }
     // Takes effect at the next frame (and at frame 0 on the next enable).
-    void SetMeshAnimation(engine::AssetRef<::MeshAnimator::MeshAnimation> animation) { meshAnimation = std::move(animation); }
+    void SetMeshAnimation(engine::AssetRef<::MeshAnimator::MeshAnimation> animation) {
+        meshAnimation = std::move(animation);
+    }
     engine::MeshFilter* MeshFilter() const { return meshFilter.Get(); }
     engine::MeshRenderer* Renderer() const { return renderer.Get(); }
 

@@ -137,13 +137,15 @@ std::string FeedbackShowcase::PoolText() const {
 void FeedbackShowcase::Highlight(const std::vector<engine::Ref<engine::Button>>& buttons, size_t selected) const {
     for (size_t i = 0; i < buttons.size(); ++i)
         if (auto* b = buttons[i].Get())
-            if (auto* image = b->GetComponent<engine::Graphic>()) image->SetColor(i == selected ? selectedColor : idleColor);
+            if (auto* image = b->GetComponent<engine::Graphic>())
+                image->SetColor(i == selected ? selectedColor : idleColor);
 }
 
 void FeedbackShowcase::ShowLabels() {
     if (auto* label = speedLabel.Get()) {
         char text[32];
-        std::snprintf(text, sizeof text, "speed %.2g", SoundManager::Instance() ? SoundManager::Instance()->SoundSpeed() : 1.0f);
+        std::snprintf(text, sizeof text, "speed %.2g",
+                      SoundManager::Instance() ? SoundManager::Instance()->SoundSpeed() : 1.0f);
         label->SetText(text);
     }
     if (auto* label = effectLabel.Get()) {

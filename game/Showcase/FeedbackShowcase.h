@@ -24,7 +24,7 @@ public:
     std::vector<float> speeds;
     engine::Ref<engine::Text> speedLabel;
     engine::Ref<Tarn::Visual::VFXController> effects;
-    std::vector<engine::Ref<engine::Button>> effectButtons; // in the order of the effect types
+    std::vector<engine::Ref<engine::Button>> effectButtons;   // in the order of the effect types
     std::vector<engine::Ref<engine::Button>> gradientButtons; // one per entry of gradients
     std::vector<engine::Gradient> gradients;
     engine::Ref<engine::Text> effectLabel;

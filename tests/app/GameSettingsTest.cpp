@@ -15,10 +15,10 @@ TEST(GameSettings, SoundIsOnUnlessTheFileSwitchesItOff) {
     } cases[] = {
         {nullptr, true, false},
         {R"({"sound": false})", false, false},
-        {R"({"sound": true, "other": 3})", true, false},  // settings of other parts are theirs to read
+        {R"({"sound": true, "other": 3})", true, false}, // settings of other parts are theirs to read
         {R"({"ads": {"sdkKey": 5}, "sound": false})", false, false},
-        {R"({"sound": "off"})", true, true},               // wrong type: defaults, one warning
-        {"{\"sound\": fal", true, true},                    // damaged
+        {R"({"sound": "off"})", true, true}, // wrong type: defaults, one warning
+        {"{\"sound\": fal", true, true},     // damaged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "(no file)");
@@ -28,7 +28,8 @@ TEST(GameSettings, SoundIsOnUnlessTheFileSwitchesItOff) {
         EXPECT_EQ(ReadGameSettings(dir.Path()).sound, c.sound);
         ASSERT_EQ(log.Lines(engine::LogLevel::Warning).size(), c.warns ? 1u : 0u);
         if (c.warns) {
-            EXPECT_EQ(log.Lines(engine::LogLevel::Warning)[0].rfind(dir.File("settings.json"), 0), 0u) << "names the file";
+            EXPECT_EQ(log.Lines(engine::LogLevel::Warning)[0].rfind(dir.File("settings.json"), 0), 0u)
+                << "names the file";
             EXPECT_EQ(test::ReadFile(dir.File("settings.json")), c.file) << "left as it is";
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "InputSession.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -44,16 +44,17 @@ public:
     void Tick(float dt) override {
         if (Input::GetButtonDown("Cancel")) Log::Info("cancel at frame " + std::to_string(Time::FrameCount()));
         char buf[96];
-        std::snprintf(buf, sizeof buf, "frame %llu dt %.6f clock %.6f", static_cast<unsigned long long>(Time::FrameCount()),
-                      static_cast<double>(dt), Time::Monotonic());
+        std::snprintf(buf, sizeof buf, "frame %llu dt %.6f clock %.6f",
+                      static_cast<unsigned long long>(Time::FrameCount()), static_cast<double>(dt), Time::Monotonic());
         Log::Info(buf);
     }
 
 private:
     void Write(const char* kind, const PointerEventData& e) {
         char buf[128];
-        std::snprintf(buf, sizeof buf, "%s %d at %.1f,%.1f frame %llu", kind, e.pointerId, static_cast<double>(e.position.x),
-                      static_cast<double>(e.position.y), static_cast<unsigned long long>(Time::FrameCount()));
+        std::snprintf(buf, sizeof buf, "%s %d at %.1f,%.1f frame %llu", kind, e.pointerId,
+                      static_cast<double>(e.position.x), static_cast<double>(e.position.y),
+                      static_cast<unsigned long long>(Time::FrameCount()));
         Log::Info(buf);
     }
 };
@@ -116,8 +117,14 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
             auto feed = [&](RawPointerEvent::Type t, int id, Vec2 p) { in.PointerEvent({id, t, p, {0, 0}}); };
             if (next == 2) feed(RawPointerEvent::Type::Down, 0, {100, 100});
             if (next == 3) feed(RawPointerEvent::Type::Move, 0, {100, 160});
-            if (next == 4) { feed(RawPointerEvent::Type::Move, 0, {100, 300}); feed(RawPointerEvent::Type::Down, 1, {360, 640}); }
-            if (next == 5) { feed(RawPointerEvent::Type::Up, 0, {100, 300}); feed(RawPointerEvent::Type::Up, 1, {360, 640}); }
+            if (next == 4) {
+                feed(RawPointerEvent::Type::Move, 0, {100, 300});
+                feed(RawPointerEvent::Type::Down, 1, {360, 640});
+            }
+            if (next == 5) {
+                feed(RawPointerEvent::Type::Up, 0, {100, 300});
+                feed(RawPointerEvent::Type::Up, 1, {360, 640});
+            }
             if (next == 6) in.KeyEvent(Key::Escape, true);
             const float dt = 0.01f + 0.003f * static_cast<float>(next % 4);
             wall += dt + 0.0001;
@@ -159,8 +166,8 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
 TEST(InputSessionTest, ProgramRecordsAndReplaysHeadless) {
     test::TempDir dir;
     const std::string script = dir.File("session.txt");
-    auto first = test::RunBladeway({"--headless", "--frames", "20", "--screen", "720x1280", "--data-dir", dir.File("a"),
-                                    "--record", script});
+    auto first = test::RunBladeway(
+        {"--headless", "--frames", "20", "--screen", "720x1280", "--data-dir", dir.File("a"), "--record", script});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::string recorded = test::ReadFile(script);
     EXPECT_NE(recorded.find("screen 720x1280\n"), std::string::npos);
@@ -183,10 +190,11 @@ TEST(InputSessionTest, MalformedScriptStopsTheProgramBeforeTheRun) {
 
 TEST(InputSessionTest, UnwritableRecordingIsRefusedBeforeTheRun) {
     test::TempDir dir;
-    auto run = test::RunBladeway({"--headless", "--frames", "5", "--data-dir", dir.File("d"), "--record",
-                                  dir.File("missing/folder/rec.txt")});
+    auto run = test::RunBladeway(
+        {"--headless", "--frames", "5", "--data-dir", dir.File("d"), "--record", dir.File("missing/folder/rec.txt")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.ErrLines(), std::vector<std::string>{dir.File("missing/folder/rec.txt") + ": cannot write the input recording"});
+    EXPECT_EQ(run.ErrLines(),
+              std::vector<std::string>{dir.File("missing/folder/rec.txt") + ": cannot write the input recording"});
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> SettingValues(const nlohmann::json& fields) {
     std::vector<std::string> values;
-    for (const char* key : {"sdkKey", "interstitialAdUnitId", "rewardedAdUnitId", "termsOfServiceLink", "privacyPolicyLink"})
+    for (const char* key :
+         {"sdkKey", "interstitialAdUnitId", "rewardedAdUnitId", "termsOfServiceLink", "privacyPolicyLink"})
         values.push_back(fields.at(key).get<std::string>());
     for (auto& id : fields.at("testDeviceAdvertisingIds")) values.push_back(id.get<std::string>());
     return values;
@@ -24,18 +25,19 @@ void ExpectNoneIn(const std::vector<std::string>& values, const std::string& whe
 }
 
 TEST(AdsPrivacy, NoSettingValueReachesTheLogOrTheAnalyticsOfAFullAutoplayRun) {
-    const auto defaults = nlohmann::json::parse(test::ReadFile(std::string(BW_SOURCE_CONTENT_DIR) + "/ads/AdsSettings.asset.json"));
-    nlohmann::json own = {
-        {"sdkKey", std::string(40, 'Q') + std::string(46, '_')},
-        {"interstitialAdUnitId", "a1b2c3d4e5f60718"},
-        {"rewardedAdUnitId", "0f1e2d3c4b5a6978"},
-        {"testDeviceAdvertisingIds", {"11111111-2222-3333-4444-555555555555", "66666666-7777-8888-9999-aaaaaaaaaaaa",
-                                      "BBBBBBBB-CCCC-DDDD-EEEE-FFFFFFFFFFFF"}},
-        {"termsOfServiceLink", "https://terms.example.test/own"},
-        {"privacyPolicyLink", "https://privacy.example.test/own"},
-        {"consentDialogState", "unknown"},
-        {"fillRate", 0.5},
-        {"loadLatencySeconds", 0.25}};
+    const auto defaults =
+        nlohmann::json::parse(test::ReadFile(std::string(BW_SOURCE_CONTENT_DIR) + "/ads/AdsSettings.asset.json"));
+    nlohmann::json own = {{"sdkKey", std::string(40, 'Q') + std::string(46, '_')},
+                          {"interstitialAdUnitId", "a1b2c3d4e5f60718"},
+                          {"rewardedAdUnitId", "0f1e2d3c4b5a6978"},
+                          {"testDeviceAdvertisingIds",
+                           {"11111111-2222-3333-4444-555555555555", "66666666-7777-8888-9999-aaaaaaaaaaaa",
+                            "BBBBBBBB-CCCC-DDDD-EEEE-FFFFFFFFFFFF"}},
+                          {"termsOfServiceLink", "https://terms.example.test/own"},
+                          {"privacyPolicyLink", "https://privacy.example.test/own"},
+                          {"consentDialogState", "unknown"},
+                          {"fillRate", 0.5},
+                          {"loadLatencySeconds", 0.25}};
     struct Case {
         const char* name;
         std::vector<std::string> values;
@@ -66,9 +68,11 @@ TEST(AdsPrivacy, AMalformedSettingsFileTurnsAdsOffWithoutQuotingItAndTheGamePlay
         const char* file;
         std::vector<std::string> named; // one line each, in order
     } cases[] = {
-        {"an ad unit id of the wrong shape", R"({"sound": false, "ads": {"rewardedAdUnitId": "NOT-HEX-SECRET-1"}})",
+        {"an ad unit id of the wrong shape",
+         R"({"sound": false, "ads": {"rewardedAdUnitId": "NOT-HEX-SECRET-1"}})",
          {"ads setting rewardedAdUnitId"}},
-        {"not JSON", R"({"sound": false, "ads": {"rewardedAdUnitId": "NOT-HEX-SECRET-1)",
+        {"not JSON",
+         R"({"sound": false, "ads": {"rewardedAdUnitId": "NOT-HEX-SECRET-1)",
          {"not a JSON object; the default settings are used", "not a JSON object, so the ads settings cannot be read"}},
     };
     for (const auto& c : cases) {

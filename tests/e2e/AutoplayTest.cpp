@@ -5,11 +5,11 @@
 #include <set>
 
 #include "GameTestEngine.h"
-#include "TestSupport.h"
 #include "Tarn/Core/Levels/LevelsData.h"
+#include "TestEngine.h"
+#include "TestSupport.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/Preferences.h"
-#include "TestEngine.h"
 
 using test::RunBladeway;
 
@@ -53,7 +53,10 @@ std::vector<std::string> Only(const std::vector<std::string>& lines, const std::
     std::vector<std::string> out;
     for (auto& l : lines)
         for (auto& p : prefixes)
-            if (l.rfind(p, 0) == 0) { out.push_back(l); break; }
+            if (l.rfind(p, 0) == 0) {
+                out.push_back(l);
+                break;
+            }
     return out;
 }
 
@@ -72,16 +75,21 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
         const std::string n = std::to_string(level);
         const std::string params = " level_number" + n + " level_nameLevel_" + n + " level_count" + n +
                                    " level_diffstandart level_loop1 level_randomFalse";
-        expected.insert(expected.end(), {"[WindowSystem] Show", "[WindowSystem] Hide", "SendEvent: " + params,
-                                         "Lvl started " + n, "SendEvent: " + params + " resultWon time" + seconds[level] + " progress1",
-                                         "[WindowSystem] Hide", "Lvl up to " + std::to_string(level + 1)});
+        expected.insert(expected.end(),
+                        {"[WindowSystem] Show", "[WindowSystem] Hide", "SendEvent: " + params, "Lvl started " + n,
+                         "SendEvent: " + params + " resultWon time" + seconds[level] + " progress1",
+                         "[WindowSystem] Hide", "Lvl up to " + std::to_string(level + 1)});
     }
     EXPECT_EQ(Only(run.OutLines(), {"NEW GAME", "[WindowSystem] ", "SendEvent: ", "Lvl "}), expected);
 
     const auto analytics = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
     ASSERT_EQ(analytics.size(), 6u);
-    EXPECT_EQ(analytics[0], R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
-    EXPECT_EQ(analytics[5], R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 12, "progress": 1}})");
+    EXPECT_EQ(
+        analytics[0],
+        R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
+    EXPECT_EQ(
+        analytics[5],
+        R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 12, "progress": 1}})");
 
     const auto reports = Reports(run.OutLines());
     ASSERT_EQ(reports.size(), 3u);
@@ -134,7 +142,8 @@ TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
     const auto reports = Reports(run.OutLines());
     ASSERT_EQ(reports.size(), 1u);
     auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.Path()});
-    EXPECT_EQ(dump.out, SavedRecord(1, reports[0].money, reports[0].money) + "PlayerData.backup={\"level\": 1, broken\n" + kConsentClosed);
+    EXPECT_EQ(dump.out, SavedRecord(1, reports[0].money, reports[0].money) +
+                            "PlayerData.backup={\"level\": 1, broken\n" + kConsentClosed);
 }
 
 // Every level played by the bot: one line each, in level order; enemies cut, the quick-time event
@@ -152,8 +161,8 @@ TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
     for (int levels : std::set<int>{static_cast<int>(catalogue), 10}) {
         SCOPED_TRACE(levels);
         test::TempDir dir;
-        auto run = RunBladeway({"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "5",
-                                "--data-dir", dir.Path()});
+        auto run = RunBladeway(
+            {"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "5", "--data-dir", dir.Path()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const auto reports = Reports(run.OutLines());

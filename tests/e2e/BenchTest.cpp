@@ -57,8 +57,8 @@ TEST(BenchTest, LoadSetsUpTheLargestLevelAndReportsMemory) {
     auto load = Fields(LineStarting(run, "load "));
     EXPECT_EQ(load["level"], "Level_9") << run.out;
     EXPECT_EQ(load["setups"], "3");
-    for (const char* key :
-         {"first_ms", "p50_ms", "max_ms", "first_cpu_ms", "p50_cpu_ms", "rss_first_kb", "rss_last_kb", "rss_growth_pct"})
+    for (const char* key : {"first_ms", "p50_ms", "max_ms", "first_cpu_ms", "p50_cpu_ms", "rss_first_kb", "rss_last_kb",
+                            "rss_growth_pct"})
         EXPECT_TRUE(load.count(key)) << key << " missing in: " << run.out;
     EXPECT_GT(std::stol(load["rss_first_kb"]), 0);
 }
@@ -69,8 +69,8 @@ TEST(BenchTest, ProfileOfAHeadlessRunNamesEveryFrameSection) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto profile = Fields(LineStarting(run, "profile "));
     EXPECT_EQ(profile["frames"], "30") << run.out;
-    for (const char* section : {"input", "fixed", "tick", "routines", "scenes", "late_tick", "late", "render",
-                                "end_of_frame", "frame"}) {
+    for (const char* section :
+         {"input", "fixed", "tick", "routines", "scenes", "late_tick", "late", "render", "end_of_frame", "frame"}) {
         EXPECT_TRUE(profile.count(std::string(section) + "_p50_us")) << section;
         EXPECT_TRUE(profile.count(std::string(section) + "_p99_us")) << section;
     }

@@ -8,16 +8,16 @@
 #include "Autoplay.h"
 #include "Game/GameSounds.h"
 #include "GameTestEngine.h"
+#include "TestEngine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "TestEngine.h"
 
 TEST(GameSounds, ABotsLevelPlaysEachSoundAtItsMoment) {
     engine::LogCapture log;
     // The bot's finger reaches the game as a player's does: through Input and the pointer event system.
-    TestEngine e(GameTestSettings(), {engine::physics::Module(), engine::animation::Module(), engine::camerarig::Module(),
-                                      engine::timeline::Module(), engine::platform::Module(), engine::ui::Module(),
-                                      engine::audio::Module()});
+    TestEngine e(GameTestSettings(), {engine::physics::Module(), engine::animation::Module(),
+                                      engine::camerarig::Module(), engine::timeline::Module(),
+                                      engine::platform::Module(), engine::ui::Module(), engine::audio::Module()});
     auto& audio = *e.GetSystem<engine::AudioSystem>();
     audio.KeepRecord(true);
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
@@ -39,5 +39,6 @@ TEST(GameSounds, ABotsLevelPlaysEachSoundAtItsMoment) {
     EXPECT_LT(first(GameSounds::EnemyCut), first(GameSounds::QteTap));
     EXPECT_LT(first(GameSounds::QteTap), first(GameSounds::BossSlice));
     EXPECT_LT(first(GameSounds::BossSlice), first(GameSounds::WinJingle));
-    for (auto& line : log.Lines(engine::LogLevel::Warning)) EXPECT_EQ(line.find("no audio required"), std::string::npos);
+    for (auto& line : log.Lines(engine::LogLevel::Warning))
+        EXPECT_EQ(line.find("no audio required"), std::string::npos);
 }

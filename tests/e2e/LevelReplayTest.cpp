@@ -19,7 +19,8 @@ std::string FingerScript() {
     s << "bladeway-input 1\n"
          "30 down 0 540 1500\n32 up 0 540 1500\n"
          "60 down 0 540 1500\n90 move 0 600 1500\n150 move 0 480 1500\n240 move 0 560 1500\n330 up 0 560 1500\n";
-    for (int frame = 560; frame <= 760; frame += 12) s << frame << " down 0 540 1500\n" << frame + 2 << " up 0 540 1500\n";
+    for (int frame = 560; frame <= 760; frame += 12)
+        s << frame << " down 0 540 1500\n" << frame + 2 << " up 0 540 1500\n";
     s << "end 1000\n";
     return s.str();
 }
@@ -75,7 +76,9 @@ TEST(LevelReplayTest, TheBotsRecordingReplaysWithoutTheBot) {
     EXPECT_EQ(replay.out, bot.out);
     EXPECT_EQ(replay.err, bot.err);
     // Every stored entry, the consent the bot's tap gave included.
-    const auto dump = [](const std::string& dataDir) { return RunBladeway({"prefs", "dump", "--data-dir", dataDir}).out; };
+    const auto dump = [](const std::string& dataDir) {
+        return RunBladeway({"prefs", "dump", "--data-dir", dataDir}).out;
+    };
     EXPECT_NE(dump(dir.File("bot")).find("PlayerData="), std::string::npos);
     EXPECT_EQ(dump(dir.File("replay")), dump(dir.File("bot")));
     EXPECT_EQ(test::ReadFile(again), script) << "the replay ran to the recording's last frame and no further";

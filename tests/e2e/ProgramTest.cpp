@@ -126,11 +126,10 @@ namespace {
 // the course, walls and targets that stand between the camera and the surface.
 TEST(ProgramTest, ReplayedTapStartsTheRunAndADragSteersItToTheFinish) {
     test::TempDir dir;
-    test::WriteFile(dir.File("drag.txt"),
-                    "bladeway-input 1\n"
-                    "30 down 0 540 960\n32 up 0 540 960\n"
-                    "60 down 0 540 600\n80 move 0 700 600\n120 move 0 400 600\n500 up 0 400 600\n"
-                    "end 900\n");
+    test::WriteFile(dir.File("drag.txt"), "bladeway-input 1\n"
+                                          "30 down 0 540 960\n32 up 0 540 960\n"
+                                          "60 down 0 540 600\n80 move 0 700 600\n120 move 0 400 600\n500 up 0 400 600\n"
+                                          "end 900\n");
     auto run = RunBladeway({"--headless", "--input", dir.File("drag.txt"), "--seed", "1", "--data-dir", dir.Path()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("Lvl started 0\n"), std::string::npos) << run.out;

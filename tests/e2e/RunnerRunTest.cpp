@@ -10,10 +10,10 @@
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Tarn/InputSystem/InputManager.h"
-#include "engine/core/Log.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
-#include "engine/platform/Screen.h"
 #include "TestEngine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
 using Bladeway::Runtime::CutableSystem::CutableCharacter;
@@ -48,7 +48,9 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     GameplayRun run;
     engine::Engine& e = run.e;
     const engine::Vec2 press(540, 960);
-    auto send = [&run](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), engine::Vec2 at) { run.Send(handler, at); };
+    auto send = [&run](void (Trigger::*handler)(Tarn::InputSystem::PointerEventRecord&), engine::Vec2 at) {
+        run.Send(handler, at);
+    };
     run.Start(2);
 
     Character* runner = e.FindFirst<Character>();

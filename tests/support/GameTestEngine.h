@@ -31,7 +31,8 @@ inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = ""
 // The modules of a run without input, screen, renderer or UI: physics and the animated, directed
 // and filmed world on top of it.
 inline std::vector<engine::EngineModule> GameplayModules() {
-    return {engine::physics::Module(), engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()};
+    return {engine::physics::Module(), engine::animation::Module(), engine::camerarig::Module(),
+            engine::timeline::Module()};
 }
 
 // Writes a file into a test folder (extra content, a damaged store ...).

@@ -28,9 +28,15 @@ public:
     void Enabled() override { Note("Enabled"); }
     void Disabled() override { Note("Disabled"); }
     void Started() override { Note("Started"); }
-    void Tick(float) override { if (logTicks) Note("Tick"); }
-    void PhysicsTick(float) override { if (logTicks) Note("PhysicsTick"); }
-    void LateTick(float) override { if (logTicks) Note("LateTick"); }
+    void Tick(float) override {
+        if (logTicks) Note("Tick");
+    }
+    void PhysicsTick(float) override {
+        if (logTicks) Note("PhysicsTick");
+    }
+    void LateTick(float) override {
+        if (logTicks) Note("LateTick");
+    }
     void Destroyed() override { Note("Destroyed"); }
     void ApplicationQuit() override { Note("ApplicationQuit"); }
     void Fields(engine::FieldVisitor& f) override { f("tag", tag); }

@@ -9,13 +9,13 @@
 #include "ApplicationSettings.h"
 #include "GameTestEngine.h"
 #include "ProductNames.h"
+#include "TestEngine.h"
 #include "TestPaths.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/InputScript.h"
 #include "io/SceneFile.h"
-#include "TestEngine.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,8 @@ std::string KindOf(const std::string& fileName) {
 }
 std::string StemOf(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
 
-constexpr std::array<const char*, 6> kKinds = {"scene.json", "template.json", "asset.json", "mesh.json", "meshanim", "input"};
+constexpr std::array<const char*, 6> kKinds = {"scene.json", "template.json", "asset.json",
+                                               "mesh.json",  "meshanim",      "input"};
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,7 +69,8 @@ bool IsLoadedKind(const std::string& fileName) {
 
 std::string LoadOne(const Input& input, const std::string& workDir, const std::vector<Input>& companions) {
     const std::string path = workDir + "/" + input.fileName;
-    for (const auto& c : companions) std::ofstream(workDir + "/" + c.fileName, std::ios::binary | std::ios::trunc) << c.bytes;
+    for (const auto& c : companions)
+        std::ofstream(workDir + "/" + c.fileName, std::ios::binary | std::ios::trunc) << c.bytes;
     std::ofstream(path, std::ios::binary | std::ios::trunc) << input.bytes;
     std::string error;
     {
@@ -114,12 +116,30 @@ std::string RegressionFolder() { return BW_TESTS_DIR "/fuzz/corpus"; }
 // ---- mutations ----
 
 namespace {
-const std::array<const char*, 22> kNumbers = {"0",    "-1",         "1e39",      "-1e39",   "1e400",  "-1e400",
-                                              "3.4e38", "1e-45",    "-0",        "65535",   "65536",  "2147483648",
-                                              "4294967295", "4294967296", "18446744073709551616", "9223372036854775807",
-                                              "-9223372036854775809", "1e308", "0.5", "100000", "1048577", "31"};
-const std::array<const char*, 9> kValues = {"null", "{}", "[]", "\"\"", "true", "[[0,0,0]]", "{\"ref\": 1}",
-                                            "{\"handle\": [\"a\", -1]}", "[0, 1, 2, 3]"};
+const std::array<const char*, 22> kNumbers = {"0",
+                                              "-1",
+                                              "1e39",
+                                              "-1e39",
+                                              "1e400",
+                                              "-1e400",
+                                              "3.4e38",
+                                              "1e-45",
+                                              "-0",
+                                              "65535",
+                                              "65536",
+                                              "2147483648",
+                                              "4294967295",
+                                              "4294967296",
+                                              "18446744073709551616",
+                                              "9223372036854775807",
+                                              "-9223372036854775809",
+                                              "1e308",
+                                              "0.5",
+                                              "100000",
+                                              "1048577",
+                                              "31"};
+const std::array<const char*, 9> kValues = {
+    "null", "{}", "[]", "\"\"", "true", "[[0,0,0]]", "{\"ref\": 1}", "{\"handle\": [\"a\", -1]}", "[0, 1, 2, 3]"};
 
 bool IsNumberStart(const std::string& t, size_t i) {
     return std::isdigit(static_cast<unsigned char>(t[i])) ||
@@ -174,7 +194,9 @@ void Mutator::MutateText(std::string& t, const Input& seed, const std::vector<In
     static const std::array<int, 17> ops = {0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 7, 8, 8, 9, 10, 11};
     switch (ops[Below(ops.size())]) {
     case 0: { // a number becomes an extreme one
-        const size_t i = FindFrom(t, at, [&](size_t k) { return IsNumberStart(t, k) && (k == 0 || !std::isalnum(static_cast<unsigned char>(t[k - 1]))); });
+        const size_t i = FindFrom(t, at, [&](size_t k) {
+            return IsNumberStart(t, k) && (k == 0 || !std::isalnum(static_cast<unsigned char>(t[k - 1])));
+        });
         if (i != std::string::npos) t.replace(i, NumberEnd(t, i) - i, kNumbers[Below(kNumbers.size())]);
         break;
     }
@@ -213,9 +235,12 @@ void Mutator::MutateText(std::string& t, const Input& seed, const std::vector<In
         break;
     }
     case 7: { // a value of another kind
-        const size_t i = FindFrom(t, at, [&](size_t k) { return t[k] == '[' || t[k] == '{' || t[k] == '"' || IsNumberStart(t, k); });
+        const size_t i =
+            FindFrom(t, at, [&](size_t k) { return t[k] == '[' || t[k] == '{' || t[k] == '"' || IsNumberStart(t, k); });
         if (i == std::string::npos) break;
-        const size_t end = t[i] == '"' ? StringEnd(t, i) : (t[i] == '[' || t[i] == '{') ? ValueEnd(t, i) : NumberEnd(t, i);
+        const size_t end = t[i] == '"'                    ? StringEnd(t, i)
+                           : (t[i] == '[' || t[i] == '{') ? ValueEnd(t, i)
+                                                          : NumberEnd(t, i);
         t.replace(i, end - i, kValues[Below(kValues.size())]);
         break;
     }
@@ -239,7 +264,8 @@ void Mutator::MutateText(std::string& t, const Input& seed, const std::vector<In
         const size_t i = FindFrom(t, at, [&](size_t k) { return t[k] == '{'; });
         if (i == std::string::npos) break;
         std::string members;
-        for (size_t n = 1 + Below(Below(4) == 0 ? 3000 : 20); n > 0; --n) members += "\"m" + std::to_string(n) + "\": 0, ";
+        for (size_t n = 1 + Below(Below(4) == 0 ? 3000 : 20); n > 0; --n)
+            members += "\"m" + std::to_string(n) + "\": 0, ";
         t.insert(i + 1, members);
         break;
     }
@@ -252,9 +278,14 @@ void Mutator::MutateBinary(std::string& b) {
         b += std::string(4, '\0');
         return;
     }
-    static const std::array<uint32_t, 10> words = {0u, 1u, 2u, 3u, 0xFFFFFFFFu, 0x80000000u, 1u << 20, (1u << 20) + 1, 16384u, 65u};
-    static const std::array<float, 6> floats = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                                -std::numeric_limits<float>::infinity(), 1e38f, -0.0f, 1e7f};
+    static const std::array<uint32_t, 10> words = {
+        0u, 1u, 2u, 3u, 0xFFFFFFFFu, 0x80000000u, 1u << 20, (1u << 20) + 1, 16384u, 65u};
+    static const std::array<float, 6> floats = {std::numeric_limits<float>::quiet_NaN(),
+                                                std::numeric_limits<float>::infinity(),
+                                                -std::numeric_limits<float>::infinity(),
+                                                1e38f,
+                                                -0.0f,
+                                                1e7f};
     // The header (signature, version, counts) is the first 30 bytes: aim there half of the time.
     const size_t at = Below(2) ? Below(std::min<size_t>(b.size(), 32)) : Below(b.size());
     const size_t word = std::min(at & ~size_t{3}, b.size() - 4);

@@ -27,7 +27,8 @@ struct RefusingVibratorPlugin final : engine::NativeObject {
 // creation fails too (asking HasVibrator), which the engine reports as an error of that hook.
 inline Tarn::Vibrator::Vibrator& MakeRefusingVibrator(engine::Engine& engine) {
     auto refusing = std::make_shared<engine::NativeClass>(Tarn::Vibrator::Vibrator::PluginClassName);
-    refusing->AddConstructor<engine::JavaObject>([](engine::JavaObject) { return std::make_unique<RefusingVibratorPlugin>(); });
+    refusing->AddConstructor<engine::JavaObject>(
+        [](engine::JavaObject) { return std::make_unique<RefusingVibratorPlugin>(); });
     refusing->AddMethod("HasVibrator", &RefusingVibratorPlugin::HasVibrator);
     refusing->AddMethod("Vibrate", &RefusingVibratorPlugin::Vibrate);
     refusing->AddMethod("VibratePredefined", &RefusingVibratorPlugin::VibratePredefined);

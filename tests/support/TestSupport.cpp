@@ -20,7 +20,6 @@ const char* TestContentDir() { return BW_TEST_PATH_TEST_CONTENT_DIR; }
 const char* SourceContentDir() { return BW_TEST_PATH_SOURCE_CONTENT_DIR; }
 const char* GeneratedContentDir() { return BW_TEST_PATH_GENERATED_CONTENT_DIR; }
 
-
 TempDir::TempDir() {
     std::random_device rd;
     const fs::path base = fs::temp_directory_path();
@@ -121,7 +120,8 @@ ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<s
     return RunProgram(BW_BLADEWAY_EXE, args, env);
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env) {
     return Spawn(Command(program, args), env);
 }
 

@@ -16,10 +16,10 @@
 // the reason, except where CI runs (CI=true), whose machine is set up to have it, so there its lack
 // fails the test rather than letting the run pass by skipping. Returns from the test body.
 //   if (!gl) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
-#define BW_SKIP_OR_FAIL_IN_CI(reason)                                                               \
-    do {                                                                                            \
-        if (::test::InCi()) FAIL() << reason << " (CI=true: a test that needs it fails here)";      \
-        else GTEST_SKIP() << reason;                                                                \
+#define BW_SKIP_OR_FAIL_IN_CI(reason)                                                                                  \
+    do {                                                                                                               \
+        if (::test::InCi()) FAIL() << reason << " (CI=true: a test that needs it fails here)";                         \
+        else GTEST_SKIP() << reason;                                                                                   \
     } while (0)
 
 namespace test {
@@ -69,7 +69,8 @@ struct ProgramRun {
 // Runs the built bladeway program with the arguments (no shell: each argument is passed as is).
 ProgramRun RunBladeway(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
 // The same for another built program, by its path.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env = {});
 // Built programs run under $BLADEWAY_TEST_EMULATOR when that names one (a cross build's tests).
 
 // Whether xvfb-run is installed, and the program run in a window on a virtual X display through it.

@@ -21,7 +21,8 @@ std::string BonePath(int bone) {
 
 // A box of flat faces (four vertices a face, so the low-poly look keeps hard edges), weighted
 // fully to one bone, in the space of a mesh whose origin is `origin` in the enemy's space.
-void AddBox(engine::Mesh& mesh, std::vector<Paint>& paints, const Part& part, uint16_t boneIndex, const engine::Vec3& origin) {
+void AddBox(engine::Mesh& mesh, std::vector<Paint>& paints, const Part& part, uint16_t boneIndex,
+            const engine::Vec3& origin) {
     const engine::Vec3 c = part.centre - origin;
     for (int axis = 0; axis < 3; ++axis) {
         for (float sign : {-1.0f, 1.0f}) {
@@ -30,7 +31,8 @@ void AddBox(engine::Mesh& mesh, std::vector<Paint>& paints, const Part& part, ui
             u[(axis + 1) % 3] = 1;
             v[(axis + 2) % 3] = 1;
             const engine::Vec3 h = part.halfSize;
-            const engine::Vec3 corners[4] = {c + h * (n - u - v), c + h * (n + u - v), c + h * (n + u + v), c + h * (n - u + v)};
+            const engine::Vec3 corners[4] = {c + h * (n - u - v), c + h * (n + u - v), c + h * (n + u + v),
+                                             c + h * (n - u + v)};
             const auto base = static_cast<uint32_t>(mesh.positions.size());
             for (const auto& p : corners) {
                 mesh.positions.push_back(p);
@@ -63,8 +65,8 @@ std::shared_ptr<engine::Mesh> BuildMesh(const EnemyModel& model, bool whole, Hal
     return mesh;
 }
 
-engine::SkinnedMeshRenderer* AddRenderer(engine::Engine& engine, EnemyModel& model, const char* name, bool whole, Half half,
-                                         const engine::Vec3& origin, std::vector<Paint>& paints) {
+engine::SkinnedMeshRenderer* AddRenderer(engine::Engine& engine, EnemyModel& model, const char* name, bool whole,
+                                         Half half, const engine::Vec3& origin, std::vector<Paint>& paints) {
     auto& object = engine.CreateObject(name, model.root);
     object.SetLocalPosition(origin);
     auto& renderer = object.AddComponent<engine::SkinnedMeshRenderer>();
@@ -96,7 +98,8 @@ EnemyModel BuildEnemyModel(engine::Engine& engine) {
     for (const Bone& bone : kBones) {
         engine::SceneObject* parent = bone.parent < 0 ? model.root : model.bones[static_cast<size_t>(bone.parent)];
         auto& object = engine.CreateObject(bone.name, parent);
-        const engine::Vec3 parentPosition = bone.parent < 0 ? engine::Vec3(0) : kBones[static_cast<size_t>(bone.parent)].position;
+        const engine::Vec3 parentPosition =
+            bone.parent < 0 ? engine::Vec3(0) : kBones[static_cast<size_t>(bone.parent)].position;
         object.SetLocalPosition(bone.position - parentPosition);
         model.bones.push_back(&object);
     }
@@ -170,25 +173,28 @@ std::string EnemyTemplate(const Variant& variant) {
     std::ostringstream t;
     // One half: its renderer, its player (given its cut animation by the cut) and, with physics,
     // a body that takes the launch and a solid box so it lands on the course.
-    auto half = [&](const char* name, int id, const engine::Vec3& origin, const engine::Vec3& size, const char* animation) {
-        t << "      { \"name\": \"" << name << "\", \"id\": " << id << ", \"active\": false, \"position\": " << Vec(origin)
-          << ",\n        \"components\": [\n"
+    auto half = [&](const char* name, int id, const engine::Vec3& origin, const engine::Vec3& size,
+                    const char* animation) {
+        t << "      { \"name\": \"" << name << "\", \"id\": " << id
+          << ", \"active\": false, \"position\": " << Vec(origin) << ",\n        \"components\": [\n"
           << "          { \"type\": \"MeshFilter\", \"id\": " << id + 1 << " },\n"
           << "          { \"type\": \"MeshRenderer\", \"id\": " << id + 2 << " },\n"
-          << "          { \"type\": \"MeshAnimator\", \"id\": " << id + 3 << ", \"fields\": { \"meshAnimation\": \"" << enemy << "_"
-          << animation << "\", \"meshFilter\": {\"ref\": " << id + 1 << "}, \"renderer\": {\"ref\": " << id + 2
-          << "}, \"duration\": " << kUpperCuts[1].length << " } }";
+          << "          { \"type\": \"MeshAnimator\", \"id\": " << id + 3 << ", \"fields\": { \"meshAnimation\": \""
+          << enemy << "_" << animation << "\", \"meshFilter\": {\"ref\": " << id + 1
+          << "}, \"renderer\": {\"ref\": " << id + 2 << "}, \"duration\": " << kUpperCuts[1].length << " } }";
         if (physics)
-            t << ",\n          { \"type\": \"Rigidbody\", \"id\": " << id + 4 << ", \"fields\": { \"mass\": " << kPieceMass << " } },\n"
-              << "          { \"type\": \"BoxCollider\", \"id\": " << id + 5 << ", \"fields\": { \"size\": " << Vec(size) << " } }";
+            t << ",\n          { \"type\": \"Rigidbody\", \"id\": " << id + 4
+              << ", \"fields\": { \"mass\": " << kPieceMass << " } },\n"
+              << "          { \"type\": \"BoxCollider\", \"id\": " << id + 5
+              << ", \"fields\": { \"size\": " << Vec(size) << " } }";
         t << "\n        ] }";
     };
     t << "{ \"root\": {\n  \"name\": \"" << enemy << "\", \"id\": 1,\n  \"components\": [";
     // The contact sits on the root beside the cut component: the runner's volumes look for the
     // cuttable on the object of the collider that enters them.
     if (physics)
-        t << "\n    { \"type\": \"SphereCollider\", \"id\": 51, \"fields\": { \"isTrigger\": true, \"radius\": " << kContactRadius
-          << ", \"center\": [0, 1, 0] } }" << (cutable ? "," : "\n  ");
+        t << "\n    { \"type\": \"SphereCollider\", \"id\": 51, \"fields\": { \"isTrigger\": true, \"radius\": "
+          << kContactRadius << ", \"center\": [0, 1, 0] } }" << (cutable ? "," : "\n  ");
     if (cutable) {
         t << "\n    { \"type\": \"CutableCharacter\", \"id\": 2, \"fields\": {\n"
           << "        \"collider\": {\"ref\": 51}, \"hitParticles\": {\"ref\": 41}, \"pulseSpeed\": " << kPulseSpeed
@@ -202,18 +208,21 @@ std::string EnemyTemplate(const Variant& variant) {
       << "      { \"name\": \"Full\", \"id\": 10, \"components\": [\n"
       << "          { \"type\": \"MeshFilter\", \"id\": 11 },\n"
       << "          { \"type\": \"MeshRenderer\", \"id\": 12 },\n"
-      << "          { \"type\": \"MeshAnimator\", \"id\": 13, \"fields\": { \"meshAnimation\": \"" << enemy << "_" << kIdle.name
-      << "\", \"meshFilter\": {\"ref\": 11}, \"renderer\": {\"ref\": 12}, \"duration\": " << kIdle.length << " } }\n"
+      << "          { \"type\": \"MeshAnimator\", \"id\": 13, \"fields\": { \"meshAnimation\": \"" << enemy << "_"
+      << kIdle.name << "\", \"meshFilter\": {\"ref\": 11}, \"renderer\": {\"ref\": 12}, \"duration\": " << kIdle.length
+      << " } }\n"
       << "        ] },\n";
     half("Upper", 20, kUpperOrigin, engine::Vec3(0.5f, 0.55f, 0.3f), kUpperCuts[1].name);
     t << ",\n";
     half("Lower", 30, kLowerOrigin, engine::Vec3(0.4f, 1.1f, 0.3f), kLowerCuts[1].name);
     t << ",\n      { \"name\": \"Hit\", \"id\": 40, \"position\": [0, " << kCutHeight << ", 0], \"components\": [\n"
       << "          { \"type\": \"ParticleSystem\", \"id\": 41, \"fields\": { \"duration\": 0.5, \"looping\": false, "
-      << "\"playOnAwake\": false,\n            \"startLifetime\": {\"min\": 0.25, \"max\": 0.5}, \"startSpeed\": {\"min\": 3, \"max\": 7}, "
-      << "\"startSize\": {\"min\": 0.08, \"max\": 0.18},\n            \"startColor\": {\"mode\": 0, \"color\": [" << spark.r << ", "
-      << spark.g << ", " << spark.b << "]}, \"gravityModifier\": 0.6, \"maxParticles\": 64,\n"
-      << "            \"simulationSpace\": 1, \"rateOverTime\": 0, \"bursts\": [{\"time\": 0, \"count\": 28}], \"shape\": 1, "
+      << "\"playOnAwake\": false,\n            \"startLifetime\": {\"min\": 0.25, \"max\": 0.5}, \"startSpeed\": "
+         "{\"min\": 3, \"max\": 7}, "
+      << "\"startSize\": {\"min\": 0.08, \"max\": 0.18},\n            \"startColor\": {\"mode\": 0, \"color\": ["
+      << spark.r << ", " << spark.g << ", " << spark.b << "]}, \"gravityModifier\": 0.6, \"maxParticles\": 64,\n"
+      << "            \"simulationSpace\": 1, \"rateOverTime\": 0, \"bursts\": [{\"time\": 0, \"count\": 28}], "
+         "\"shape\": 1, "
       << "\"shapeRadius\": 0.2,\n            \"materials\": [\"EnemySparkMaterial\"] } }\n        ] }";
     t << "\n  ] } }\n";
     return t.str();

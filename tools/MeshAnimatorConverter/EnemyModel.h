@@ -24,7 +24,8 @@ EnemyModel BuildEnemyModel(engine::Engine& engine);
 // Puts every bone back to its rest pose (an animation writes only the bones it animates).
 void ResetPose(EnemyModel& model);
 // Linear vertex colours of a variant for the paints of a mesh.
-std::vector<engine::Color> VertexColors(const std::vector<enemy_design::Paint>& paints, const enemy_design::Variant& variant);
+std::vector<engine::Color> VertexColors(const std::vector<enemy_design::Paint>& paints,
+                                        const enemy_design::Variant& variant);
 // The enemy template of a variant (scene object format). Physics and cut components are written
 // when their types are registered in this build.
 std::string EnemyTemplate(const enemy_design::Variant& variant);

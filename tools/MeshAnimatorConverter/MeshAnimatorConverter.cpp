@@ -24,7 +24,8 @@ engine::Status MeshAnimatorConverter::Bake() {
     if (frameCount < 1) return engine::Error{"MeshAnimatorConverter '" + Owner().Path() + "': frameCount must be >= 1"};
     animationId = engine::Animator::StringToHash(animationName);
     if (!anim->HasState(0, animationId))
-        return engine::Error{"MeshAnimatorConverter '" + Owner().Path() + "': the animator has no state '" + animationName + "'"};
+        return engine::Error{"MeshAnimatorConverter '" + Owner().Path() + "': the animator has no state '" +
+                             animationName + "'"};
 
     anim->Play(animationId, 0, 0.0f);
     const bool loop = anim->GetCurrentAnimatorStateInfo(0).loop;

@@ -89,8 +89,9 @@ int main(int argc, char** argv) {
         Baked& b = baked[i];
         auto target = std::make_shared<MeshAnimator::MeshAnimation>();
         ResetPose(model);
-        converter.renderer = engine::Ref<engine::SkinnedMeshRenderer>(
-            b.whole ? model.full : b.half == Half::Upper ? model.upper : model.lower);
+        converter.renderer = engine::Ref<engine::SkinnedMeshRenderer>(b.whole                 ? model.full
+                                                                      : b.half == Half::Upper ? model.upper
+                                                                                              : model.lower);
         converter.meshAnimation = engine::AssetRef<MeshAnimator::MeshAnimation>(target);
         converter.animationName = b.suffix;
         if (auto status = converter.Bake(); !status) {
@@ -107,7 +108,9 @@ int main(int argc, char** argv) {
     for (const Variant& variant : kVariants) {
         const std::string enemy = std::string("Enemy") + variant.name;
         for (const Baked& b : baked) {
-            const auto& paints = b.whole ? model.fullPaints : b.half == Half::Upper ? model.upperPaints : model.lowerPaints;
+            const auto& paints = b.whole                 ? model.fullPaints
+                                 : b.half == Half::Upper ? model.upperPaints
+                                                         : model.lowerPaints;
             const auto colors = VertexColors(paints, variant);
             for (const auto& frame : b.frames) frame->colors = colors;
             const std::string path = (fs::path(outDir) / (enemy + "_" + b.suffix + ".meshanim")).string();
@@ -130,8 +133,8 @@ int main(int argc, char** argv) {
     }
     // The hit sparks are alpha blended, not added: added light vanishes on the pale course.
     const std::string sparkPath = (fs::path(outDir) / "EnemySparkMaterial.asset.json").string();
-    if (!(std::ofstream(sparkPath, std::ios::trunc)
-          << "{ \"type\": \"Material\", \"fields\": { \"shader\": \"UnlitTransparent\", \"color\": \"#ffffff\" } }\n")) {
+    if (!(std::ofstream(sparkPath, std::ios::trunc) << "{ \"type\": \"Material\", \"fields\": { \"shader\": "
+                                                       "\"UnlitTransparent\", \"color\": \"#ffffff\" } }\n")) {
         std::fprintf(stderr, "MeshAnimatorConverter: %s: cannot write the material\n", sparkPath.c_str());
         return 1;
     }

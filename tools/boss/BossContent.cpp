@@ -60,12 +60,18 @@ Json Clip(const Animation& a) {
 
 // Ids in the template's own id space.
 enum Id : int {
-    RootId = 1, BodyId = 10, BoneBase = 20, KnifeBase = 40, HitId = 50,
+    RootId = 1,
+    BodyId = 10,
+    BoneBase = 20,
+    KnifeBase = 40,
+    HitId = 50,
 };
 
 Json BoneNode(int bone) {
     Json node = Json::Object();
-    node.Set("name", kBones[static_cast<size_t>(bone)].name).Set("id", BoneBase + bone).Set("position", Vec(LocalRest(bone)));
+    node.Set("name", kBones[static_cast<size_t>(bone)].name)
+        .Set("id", BoneBase + bone)
+        .Set("position", Vec(LocalRest(bone)));
     Json children = Json::List();
     for (size_t c = 0; c < kBones.size(); ++c)
         if (kBones[c].parent == bone) children.Push(BoneNode(static_cast<int>(c)));
@@ -77,7 +83,8 @@ Json Gradient(const std::vector<std::pair<const char*, double>>& colours, double
     Json colorKeys = Json::List();
     for (const auto& [colour, time] : colours) colorKeys.Push(Json::Object().Set("color", colour).Set("time", time));
     Json alphaKeys = Json::List();
-    alphaKeys.Push(Json::Object().Set("alpha", 1).Set("time", 0)).Push(Json::Object().Set("alpha", endAlpha).Set("time", 1));
+    alphaKeys.Push(Json::Object().Set("alpha", 1).Set("time", 0))
+        .Push(Json::Object().Set("alpha", endAlpha).Set("time", 1));
     return Json::Object().Set("colorKeys", colorKeys).Set("alphaKeys", alphaKeys).Set("mode", 0);
 }
 
@@ -97,7 +104,8 @@ Json HitParticles() {
         .Set("maxParticles", 120)
         .Set("simulationSpace", 1)
         .Set("rateOverTime", 0)
-        .Set("bursts", Json(Json::Array{Json::Object().Set("time", 0).Set("count", 60).Set("cycles", 1).Set("interval", 0.01)}))
+        .Set("bursts",
+             Json(Json::Array{Json::Object().Set("time", 0).Set("count", 60).Set("cycles", 1).Set("interval", 0.01)}))
         .Set("shape", 1)
         .Set("shapeRadius", 0.35)
         .Set("colorOverLifetimeEnabled", true)
@@ -106,7 +114,9 @@ Json HitParticles() {
 }
 
 Json Material(const char* shader, const char* colour) {
-    return Json::Object().Set("type", "Material").Set("fields", Json::Object().Set("shader", shader).Set("color", colour));
+    return Json::Object()
+        .Set("type", "Material")
+        .Set("fields", Json::Object().Set("shader", shader).Set("color", colour));
 }
 
 } // namespace
@@ -126,7 +136,11 @@ std::vector<NamedAsset> Clips() {
 NamedAsset Controller() {
     Json states = Json::List();
     for (const Animation* a : {&kIdle, &kDeath})
-        states.Push(Json::Object().Set("name", a->state).Set("clip", std::string("Boss") + a->state).Set("speed", 1).Set("loop", a->loop));
+        states.Push(Json::Object()
+                        .Set("name", a->state)
+                        .Set("clip", std::string("Boss") + a->state)
+                        .Set("speed", 1)
+                        .Set("loop", a->loop));
     Json layer = Json::Object();
     layer.Set("name", "Base Layer").Set("weight", 1).Set("defaultState", kIdle.state).Set("states", states);
     Json fields = Json::Object().Set("layers", Json(Json::Array{layer}));
@@ -161,7 +175,9 @@ Json Template(const std::string& colourName, Rgb /*accent*/) {
     Json components = Json::List();
     components.Push(Component("Animator", Json::Object().Set("controller", "BossController")))
         .Push(Component("Sliceable", Json::Object().Set("capMaterial", "BossCapMaterial").Set("pieceMass", kPieceMass)))
-        .Push(Component("BoxCollider", Json::Object().Set("isTrigger", true).Set("center", Vec(kContactCentre)).Set("size", Vec(kContactSize))))
+        .Push(Component(
+            "BoxCollider",
+            Json::Object().Set("isTrigger", true).Set("center", Vec(kContactCentre)).Set("size", Vec(kContactSize))))
         .Push(Component("CutableBoss", cutable))
         // The cutscene's signal "BossAnimatorController.Cut" lands here; a centre blow by default.
         .Push(Component("BossAnimatorController", Json::Object().Set("cutable", Ref(RootId)).Set("attackSide", 0)));
@@ -172,19 +188,25 @@ Json Template(const std::string& colourName, Rgb /*accent*/) {
     for (size_t b = 0; b < kBones.size(); ++b) bones.Push(Ref(BoneBase + static_cast<int>(b)));
     Json body = Json::Object();
     body.Set("name", "Body").Set("id", BodyId).Set("position", Vec({0, 0, 0}));
-    body.Set("components", Json(Json::Array{Component("SkinnedMeshRenderer", Json::Object()
-                                                                                  .Set("sharedMesh", boss + "_Body")
-                                                                                  .Set("bones", bones)
-                                                                                  .Set("rootBone", Ref(BoneBase))
-                                                                                  .Set("materials", Json(Json::Array{"BossBodyMaterial"})))}));
+    body.Set("components", Json(Json::Array{Component("SkinnedMeshRenderer",
+                                                      Json::Object()
+                                                          .Set("sharedMesh", boss + "_Body")
+                                                          .Set("bones", bones)
+                                                          .Set("rootBone", Ref(BoneBase))
+                                                          .Set("materials", Json(Json::Array{"BossBodyMaterial"})))}));
     children.Push(body);
     for (size_t b = 0; b < kBones.size(); ++b)
         if (kBones[b].parent < 0) children.Push(BoneNode(static_cast<int>(b)));
     for (size_t i = 0; i < kKnives.size(); ++i) {
         const KnifePlace& k = kKnives[i];
         Json knife = Json::Object();
-        knife.Set("name", k.name).Set("id", KnifeBase + static_cast<int>(i)).Set("position", Vec(k.position)).Set("rotation", Vec({0, 0, k.rollDegrees}));
-        knife.Set("components", Json(Json::Array{Component("Knife", Json::Object().Set("blade", Vec({1, 0, 0})).Set("move", Vec({0, 0, 1})))}));
+        knife.Set("name", k.name)
+            .Set("id", KnifeBase + static_cast<int>(i))
+            .Set("position", Vec(k.position))
+            .Set("rotation", Vec({0, 0, k.rollDegrees}));
+        knife.Set("components",
+                  Json(Json::Array{
+                      Component("Knife", Json::Object().Set("blade", Vec({1, 0, 0})).Set("move", Vec({0, 0, 1})))}));
         children.Push(knife);
     }
     Json hit = Json::Object();

@@ -16,13 +16,13 @@ using content_tools::V3;
 
 struct Bone {
     const char* name;
-    int parent; // index into kBones, -1 for the template root
+    int parent;  // index into kBones, -1 for the template root
     V3 position; // rest position in the boss's space (bones carry no rotation at rest)
 };
 enum BoneId { Hips, Spine, Chest, Head, ArmL, ArmR, LegL, LegR };
 inline const std::vector<Bone> kBones{
-    {"Hips", -1, {0, 1.45, 0}},      {"Spine", Hips, {0, 1.68, 0}},     {"Chest", Spine, {0, 1.95, 0}},
-    {"Head", Chest, {0, 2.42, 0}},   {"ArmL", Chest, {-0.62, 2.32, 0}}, {"ArmR", Chest, {0.62, 2.32, 0}},
+    {"Hips", -1, {0, 1.45, 0}},       {"Spine", Hips, {0, 1.68, 0}},     {"Chest", Spine, {0, 1.95, 0}},
+    {"Head", Chest, {0, 2.42, 0}},    {"ArmL", Chest, {-0.62, 2.32, 0}}, {"ArmR", Chest, {0.62, 2.32, 0}},
     {"LegL", Hips, {-0.22, 1.38, 0}}, {"LegR", Hips, {0.22, 1.38, 0}},
 };
 
@@ -90,28 +90,35 @@ struct Animation {
 };
 
 // A heavy breath: the chest rises, the shoulders roll and the fists sway.
-inline const Animation kIdle{"Idle", 2.0, true, {
-    {Hips, {}, {{0, {0, 1.45, 0}}, {1.0, {0, 1.42, 0}}, {2.0, {0, 1.45, 0}}}},
-    {Spine, {{0, {0, 0, 0}}, {1.0, {-3, 2, 0}}, {2.0, {0, 0, 0}}}, {}},
-    {Chest, {{0, {0, 0, 0}}, {1.0, {-4, -2, 0}}, {2.0, {0, 0, 0}}}, {}},
-    {Head, {{0, {0, 0, 0}}, {1.0, {5, 0, 0}}, {2.0, {0, 0, 0}}}, {}},
-    {ArmL, {{0, {0, 0, -4}}, {1.0, {6, 0, -10}}, {2.0, {0, 0, -4}}}, {}},
-    {ArmR, {{0, {0, 0, 4}}, {1.0, {6, 0, 10}}, {2.0, {0, 0, 4}}}, {}},
-}};
+inline const Animation kIdle{"Idle",
+                             2.0,
+                             true,
+                             {
+                                 {Hips, {}, {{0, {0, 1.45, 0}}, {1.0, {0, 1.42, 0}}, {2.0, {0, 1.45, 0}}}},
+                                 {Spine, {{0, {0, 0, 0}}, {1.0, {-3, 2, 0}}, {2.0, {0, 0, 0}}}, {}},
+                                 {Chest, {{0, {0, 0, 0}}, {1.0, {-4, -2, 0}}, {2.0, {0, 0, 0}}}, {}},
+                                 {Head, {{0, {0, 0, 0}}, {1.0, {5, 0, 0}}, {2.0, {0, 0, 0}}}, {}},
+                                 {ArmL, {{0, {0, 0, -4}}, {1.0, {6, 0, -10}}, {2.0, {0, 0, -4}}}, {}},
+                                 {ArmR, {{0, {0, 0, 4}}, {1.0, {6, 0, 10}}, {2.0, {0, 0, 4}}}, {}},
+                             }};
 
 // The slump: the knees give, the hips drop and the torso falls back away from the runner, the
 // arms flung out; it ends in a held pose.
-inline const Animation kDeath{"Death", 1.2, false, {
-    {Hips, {{0, {0, 0, 0}}, {0.5, {20, 0, 6}}, {1.2, {38, 0, 10}}},
-           {{0, {0, 1.45, 0}}, {0.5, {0, 1.2, 0.1}}, {1.2, {0, 0.85, 0.3}}}},
-    {Spine, {{0, {0, 0, 0}}, {0.4, {18, 0, -6}}, {1.2, {30, 0, -8}}}, {}},
-    {Chest, {{0, {0, 0, 0}}, {0.4, {12, 8, 0}}, {1.2, {22, 10, 0}}}, {}},
-    {Head, {{0, {0, 0, 0}}, {0.3, {-20, 0, 10}}, {1.2, {25, 0, 15}}}, {}},
-    {ArmL, {{0, {0, 0, 0}}, {0.3, {-30, 0, -70}}, {1.2, {-10, 0, -100}}}, {}},
-    {ArmR, {{0, {0, 0, 0}}, {0.3, {-30, 0, 70}}, {1.2, {-10, 0, 100}}}, {}},
-    {LegL, {{0, {0, 0, 0}}, {0.5, {-45, 0, -8}}, {1.2, {-70, 0, -12}}}, {}},
-    {LegR, {{0, {0, 0, 0}}, {0.5, {-40, 0, 8}}, {1.2, {-65, 0, 12}}}, {}},
-}};
+inline const Animation kDeath{"Death",
+                              1.2,
+                              false,
+                              {
+                                  {Hips,
+                                   {{0, {0, 0, 0}}, {0.5, {20, 0, 6}}, {1.2, {38, 0, 10}}},
+                                   {{0, {0, 1.45, 0}}, {0.5, {0, 1.2, 0.1}}, {1.2, {0, 0.85, 0.3}}}},
+                                  {Spine, {{0, {0, 0, 0}}, {0.4, {18, 0, -6}}, {1.2, {30, 0, -8}}}, {}},
+                                  {Chest, {{0, {0, 0, 0}}, {0.4, {12, 8, 0}}, {1.2, {22, 10, 0}}}, {}},
+                                  {Head, {{0, {0, 0, 0}}, {0.3, {-20, 0, 10}}, {1.2, {25, 0, 15}}}, {}},
+                                  {ArmL, {{0, {0, 0, 0}}, {0.3, {-30, 0, -70}}, {1.2, {-10, 0, -100}}}, {}},
+                                  {ArmR, {{0, {0, 0, 0}}, {0.3, {-30, 0, 70}}, {1.2, {-10, 0, 100}}}, {}},
+                                  {LegL, {{0, {0, 0, 0}}, {0.5, {-45, 0, -8}}, {1.2, {-70, 0, -12}}}, {}},
+                                  {LegR, {{0, {0, 0, 0}}, {0.5, {-40, 0, 8}}, {1.2, {-65, 0, 12}}}, {}},
+                              }};
 
 // The knives: where each plane passes (in front of the boss) and its roll about Z. A knife's
 // blade runs along its local X and it moves along its local Z (the Knife component's defaults),

@@ -90,8 +90,7 @@ public:
                 w.Set("index", Json(Json::Array{Json(b < 0 ? 0 : b)})).Set("weight", Json(Json::Array{Json(1.0)}));
                 weights.Push(w);
             }
-            for (const V3& p : boneRestPositions)
-                poses.Push({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -p.x, -p.y, -p.z, 1});
+            for (const V3& p : boneRestPositions) poses.Push({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -p.x, -p.y, -p.z, 1});
             root.Set("boneWeights", weights).Set("bindPoses", poses);
         }
         return root;

@@ -37,27 +37,49 @@ public:
     Json(Array a) : kind_(Kind::Array), array_(std::move(a)) {}
     Json(std::initializer_list<double> numbers) : kind_(Kind::Array), array_(numbers.begin(), numbers.end()) {}
 
-    static Json Object() { Json j; j.kind_ = Kind::Object; return j; }
-    static Json List() { Json j; j.kind_ = Kind::Array; return j; }
+    static Json Object() {
+        Json j;
+        j.kind_ = Kind::Object;
+        return j;
+    }
+    static Json List() {
+        Json j;
+        j.kind_ = Kind::Array;
+        return j;
+    }
 
     // Adds (or replaces) an object member; returns *this for chaining.
     Json& Set(const std::string& key, Json value) {
         auto& m = members_;
         for (auto& [k, v] : m)
-            if (k == key) { v = std::move(value); return *this; }
+            if (k == key) {
+                v = std::move(value);
+                return *this;
+            }
         m.emplace_back(key, std::move(value));
         return *this;
     }
-    Json& Push(Json value) { array_.push_back(std::move(value)); return *this; }
+    Json& Push(Json value) {
+        array_.push_back(std::move(value));
+        return *this;
+    }
     size_t Size() const { return kind_ == Kind::Array ? array_.size() : 0; }
 
     // Compact arrays of numbers, one member per line otherwise.
-    std::string Dump() const { std::ostringstream out; Write(out, 0); out << '\n'; return out.str(); }
+    std::string Dump() const {
+        std::ostringstream out;
+        Write(out, 0);
+        out << '\n';
+        return out.str();
+    }
 
 private:
     static void Number(std::ostringstream& out, double d) {
         if (std::abs(d) < 5e-7) d = 0;
-        if (d == std::floor(d) && std::abs(d) < 1e15) { out << static_cast<int64_t>(d); return; }
+        if (d == std::floor(d) && std::abs(d) < 1e15) {
+            out << static_cast<int64_t>(d);
+            return;
+        }
         std::ostringstream s;
         s.precision(6);
         s << std::fixed << d;
@@ -89,7 +111,10 @@ private:
         else if (kind_ == Kind::String) String(out, string_);
         else if (kind_ == Kind::Array) {
             const Array* a = &array_;
-            if (a->empty()) { out << "[]"; return; }
+            if (a->empty()) {
+                out << "[]";
+                return;
+            }
             const bool flat = Flat();
             out << '[';
             for (size_t i = 0; i < a->size(); ++i) {
@@ -101,7 +126,10 @@ private:
             out << ']';
         } else {
             auto& m = members_;
-            if (m.empty()) { out << "{}"; return; }
+            if (m.empty()) {
+                out << "{}";
+                return;
+            }
             out << '{';
             for (size_t i = 0; i < m.size(); ++i) {
                 out << (i ? ",\n" : "\n") << inner;

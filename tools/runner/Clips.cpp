@@ -16,9 +16,18 @@ struct Key {
 class ClipBuilder {
 public:
     ClipBuilder(double length, bool loop) : length_(length), loop_(loop) {}
-    ClipBuilder& Rotation(const std::string& bone, std::vector<Key> keys) { rotations_[bone] = std::move(keys); return *this; }
-    ClipBuilder& Position(const std::string& bone, std::vector<Key> keys) { positions_[bone] = std::move(keys); return *this; }
-    ClipBuilder& Event(double time, const std::string& function) { events_.push_back({time, function}); return *this; }
+    ClipBuilder& Rotation(const std::string& bone, std::vector<Key> keys) {
+        rotations_[bone] = std::move(keys);
+        return *this;
+    }
+    ClipBuilder& Position(const std::string& bone, std::vector<Key> keys) {
+        positions_[bone] = std::move(keys);
+        return *this;
+    }
+    ClipBuilder& Event(double time, const std::string& function) {
+        events_.push_back({time, function});
+        return *this;
+    }
 
     Json ToJson() const {
         Json curves = Json::List();
@@ -77,7 +86,8 @@ ClipBuilder Stand() {
 
 ClipBuilder Run() {
     ClipBuilder c(0.6, true);
-    c.Position("Hips", {{0, {0, 0.9, 0}}, {0.15, {0, 0.97, 0}}, {0.3, {0, 0.9, 0}}, {0.45, {0, 0.97, 0}}, {0.6, {0, 0.9, 0}}});
+    c.Position("Hips",
+               {{0, {0, 0.9, 0}}, {0.15, {0, 0.97, 0}}, {0.3, {0, 0.9, 0}}, {0.45, {0, 0.97, 0}}, {0.6, {0, 0.9, 0}}});
     c.Rotation("Spine", {{0, {12, 6, 0}}, {0.3, {12, -6, 0}}, {0.6, {12, 6, 0}}});
     c.Rotation("LegL", {{0, {-40, 0, 0}}, {0.3, {35, 0, 0}}, {0.6, {-40, 0, 0}}});
     c.Rotation("LegR", {{0, {35, 0, 0}}, {0.3, {-40, 0, 0}}, {0.6, {35, 0, 0}}});
@@ -141,14 +151,31 @@ std::vector<NamedAsset> RunnerClips() {
     clips.push_back({"RunnerStand", Stand().ToJson()});
     clips.push_back({"RunnerRun", Run().ToJson()});
     // Base set: inward slashes; additional set: backhands and a double cut, so cuts in a row differ.
-    clips.push_back({"RunnerAttackL", Attack(Arms{{"ArmL", {{-20, 0, -60}, {-30, 0, -110}, {-85, 0, -20}, {-40, 0, -10}}}}, {10, 30, 0}, {10, -30, 0}).ToJson()});
-    clips.push_back({"RunnerAttackC", Attack(Arms{{"ArmR", {{-60, 0, 10}, {-170, 0, 10}, {-70, 0, 0}, {-30, 0, 10}}},
-                                                  {"ArmL", {{-60, 0, -10}, {-170, 0, -10}, {-70, 0, 0}, {-30, 0, -10}}}}, {-10, 0, 0}, {25, 0, 0}).ToJson()});
-    clips.push_back({"RunnerAttackR", Attack(Arms{{"ArmR", {{-20, 0, 60}, {-30, 0, 110}, {-85, 0, 20}, {-40, 0, 10}}}}, {10, -30, 0}, {10, 30, 0}).ToJson()});
-    clips.push_back({"RunnerAttackL2", Attack(Arms{{"ArmL", {{-40, 0, -10}, {-90, 0, 10}, {-20, 0, -105}, {-10, 0, -40}}}}, {10, -25, 0}, {10, 35, 0}).ToJson()});
-    clips.push_back({"RunnerAttackC2", Attack(Arms{{"ArmL", {{-40, 0, -10}, {-90, 0, 15}, {-15, 0, -100}, {-20, 0, -30}}},
-                                                   {"ArmR", {{-40, 0, 10}, {-90, 0, -15}, {-15, 0, 100}, {-20, 0, 30}}}}, {15, 0, 0}, {5, 0, 0}).ToJson()});
-    clips.push_back({"RunnerAttackR2", Attack(Arms{{"ArmR", {{-40, 0, 10}, {-90, 0, -10}, {-20, 0, 105}, {-10, 0, 40}}}}, {10, 25, 0}, {10, -35, 0}).ToJson()});
+    clips.push_back(
+        {"RunnerAttackL", Attack(Arms{{"ArmL", {{-20, 0, -60}, {-30, 0, -110}, {-85, 0, -20}, {-40, 0, -10}}}},
+                                 {10, 30, 0}, {10, -30, 0})
+                              .ToJson()});
+    clips.push_back(
+        {"RunnerAttackC", Attack(Arms{{"ArmR", {{-60, 0, 10}, {-170, 0, 10}, {-70, 0, 0}, {-30, 0, 10}}},
+                                      {"ArmL", {{-60, 0, -10}, {-170, 0, -10}, {-70, 0, 0}, {-30, 0, -10}}}},
+                                 {-10, 0, 0}, {25, 0, 0})
+                              .ToJson()});
+    clips.push_back({"RunnerAttackR", Attack(Arms{{"ArmR", {{-20, 0, 60}, {-30, 0, 110}, {-85, 0, 20}, {-40, 0, 10}}}},
+                                             {10, -30, 0}, {10, 30, 0})
+                                          .ToJson()});
+    clips.push_back(
+        {"RunnerAttackL2",
+         Attack(Arms{{"ArmL", {{-40, 0, -10}, {-90, 0, 10}, {-20, 0, -105}, {-10, 0, -40}}}}, {10, -25, 0}, {10, 35, 0})
+             .ToJson()});
+    clips.push_back(
+        {"RunnerAttackC2", Attack(Arms{{"ArmL", {{-40, 0, -10}, {-90, 0, 15}, {-15, 0, -100}, {-20, 0, -30}}},
+                                       {"ArmR", {{-40, 0, 10}, {-90, 0, -15}, {-15, 0, 100}, {-20, 0, 30}}}},
+                                  {15, 0, 0}, {5, 0, 0})
+                               .ToJson()});
+    clips.push_back(
+        {"RunnerAttackR2",
+         Attack(Arms{{"ArmR", {{-40, 0, 10}, {-90, 0, -10}, {-20, 0, 105}, {-10, 0, 40}}}}, {10, 25, 0}, {10, -35, 0})
+             .ToJson()});
     clips.push_back({"RunnerFury", Fury().ToJson()});
     clips.push_back({"RunnerCutSceneIdle", CutSceneIdle().ToJson()});
     return clips;

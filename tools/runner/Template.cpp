@@ -9,7 +9,11 @@
 namespace runner_content {
 namespace {
 
-Json Ref(int id) { Json r = Json::Object(); r.Set("ref", id); return r; }
+Json Ref(int id) {
+    Json r = Json::Object();
+    r.Set("ref", id);
+    return r;
+}
 Json Vec(double x, double y, double z) { return Json({x, y, z}); }
 Json Color(double r, double g, double b, double a = 1) { return Json({r, g, b, a}); }
 
@@ -26,9 +30,18 @@ struct Node {
     Node(const std::string& name, int id, Json position = Vec(0, 0, 0)) {
         json.Set("name", name).Set("id", id).Set("position", std::move(position));
     }
-    Node& Add(Json component) { components.Push(std::move(component)); return *this; }
-    Node& Child(Node child) { children.Push(child.Build()); return *this; }
-    Node& Layer(int layer) { json.Set("layer", layer); return *this; }
+    Node& Add(Json component) {
+        components.Push(std::move(component));
+        return *this;
+    }
+    Node& Child(Node child) {
+        children.Push(child.Build());
+        return *this;
+    }
+    Node& Layer(int layer) {
+        json.Set("layer", layer);
+        return *this;
+    }
     Json Build() {
         if (components.Size()) json.Set("components", components);
         if (children.Size()) json.Set("children", children);
@@ -38,9 +51,21 @@ struct Node {
 
 // Ids in the template's own id space.
 enum Id : int {
-    RunnerId = 1, ModelId = 10, BodyId = 11, BoneBase = 20, BladeLId = 30, BladeRId = 31, TrailLId = 32,
-    TrailRId = 33, VolumeLeftId = 40, VolumeCenterId = 41, VolumeRightId = 42, VolumeFuryId = 43,
-    FuryParticlesId = 50, FurySparksId = 51, CameraAnchorId = 60,
+    RunnerId = 1,
+    ModelId = 10,
+    BodyId = 11,
+    BoneBase = 20,
+    BladeLId = 30,
+    BladeRId = 31,
+    TrailLId = 32,
+    TrailRId = 33,
+    VolumeLeftId = 40,
+    VolumeCenterId = 41,
+    VolumeRightId = 42,
+    VolumeFuryId = 43,
+    FuryParticlesId = 50,
+    FurySparksId = 51,
+    CameraAnchorId = 60,
 };
 
 Node Blade(const std::string& name, int id, int trailId, const std::string& mesh, double tipZ, bool left) {
@@ -87,7 +112,9 @@ Node BoneNode(size_t index) {
 
 Node Volume(const std::string& name, int id, Json center, Json size) {
     Node v(name, id);
-    v.Add(Component("BoxCollider", Json::Object().Set("isTrigger", true).Set("center", std::move(center)).Set("size", std::move(size))))
+    v.Add(
+         Component("BoxCollider",
+                   Json::Object().Set("isTrigger", true).Set("center", std::move(center)).Set("size", std::move(size))))
         .Add(Component("CharacterTrigger", Json::Object().Set("collider", Ref(id))));
     return v;
 }
@@ -106,11 +133,13 @@ Json GradientOf(const std::vector<std::pair<const char*, double>>& keys) {
     return Json::Object().Set("colorKeys", colorKeys).Set("alphaKeys", alphaKeys).Set("mode", 0);
 }
 
-Json Particles(int burst, double radius, double speedMin, double speedMax, const char* from, const char* to, double size) {
+Json Particles(int burst, double radius, double speedMin, double speedMax, const char* from, const char* to,
+               double size) {
     Json startColor = Json::Object();
     startColor.Set("mode", 2).Set("gradient", GradientOf({{from, 0}, {to, 1}}));
     Json fade = GradientOf({{"#ffffff", 0}, {"#ffffff", 1}});
-    fade.Set("alphaKeys", Json(Json::Array{Json::Object().Set("alpha", 1).Set("time", 0), Json::Object().Set("alpha", 0).Set("time", 1)}));
+    fade.Set("alphaKeys", Json(Json::Array{Json::Object().Set("alpha", 1).Set("time", 0),
+                                           Json::Object().Set("alpha", 0).Set("time", 1)}));
     return Json::Object()
         .Set("duration", 1)
         .Set("looping", false)
@@ -145,33 +174,36 @@ Json RunnerTemplate() {
     Json blades = Json::List(), trails = Json::List();
     blades.Push(Ref(BladeLId)).Push(Ref(BladeRId));
     trails.Push(Ref(TrailLId)).Push(Ref(TrailRId));
-    runner.Add(Component("CharacterController", Json::Object()
-                                                    .Set("radius", 0.35)
-                                                    .Set("height", 1.8)
-                                                    .Set("center", Vec(0, 0.9, 0))
-                                                    .Set("slopeLimit", 45)
-                                                    .Set("stepOffset", 0.3)
-                                                    .Set("skinWidth", 0.02)))
-        .Add(Component("CharacterInput", Json::Object().Set("angleThreshold", 0.5).Set("sensetivity", 2).Set("gravity", 2)))
-        .Add(Component("Character", Json::Object()
-                                        .Set("input", Ref(RunnerId))
-                                        .Set("cameraAnchor", Ref(CameraAnchorId))
-                                        .Set("acceleration", AccelerationCurve())
-                                        .Set("accelerationDuration", 1.5)
-                                        .Set("sideSpeed", 14)
-                                        .Set("animatorTransform", Ref(ModelId))
-                                        .Set("rightThresholdDirection", Vec(1, 0, 0))
-                                        .Set("characterController", Ref(RunnerId))
-                                        .Set("animatorController", Ref(ModelId))
-                                        .Set("furyModeThreshold", 8)
-                                        .Set("futyModeDuration", 4)
-                                        .Set("furyParticles", Ref(FuryParticlesId))
-                                        .Set("blades", blades)
-                                        .Set("bladeTrails", trails)
-                                        .Set("furyGradient", GradientOf({{"#2f9bff", 0}, {"#b03cff", 0.5}, {"#ff2d55", 1}}))
-                                        .Set("bladeSubmeshIndex", 1)
-                                        .Set("startTrailColor", Color(1, 1, 1, 0.9))
-                                        .Set("endTrailColor", Color(1, 1, 1, 0))));
+    runner
+        .Add(Component("CharacterController", Json::Object()
+                                                  .Set("radius", 0.35)
+                                                  .Set("height", 1.8)
+                                                  .Set("center", Vec(0, 0.9, 0))
+                                                  .Set("slopeLimit", 45)
+                                                  .Set("stepOffset", 0.3)
+                                                  .Set("skinWidth", 0.02)))
+        .Add(Component("CharacterInput",
+                       Json::Object().Set("angleThreshold", 0.5).Set("sensetivity", 2).Set("gravity", 2)))
+        .Add(Component("Character",
+                       Json::Object()
+                           .Set("input", Ref(RunnerId))
+                           .Set("cameraAnchor", Ref(CameraAnchorId))
+                           .Set("acceleration", AccelerationCurve())
+                           .Set("accelerationDuration", 1.5)
+                           .Set("sideSpeed", 14)
+                           .Set("animatorTransform", Ref(ModelId))
+                           .Set("rightThresholdDirection", Vec(1, 0, 0))
+                           .Set("characterController", Ref(RunnerId))
+                           .Set("animatorController", Ref(ModelId))
+                           .Set("furyModeThreshold", 8)
+                           .Set("futyModeDuration", 4)
+                           .Set("furyParticles", Ref(FuryParticlesId))
+                           .Set("blades", blades)
+                           .Set("bladeTrails", trails)
+                           .Set("furyGradient", GradientOf({{"#2f9bff", 0}, {"#b03cff", 0.5}, {"#ff2d55", 1}}))
+                           .Set("bladeSubmeshIndex", 1)
+                           .Set("startTrailColor", Color(1, 1, 1, 0.9))
+                           .Set("endTrailColor", Color(1, 1, 1, 0))));
 
     Node model("Model", ModelId);
     Json triggers = Json::List();

@@ -1,6 +1,6 @@
 #include "Runtime/CharacterSystem/Character.h"
-#include "Game/SoundManager.h"
 #include "Game/GameSounds.h"
+#include "Game/SoundManager.h"
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -26,7 +26,8 @@ engine::Vec3 Normalized(const engine::Vec3& v) {
 } // namespace
 
 void Character::Created() {
-    if (!characterController) characterController = engine::Ref<engine::CharacterController>(GetComponent<engine::CharacterController>());
+    if (!characterController)
+        characterController = engine::Ref<engine::CharacterController>(GetComponent<engine::CharacterController>());
     SetTrailsEmitting(false);
     maxSpeed = acceleration.Evaluate(1.0f);
     forwardRotation = identity;
@@ -35,8 +36,7 @@ void Character::Created() {
     GameManager::LevelStarted().Add(this, &Character::LevelStartedHandler);
     // A duration that is not positive would divide by zero: the runner then never starts.
     oneDivDuration = accelerationDuration > 0 ? 1.0f / accelerationDuration : 0.0f;
-    if (CharacterAnimatorController* driver = animatorController.Get())
-        driver->onCut.Add(this, &Character::CutHandler);
+    if (CharacterAnimatorController* driver = animatorController.Get()) driver->onCut.Add(this, &Character::CutHandler);
 }
 
 void Character::Started() {
@@ -78,8 +78,7 @@ void Character::PhysicsTick(float /*dt*/) {
 
     if (accelerationTime <= accelerationDuration)
         currentSpeed_ = acceleration.Evaluate(engine::Clamp01(accelerationTime * oneDivDuration));
-    else
-        currentSpeed_ = maxSpeed;
+    else currentSpeed_ = maxSpeed;
 
     const float step = engine::Time::FixedDeltaTime();
     velocity = Owner().Forward() * currentSpeed_ + Owner().Right() * (steering * sideSpeed);
@@ -114,14 +113,17 @@ void Character::CutHandler(CutableSystem::ICutable& /*cutable*/) {
     if (furyModeThreshold <= 0) return; // reported by Validate: without a threshold there is no fury
     furyPoints_ += 1;
     SetTrailsEmitting(true);
-    const engine::Color c = furyGradient.Evaluate(static_cast<float>(furyPoints_) / static_cast<float>(furyModeThreshold));
+    const engine::Color c =
+        furyGradient.Evaluate(static_cast<float>(furyPoints_) / static_cast<float>(furyModeThreshold));
     for (size_t i = 0; i < blades.size(); ++i) {
         if (auto* blade = blades[i].Get()) blade->RuntimeRecolorBase(bladeSubmeshIndex, c);
         // A blade without its trail (reported by Validate) is recoloured alone.
         if (i < bladeTrails.size())
             if (auto* trail = bladeTrails[i].Get()) {
-                trail->startColor = {c.r * startTrailColor.r, c.g * startTrailColor.g, c.b * startTrailColor.b, c.a * startTrailColor.a};
-                trail->endColor = {c.r * endTrailColor.r, c.g * endTrailColor.g, c.b * endTrailColor.b, c.a * endTrailColor.a};
+                trail->startColor = {c.r * startTrailColor.r, c.g * startTrailColor.g, c.b * startTrailColor.b,
+                                     c.a * startTrailColor.a};
+                trail->endColor = {c.r * endTrailColor.r, c.g * endTrailColor.g, c.b * endTrailColor.b,
+                                   c.a * endTrailColor.a};
             }
     }
     if (furyPoints_ >= furyModeThreshold) {
@@ -182,11 +184,13 @@ void Character::Validate(engine::ValidationContext& context) {
         if (blade && submeshes > 0 && (bladeSubmeshIndex < 0 || bladeSubmeshIndex >= submeshes)) {
             context.Error("bladeSubmeshIndex", std::to_string(bladeSubmeshIndex) + " names no submesh of blade " +
                                                    std::to_string(i) + " ('" + blade->Owner().Name() + "', " +
-                                                   std::to_string(submeshes) + " submesh(es)); the blades keep their colour");
+                                                   std::to_string(submeshes) +
+                                                   " submesh(es)); the blades keep their colour");
             break;
         }
     }
-    if (!characterController && !GetComponent<engine::CharacterController>()) context.Error("characterController", "no capsule mover on the runner; it cannot move");
+    if (!characterController && !GetComponent<engine::CharacterController>())
+        context.Error("characterController", "no capsule mover on the runner; it cannot move");
     if (!input) context.Error("input", "must be set; the runner cannot steer");
 }
 

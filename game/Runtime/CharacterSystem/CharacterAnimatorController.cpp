@@ -1,6 +1,6 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
-#include "Game/SoundManager.h"
 #include "Game/GameSounds.h"
+#include "Game/SoundManager.h"
 
 #include "Game/LevelController.h"
 #include "engine/animation/Animator.h"

@@ -6,9 +6,9 @@
 
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "Runtime/CutableSystem/ICutable.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/animation/Animator.h"
 #include "engine/io/FieldVisitor.h"
 
 namespace Bladeway::Runtime::CharacterSystem {

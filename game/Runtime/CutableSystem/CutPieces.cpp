@@ -35,7 +35,8 @@ float RunnerSpeed() {
 void PayOne() {
     // The amount is written (and announced) even when it cannot grow.
     if (auto* controller = LevelController::Instance())
-        controller->SetMoney(controller->Money() < std::numeric_limits<int32_t>::max() ? controller->Money() + 1 : controller->Money());
+        controller->SetMoney(controller->Money() < std::numeric_limits<int32_t>::max() ? controller->Money() + 1
+                                                                                       : controller->Money());
 }
 
 Throw Throw::Draw(engine::Random& random, const engine::Vec3& minVelocity, const engine::Vec3& maxVelocity,

@@ -6,7 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody.h"
 
-namespace Bladeway::Runtime::CharacterSystem { class Character; }
+namespace Bladeway::Runtime::CharacterSystem {
+class Character;
+}
 
 // What the cuttables share: paying for a cut, reading the runner, throwing the pieces and
 // removing them.

@@ -1,6 +1,6 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Game/SoundManager.h"
 #include "Game/GameSounds.h"
+#include "Game/SoundManager.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
@@ -95,8 +95,8 @@ void CutableBoss::SliceHandler(const engine::SliceResult& result) {
 void CutableBoss::Launch(engine::SceneObject& piece, bool negateSideways, float runnerSpeed) {
     // Drawn whether or not the piece has a body, so one piece lacking it does not change how the
     // other flies.
-    const auto launch = CutPieces::Throw::Draw(LaunchStream(), minVelocity, maxVelocity, minTorque, maxTorque, pulseSpeed,
-                                               negateSideways, runnerSpeed);
+    const auto launch = CutPieces::Throw::Draw(LaunchStream(), minVelocity, maxVelocity, minTorque, maxTorque,
+                                               pulseSpeed, negateSideways, runnerSpeed);
     if (auto* body = piece.GetComponentInChildren<engine::Rigidbody>()) launch.ApplyTo(*body);
     if (auto* a = piece.GetComponent<engine::Animator>()) a->CrossFade(deathStateId, deathTransitionTime);
 }

@@ -62,7 +62,8 @@ public:
     // destroyParts, removes them after destroyDelay. A result that did not cut does nothing.
     void SliceHandler(const engine::SliceResult& result);
     // Removes pos and neg once the summed frame durations reach delay (at once when delay <= 0).
-    engine::Routine DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg, float delay);
+    engine::Routine DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg,
+                                 float delay);
 
     // True once a cut was asked for.
     bool IsCut() const { return cut_; }

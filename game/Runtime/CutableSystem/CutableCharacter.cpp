@@ -1,6 +1,6 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#include "Game/SoundManager.h"
 #include "Game/GameSounds.h"
+#include "Game/SoundManager.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
@@ -88,13 +88,13 @@ void CutableCharacter::Cut(const engine::SceneObject& /*knife*/, bool /*forcePar
 }
 
 void CutableCharacter::Launch(engine::Rigidbody& body, bool negateSideways, float runnerSpeed) {
-    CutPieces::Throw::Draw(engine::Random::Stream("cutables"), minVelocity, maxVelocity, minTorque, maxTorque, pulseSpeed,
-                           negateSideways, runnerSpeed)
+    CutPieces::Throw::Draw(engine::Random::Stream("cutables"), minVelocity, maxVelocity, minTorque, maxTorque,
+                           pulseSpeed, negateSideways, runnerSpeed)
         .ApplyTo(body);
 }
 
-engine::Routine CutableCharacter::DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg,
-                                               float delay) {
+engine::Routine CutableCharacter::DestroyParts(engine::Ref<engine::SceneObject> pos,
+                                               engine::Ref<engine::SceneObject> neg, float delay) {
     return CutPieces::DestroyAfter(std::move(pos), std::move(neg), delay);
 }
 
@@ -130,14 +130,18 @@ void CutableCharacter::Methods(engine::MethodList& methods) {
 void CutableCharacter::Validate(engine::ValidationContext& context) {
     auto sides = [&](const char* field, const std::vector<engine::AssetRef<MeshAnimation>>& animations) {
         if (animations.size() < 3) {
-            context.Error(field, "has " + std::to_string(animations.size()) +
-                                     " entries; needs three (left, centre, right); a cut of a missing side shows no halves");
+            context.Error(field,
+                          "has " + std::to_string(animations.size()) +
+                              " entries; needs three (left, centre, right); a cut of a missing side shows no halves");
             return;
         }
         for (size_t i = 0; i < animations.size(); ++i) {
             const auto* a = animations[i].Get();
-            if (!a) context.Error(field, "entry " + std::to_string(i) + " ('" + animations[i].Name() + "') is not a MeshAnimation");
-            else if (a->FrameCount() == 0) context.Error(field, "entry " + std::to_string(i) + " ('" + a->Name() + "') has no frames");
+            if (!a)
+                context.Error(field, "entry " + std::to_string(i) + " ('" + animations[i].Name() +
+                                         "') is not a MeshAnimation");
+            else if (a->FrameCount() == 0)
+                context.Error(field, "entry " + std::to_string(i) + " ('" + a->Name() + "') has no frames");
         }
     };
     sides("upperAnimations", upperAnimations);

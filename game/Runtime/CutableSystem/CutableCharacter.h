@@ -50,12 +50,14 @@ public:
     // Cuts with the animations of a side (left 0, centre 1, right 2 in the arrays).
     void Cut(AttackSide attackSide, bool forceParts);
     // Cuts with the given pair of half animations.
-    void Cut(const engine::AssetRef<MeshAnimation>& upperAnimation, const engine::AssetRef<MeshAnimation>& lowerAnimation);
+    void Cut(const engine::AssetRef<MeshAnimation>& upperAnimation,
+             const engine::AssetRef<MeshAnimation>& lowerAnimation);
     // A cut by a knife of scene content (its position and directions are not used): switches the
     // contact off and plays the hit effect; it shows no halves and pays nothing.
     void Cut(const engine::SceneObject& knife, bool forceParts);
     // Removes pos and neg once the summed frame durations reach delay (at once when delay <= 0).
-    engine::Routine DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg, float delay);
+    engine::Routine DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg,
+                                 float delay);
 
     bool IsCut() const { return cut_; }
     // The array index of a side's animations.

@@ -3,8 +3,12 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Bladeway::Runtime::CharacterSystem { class Character; }
-namespace Bladeway::Runtime::LevelSystem { class Level; }
+namespace Bladeway::Runtime::CharacterSystem {
+class Character;
+}
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
 
 namespace Bladeway::Runtime::IntefaceSystem {
 

@@ -4,8 +4,12 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 
-namespace Bladeway::Runtime::LevelSystem { class Level; }
-namespace Bladeway::Runtime::CharacterSystem { class Character; }
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
+namespace Bladeway::Runtime::CharacterSystem {
+class Character;
+}
 
 namespace Bladeway::Runtime::IntefaceSystem {
 

@@ -5,7 +5,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace Bladeway::Runtime::LevelSystem { class Level; }
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
 
 namespace Bladeway::Runtime::IntefaceSystem {
 

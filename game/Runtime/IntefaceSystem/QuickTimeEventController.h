@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 
 class Window_Gameplay;
-namespace Bladeway::Runtime::LevelSystem { class Level; }
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
 
 namespace Bladeway::Runtime::IntefaceSystem {
 

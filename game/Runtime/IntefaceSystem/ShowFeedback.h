@@ -14,8 +14,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 template <class T> void FollowParentWindow(T& component, void (T::*handler)(bool), const char* type) {
     if (auto* window = component.template GetComponentInParent<Tarn::WindowsManager::WindowBase>())
         window->onShow.Add(&component, handler);
-    else
-        engine::Log::Error(std::string(type) + " '" + component.Owner().Path() + "': no window among its parents");
+    else engine::Log::Error(std::string(type) + " '" + component.Owner().Path() + "': no window among its parents");
 }
 
 // The scale of a popping label `time` seconds in: from `from` to full size over `growTime`, with a

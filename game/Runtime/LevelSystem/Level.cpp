@@ -1,6 +1,6 @@
 #include "Runtime/LevelSystem/Level.h"
-#include "Game/SoundManager.h"
 #include "Game/GameSounds.h"
+#include "Game/SoundManager.h"
 
 #include <algorithm>
 #include <string>
@@ -49,7 +49,8 @@ void Level::Created() {
 
     CharacterSystem::Character* character = characterController.Get();
     if (!character) {
-        engine::Log::Error("Level '" + Owner().Path() + "': characterController is not set; nothing runs to the finish");
+        engine::Log::Error("Level '" + Owner().Path() +
+                           "': characterController is not set; nothing runs to the finish");
     } else {
         character->Teleport(startPosition);
         character->onFinishReached.Add(this, &Level::FinishReachedHandler);
@@ -66,7 +67,8 @@ bool Level::HasCutscene() const {
 void Level::BindCutscene() {
     engine::PlayableDirector* director = bossCutscene.Get();
     if (!director) {
-        engine::Log::Error("Level '" + Owner().Path() + "': bossCutscene is not set; the finish goes to the result after the quick-time event");
+        engine::Log::Error("Level '" + Owner().Path() +
+                           "': bossCutscene is not set; the finish goes to the result after the quick-time event");
         return;
     }
     if (!director->playableAsset) {
@@ -106,7 +108,8 @@ void Level::BindCutscene() {
     if (seen[0] && !animator)
         engine::Log::Error("Level '" + Owner().Path() + "': the runner has no Animator for the \"Character\" track");
     if (seen[2] && !brain)
-        engine::Log::Error("Level '" + Owner().Path() + "': the gameplay camera has no CameraBrain for the \"Camera\" track");
+        engine::Log::Error("Level '" + Owner().Path() +
+                           "': the gameplay camera has no CameraBrain for the \"Camera\" track");
 }
 
 void Level::Destroyed() {

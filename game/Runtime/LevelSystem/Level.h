@@ -10,8 +10,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
-namespace engine { class PlayableDirector; }
-namespace Bladeway::Runtime::CharacterSystem { class Character; }
+namespace engine {
+class PlayableDirector;
+}
+namespace Bladeway::Runtime::CharacterSystem {
+class Character;
+}
 
 namespace Bladeway::Runtime::LevelSystem {
 

@@ -103,7 +103,8 @@ void VertexStreamsRecolorable::Validate(engine::ValidationContext& context) {
     const int submeshes = SubMeshCount();
     if (!colors.empty() && static_cast<int>(colors.size()) < submeshes)
         context.Error("colors", "holds " + std::to_string(colors.size()) + " record(s) for " +
-                                    std::to_string(submeshes) + " submesh(es); the submeshes past the end keep no colour");
+                                    std::to_string(submeshes) +
+                                    " submesh(es); the submeshes past the end keep no colour");
 }
 
 } // namespace Bladeway::Runtime::MeshUtility

@@ -8,7 +8,10 @@
 #include "engine/io/FieldVisitor.h"
 #include "engine/render/Mesh.h"
 
-namespace engine { class MeshFilter; class MeshRenderer; }
+namespace engine {
+class MeshFilter;
+class MeshRenderer;
+} // namespace engine
 
 namespace Bladeway::Runtime::MeshUtility {
 

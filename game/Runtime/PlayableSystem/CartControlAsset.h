@@ -17,7 +17,8 @@ public:
         f("destinationPosition", destinationPosition);
     }
     // A CartControlBehaviour carrying the two positions; the owner is not used.
-    std::unique_ptr<engine::TimelineBehaviour> CreatePlayable(engine::TimelineGraph& graph, engine::SceneObject& owner) override;
+    std::unique_ptr<engine::TimelineBehaviour> CreatePlayable(engine::TimelineGraph& graph,
+                                                              engine::SceneObject& owner) override;
 };
 
 } // namespace Bladeway::Runtime::PlayableSystem

@@ -105,7 +105,8 @@ engine::AdMediationSettings AdsSettings::Values::Service() const {
 std::vector<std::string> AdsSettings::Problems(const Values& v) {
     std::vector<std::string> bad;
     if (!IsSdkKey(v.sdkKey)) bad.push_back("sdkKey (not 86 characters of letters, digits, '-' and '_')");
-    if (!IsAdUnitId(v.interstitialAdUnitId)) bad.push_back("interstitialAdUnitId (not 16 lower-case hexadecimal digits)");
+    if (!IsAdUnitId(v.interstitialAdUnitId))
+        bad.push_back("interstitialAdUnitId (not 16 lower-case hexadecimal digits)");
     if (!IsAdUnitId(v.rewardedAdUnitId)) bad.push_back("rewardedAdUnitId (not 16 lower-case hexadecimal digits)");
     if (v.testDeviceAdvertisingIds.size() != 3) bad.push_back("testDeviceAdvertisingIds (not three identifiers)");
     for (size_t i = 0; i < v.testDeviceAdvertisingIds.size(); ++i)
@@ -113,7 +114,8 @@ std::vector<std::string> AdsSettings::Problems(const Values& v) {
             bad.push_back("testDeviceAdvertisingIds[" + std::to_string(i) + "] (not in the 8-4-4-4-12 form)");
     if (v.termsOfServiceLink.empty()) bad.push_back("termsOfServiceLink (empty)");
     if (v.privacyPolicyLink.empty()) bad.push_back("privacyPolicyLink (empty)");
-    if (!ConsentStateOf(v.consentDialogState)) bad.push_back("consentDialogState (not unknown, applies or does_not_apply)");
+    if (!ConsentStateOf(v.consentDialogState))
+        bad.push_back("consentDialogState (not unknown, applies or does_not_apply)");
     if (!(v.fillRate >= 0 && v.fillRate <= 1)) bad.push_back("fillRate (not between 0 and 1)");
     if (!(v.initLatencySeconds >= 0)) bad.push_back("initLatencySeconds (negative)");
     if (!(v.loadLatencySeconds >= 0)) bad.push_back("loadLatencySeconds (negative)");

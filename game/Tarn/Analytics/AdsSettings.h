@@ -26,9 +26,9 @@ public:
     static constexpr const char* MemberName = "ads";
 
     struct Values {
-        std::string sdkKey;                    // 86 characters of letters, digits, '-' and '_'
-        std::string interstitialAdUnitId;      // 16 lower-case hexadecimal digits
-        std::string rewardedAdUnitId;          // 16 lower-case hexadecimal digits
+        std::string sdkKey;                                // 86 characters of letters, digits, '-' and '_'
+        std::string interstitialAdUnitId;                  // 16 lower-case hexadecimal digits
+        std::string rewardedAdUnitId;                      // 16 lower-case hexadecimal digits
         std::vector<std::string> testDeviceAdvertisingIds; // three, each 8-4-4-4-12 hexadecimal
         std::string termsOfServiceLink;
         std::string privacyPolicyLink;

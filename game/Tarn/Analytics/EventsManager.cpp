@@ -10,7 +10,7 @@ engine::AnalyticsValue TextValue(const EventsManager::Text& t) {
     return *t;
 }
 EventsManager::Parameters AdParameters(const EventsManager::Text& adType, const EventsManager::Text& placement,
-                        const EventsManager::Text& result, bool connection) {
+                                       const EventsManager::Text& result, bool connection) {
     return {{"ad_type", TextValue(adType)},
             {"placement", TextValue(placement)},
             {"result", TextValue(result)},
@@ -42,9 +42,9 @@ void EventsManager::Send(const std::string& name, Parameters parameters) {
 
 void EventsManager::SendLevelStart(int32_t level_number, Text level_name, int32_t level_count, int32_t level_loop,
                                    bool level_random, Text level_diff) {
-    Parameters p = {{"level_number", level_number},   {"level_name", TextValue(level_name)},
-                    {"level_count", level_count},     {"level_diff", TextValue(level_diff)},
-                    {"level_loop", level_loop},       {"level_random", level_random}};
+    Parameters p = {{"level_number", level_number}, {"level_name", TextValue(level_name)},
+                    {"level_count", level_count},   {"level_diff", TextValue(level_diff)},
+                    {"level_loop", level_loop},     {"level_random", level_random}};
     DebugLogEventsData(p);
     Send("level_start", std::move(p));
 }
@@ -52,10 +52,14 @@ void EventsManager::SendLevelStart(int32_t level_number, Text level_name, int32_
 void EventsManager::SendLevelFinish(int32_t level_number, Text level_name, int32_t level_count, int32_t level_loop,
                                     Text level_result, int32_t time, int32_t progress, bool level_random,
                                     Text level_diff) {
-    Parameters p = {{"level_number", level_number},   {"level_name", TextValue(level_name)},
-                    {"level_count", level_count},     {"level_diff", TextValue(level_diff)},
-                    {"level_loop", level_loop},       {"level_random", level_random},
-                    {"result", TextValue(level_result)}, {"time", time},
+    Parameters p = {{"level_number", level_number},
+                    {"level_name", TextValue(level_name)},
+                    {"level_count", level_count},
+                    {"level_diff", TextValue(level_diff)},
+                    {"level_loop", level_loop},
+                    {"level_random", level_random},
+                    {"result", TextValue(level_result)},
+                    {"time", time},
                     {"progress", progress}};
     DebugLogEventsData(p);
     Send("level_finish", std::move(p));

@@ -28,9 +28,9 @@ void LvlEvents::LevelStart(int32_t Level) {
 void LvlEvents::LevelFinished(bool won, int32_t place, int32_t level) {
     const double elapsed = std::trunc(engine::Time::Monotonic() - _lvlStartTime);
     const int32_t seconds = elapsed >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                                            : static_cast<int32_t>(elapsed);
-    EventsManager::Instance().SendLevelFinish(level, "Level_" + std::to_string(level), level, 1,
-                                              won ? "Won" : "Lost", seconds, place, false, "standart");
+                                                                           : static_cast<int32_t>(elapsed);
+    EventsManager::Instance().SendLevelFinish(level, "Level_" + std::to_string(level), level, 1, won ? "Won" : "Lost",
+                                              seconds, place, false, "standart");
 }
 
 } // namespace Tarn::Analytics

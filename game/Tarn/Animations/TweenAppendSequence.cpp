@@ -49,16 +49,18 @@ void TweenAppendSequence::Methods(engine::MethodList& methods) {
 void TweenAppendSequence::Validate(engine::ValidationContext& context) {
     if (_useDefaultClickAnim) {
         if (!_defaultClickAnim)
-            context.Error("_defaultClickAnim", _defaultClickAnim.Name().empty()
-                                                   ? "no click declaration set while _useDefaultClickAnim is on"
-                                                   : "'" + _defaultClickAnim.Name() + "' is not an AnimationSettingsObject");
+            context.Error("_defaultClickAnim",
+                          _defaultClickAnim.Name().empty()
+                              ? "no click declaration set while _useDefaultClickAnim is on"
+                              : "'" + _defaultClickAnim.Name() + "' is not an AnimationSettingsObject");
         else if (_defaultClickAnim->AnimationsSequence().empty())
             context.Error("_defaultClickAnim", "'" + _defaultClickAnim.Name() + "' holds no group to click with");
     }
     if (_useViaObjectAnim && !_animationViaObject)
-        context.Error("_animationViaObject", _animationViaObject.Name().empty()
-                                                 ? "no declaration set while _useViaObjectAnim is on"
-                                                 : "'" + _animationViaObject.Name() + "' is not an AnimationSettingsObject");
+        context.Error("_animationViaObject",
+                      _animationViaObject.Name().empty()
+                          ? "no declaration set while _useViaObjectAnim is on"
+                          : "'" + _animationViaObject.Name() + "' is not an AnimationSettingsObject");
     ValidateDeclaration(_animationsSequence, context, "_animationsSequence");
     ValidateGroup(_clickAnim, context, "_clickAnim");
 
@@ -72,7 +74,8 @@ void TweenAppendSequence::Validate(engine::ValidationContext& context) {
     };
     const bool viaObject = _useViaObjectAnim && _animationViaObject;
     const auto& played = viaObject ? _animationViaObject->AnimationsSequence() : _animationsSequence;
-    const bool clickFromAsset = _useDefaultClickAnim && _defaultClickAnim && !_defaultClickAnim->AnimationsSequence().empty();
+    const bool clickFromAsset =
+        _useDefaultClickAnim && _defaultClickAnim && !_defaultClickAnim->AnimationsSequence().empty();
     const AnimationsSimultanious& click = clickFromAsset ? _defaultClickAnim->AnimationsSequence().front() : _clickAnim;
     if (hasColour(played))
         context.Error(viaObject ? "_animationViaObject" : "_animationsSequence",
@@ -252,8 +255,7 @@ engine::Tween TweenAppendSequence::TransformTween(Animations& step) {
     engine::Tween tween;
     if (auto* rect = _rectTransform.Get(); rect && !_isTransform)
         tween = engine::Tweens::AnchorPos(*rect, engine::Vec2(step.changeVector.x, step.changeVector.y), step.duration);
-    else
-        tween = engine::Tweens::LocalMove(Target(), step.changeVector, step.duration);
+    else tween = engine::Tweens::LocalMove(Target(), step.changeVector, step.duration);
     Configure(tween, step);
     Grow(step);
     return tween;
@@ -261,7 +263,8 @@ engine::Tween TweenAppendSequence::TransformTween(Animations& step) {
 
 engine::Tween TweenAppendSequence::RotateTween(Animations& step) {
     engine::Tween tween = Configure(
-        engine::Tweens::LocalRotate(Target(), step.changeVector, step.duration, engine::RotateMode::FastBeyond360), step);
+        engine::Tweens::LocalRotate(Target(), step.changeVector, step.duration, engine::RotateMode::FastBeyond360),
+        step);
     Grow(step);
     return tween;
 }
@@ -273,9 +276,15 @@ engine::Tween TweenAppendSequence::ColorTween(Animations& step) {
     image.SetColor(step.startColor);
     engine::Ref<engine::Image> ref(image);
     return Configure(engine::Tweens::Color(
-                         image, [ref] { auto* i = ref.Get(); return i ? i->GetColor() : engine::Color::Clear(); },
-                         [ref](const engine::Color& c) { if (auto* i = ref.Get()) i->SetColor(c); }, step.endColor,
-                         step.duration),
+                         image,
+                         [ref] {
+                             auto* i = ref.Get();
+                             return i ? i->GetColor() : engine::Color::Clear();
+                         },
+                         [ref](const engine::Color& c) {
+                             if (auto* i = ref.Get()) i->SetColor(c);
+                         },
+                         step.endColor, step.duration),
                      step);
 }
 

@@ -26,7 +26,8 @@ void BackgroundController::AdjustBackground() {
 void BackgroundController::LateTick(float) {
     const engine::Camera* cam = camera.Get();
     if (!cam) return;
-    if (cam->Aspect() != fittedAspect_ || cam->fieldOfView != fittedFieldOfView_ || cam->farClipPlane != fittedFarClipPlane_)
+    if (cam->Aspect() != fittedAspect_ || cam->fieldOfView != fittedFieldOfView_ ||
+        cam->farClipPlane != fittedFarClipPlane_)
         AdjustBackground();
 }
 

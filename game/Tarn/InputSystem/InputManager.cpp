@@ -20,7 +20,8 @@ void InputManager::Created() {
             auto triggerEntry = std::make_shared<PointerEventTrigger::Entry>();
             triggerEntry->eventID = type;
             // Dies with this manager: a trigger that outlives it calls nothing.
-            triggerEntry->callback.Add(route, [route](const PointerEventRecord& r) { route->Dispatch(r); }, this);
+            triggerEntry->callback.Add(
+                route, [route](const PointerEventRecord& r) { route->Dispatch(r); }, this);
             trigger->triggers().push_back(std::move(triggerEntry));
         }
         inputTriggers[type] = std::move(entry);

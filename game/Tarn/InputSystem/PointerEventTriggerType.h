@@ -22,11 +22,16 @@ enum class PointerEventTriggerType : int32_t {
 // Every value, in ascending numeric order. Adding a value to the enumeration means adding it here,
 // so that every type keeps its routing entry.
 inline constexpr std::array<PointerEventTriggerType, 11> AllPointerEventTriggerTypes = {
-    PointerEventTriggerType::PointerEnter, PointerEventTriggerType::PointerExit,
-    PointerEventTriggerType::PointerDown,  PointerEventTriggerType::PointerUp,
-    PointerEventTriggerType::PointerClick, PointerEventTriggerType::Drag,
-    PointerEventTriggerType::Drop,         PointerEventTriggerType::Scroll,
-    PointerEventTriggerType::InitializePotentialDrag, PointerEventTriggerType::BeginDrag,
+    PointerEventTriggerType::PointerEnter,
+    PointerEventTriggerType::PointerExit,
+    PointerEventTriggerType::PointerDown,
+    PointerEventTriggerType::PointerUp,
+    PointerEventTriggerType::PointerClick,
+    PointerEventTriggerType::Drag,
+    PointerEventTriggerType::Drop,
+    PointerEventTriggerType::Scroll,
+    PointerEventTriggerType::InitializePotentialDrag,
+    PointerEventTriggerType::BeginDrag,
     PointerEventTriggerType::EndDrag,
 };
 

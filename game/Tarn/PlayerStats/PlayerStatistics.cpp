@@ -48,9 +48,9 @@ void LoadUnreadable(State& s, const StoredRecord<PlayerStatistics::Data>& stored
     const std::string& file = engine::PlayerPrefs::StorePath();
     if (stored.record) {
         s.data = *stored.record;
-        engine::Log::Error(Message({"PlayerStatistics: the stored \"", dataKey, "\" in ", file, " cannot be read in full (",
-                                    stored.error, "); it was copied to \"", backup,
-                                    "\" and the members that read are kept"}));
+        engine::Log::Error(
+            Message({"PlayerStatistics: the stored \"", dataKey, "\" in ", file, " cannot be read in full (",
+                     stored.error, "); it was copied to \"", backup, "\" and the members that read are kept"}));
     } else {
         s.data = {};
         engine::Log::Error(Message({"PlayerStatistics: the stored \"", dataKey, "\" in ", file, " cannot be read (",
@@ -63,14 +63,14 @@ void KeepInRange(PlayerStatistics::Data& data) {
     const std::string dataKey = PlayerStatistics::DataKey;
     if (data.level < 0) {
         const std::string level = std::to_string(data.level);
-        engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" has the negative level ", level,
-                                      "; playing level 0"}));
+        engine::Log::Warning(Message(
+            {"PlayerStatistics: the stored \"", dataKey, "\" has the negative level ", level, "; playing level 0"}));
         data.level = 0;
     }
     if (data.keys < 0 || data.keys > PlayerStatistics::MaxKeys) {
         const std::string keys = std::to_string(data.keys);
-        engine::Log::Warning(Message({"PlayerStatistics: the stored \"", dataKey, "\" holds ", keys,
-                                      " keys; kept within 0 to 3"}));
+        engine::Log::Warning(
+            Message({"PlayerStatistics: the stored \"", dataKey, "\" holds ", keys, " keys; kept within 0 to 3"}));
         data.keys = data.keys < 0 ? 0 : PlayerStatistics::MaxKeys;
     }
 }
@@ -112,15 +112,35 @@ engine::Event<int32_t>& PlayerStatistics::KeyUpdated() { return Loaded().keyUpda
 engine::Event<int32_t, engine::Vec3>& PlayerStatistics::MoneyUpdated() { return Loaded().moneyUpdated; }
 
 int32_t PlayerStatistics::Level() { return Loaded().data.level; }
-void PlayerStatistics::SetLevel(int32_t value) { auto& s = Loaded(); s.data.level = value; Store(s); }
+void PlayerStatistics::SetLevel(int32_t value) {
+    auto& s = Loaded();
+    s.data.level = value;
+    Store(s);
+}
 int32_t PlayerStatistics::TotalStars() { return Loaded().data.totalStars; }
-void PlayerStatistics::SetTotalStars(int32_t value) { auto& s = Loaded(); s.data.totalStars = value; Store(s); }
+void PlayerStatistics::SetTotalStars(int32_t value) {
+    auto& s = Loaded();
+    s.data.totalStars = value;
+    Store(s);
+}
 int32_t PlayerStatistics::Money() { return Loaded().data.money; }
-void PlayerStatistics::SetMoney(int32_t value) { auto& s = Loaded(); s.data.money = value; Store(s); }
+void PlayerStatistics::SetMoney(int32_t value) {
+    auto& s = Loaded();
+    s.data.money = value;
+    Store(s);
+}
 int32_t PlayerStatistics::LastEarned() { return Loaded().data.lastEarned; }
-void PlayerStatistics::SetLastEarned(int32_t value) { auto& s = Loaded(); s.data.lastEarned = value; Store(s); }
+void PlayerStatistics::SetLastEarned(int32_t value) {
+    auto& s = Loaded();
+    s.data.lastEarned = value;
+    Store(s);
+}
 int32_t PlayerStatistics::Keys() { return Loaded().data.keys; }
-void PlayerStatistics::SetKeys(int32_t value) { auto& s = Loaded(); s.data.keys = value; Store(s); }
+void PlayerStatistics::SetKeys(int32_t value) {
+    auto& s = Loaded();
+    s.data.keys = value;
+    Store(s);
+}
 
 void PlayerStatistics::SaveData() { Store(Loaded()); }
 
@@ -149,9 +169,8 @@ void PlayerStatistics::AddMoney(int32_t collectedMoney, engine::Vec3 pos) {
 }
 
 void PlayerStatistics::RemoveMoney(int32_t money) {
-    SetMoney(SaturatingAdd(Money(), money == std::numeric_limits<int32_t>::min()
-                                        ? std::numeric_limits<int32_t>::max()
-                                        : -money));
+    SetMoney(SaturatingAdd(Money(), money == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max()
+                                                                                 : -money));
     SetMoney(Money() < 0 ? 0 : Money());
     MoneyUpdated().Raise(money == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -money,
                          engine::Vec3(0, 0, 0));

@@ -25,7 +25,9 @@ constexpr int32_t kDefaultAmplitude = -1;
 uint16_t Strength(int32_t amplitude) {
     return amplitude == kDefaultAmplitude ? kDefaultStrength : static_cast<uint16_t>(amplitude * 257);
 }
-bool ValidAmplitude(int32_t amplitude) { return amplitude == kDefaultAmplitude || (amplitude >= 0 && amplitude <= 255); }
+bool ValidAmplitude(int32_t amplitude) {
+    return amplitude == kDefaultAmplitude || (amplitude >= 0 && amplitude <= 255);
+}
 float Seconds(int64_t milliseconds) { return static_cast<float>(milliseconds) / 1000.0f; }
 
 // A rise or fall as a few steps of growing or shrinking strength.
@@ -39,10 +41,10 @@ void Ramp(Pattern& out, float seconds, bool rising, int steps) {
 // The predefined effects (VibrationEffect values) as the stand-in plays them.
 Pattern EffectPattern(int32_t effect) {
     switch (effect) {
-    case 0: return {{0.02f, 0xC000}};                                // click
-    case 1: return {{0.02f, 0xC000}, {0.08f, 0}, {0.02f, 0xC000}};   // double click
-    case 2: return {{0.01f, 0x6000}};                                // tick
-    case 5: return {{0.04f, 0xFFFF}};                                // heavy click
+    case 0: return {{0.02f, 0xC000}};                              // click
+    case 1: return {{0.02f, 0xC000}, {0.08f, 0}, {0.02f, 0xC000}}; // double click
+    case 2: return {{0.01f, 0x6000}};                              // tick
+    case 5: return {{0.04f, 0xFFFF}};                              // heavy click
     default: return {};
     }
 }

@@ -27,7 +27,8 @@ void PlacingConfetti::Enabled() {
     const int w = engine::Screen::Width(), h = engine::Screen::Height();
     const float nearPlane = cam->nearClipPlane;
     l->SetPosition(cam->ScreenToWorldPoint(engine::Vec3(0.0f, static_cast<float>(h - h / 5), nearPlane)));
-    r->SetPosition(cam->ScreenToWorldPoint(engine::Vec3(static_cast<float>(w), static_cast<float>(h - h / 7), nearPlane)));
+    r->SetPosition(
+        cam->ScreenToWorldPoint(engine::Vec3(static_cast<float>(w), static_cast<float>(h - h / 7), nearPlane)));
     l->Translate(engine::Vec3(-offset, 0, 0));
     r->Translate(engine::Vec3(offset, 0, 0));
     r->Translate(engine::Vec3(0, 0, 5));

@@ -40,7 +40,9 @@ void Paint(const std::vector<engine::Ref<engine::ParticleSystem>>& systems, cons
 
 void VFX::SetColor(const engine::Gradient& color) { Paint(paintable, color, engine::ParticleColorMode::Gradient); }
 
-void VFX::SetGradient(const engine::Gradient& _color) { Paint(paintable, _color, engine::ParticleColorMode::RandomColor); }
+void VFX::SetGradient(const engine::Gradient& _color) {
+    Paint(paintable, _color, engine::ParticleColorMode::RandomColor);
+}
 
 void VFX::ResetVFX() {
     Owner().SetActive(false);

@@ -28,7 +28,8 @@ public:
     // The pixel at a fraction of the width from the left and of the height from the top.
     Rgb At(float fx, float fy) const {
         const int x = static_cast<int>(fx * static_cast<float>(w_)), y = static_cast<int>(fy * static_cast<float>(h_));
-        const unsigned char* p = px_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
+        const unsigned char* p =
+            px_.get() + (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 3;
         return {p[0], p[1], p[2]};
     }
     // Pixels in a region whose colour passes a test.
@@ -49,7 +50,8 @@ private:
 // picture's run, by the bot unless `bot` is false.
 test::ProgramRun Shoot(const test::TempDir& dir, const std::string& png, std::vector<std::string> until, int played = 0,
                        bool bot = true) {
-    const std::vector<std::string> common = {"--headless", "--seed", "1", "--screen", "540x960", "--data-dir", dir.File(png + ".data")};
+    const std::vector<std::string> common = {"--headless",           "--seed", "1", "--screen", "540x960", "--data-dir",
+                                             dir.File(png + ".data")};
     if (played > 0) {
         std::vector<std::string> before = common;
         before.insert(before.end(), {"--autoplay", "--levels", std::to_string(played)});
@@ -62,7 +64,9 @@ test::ProgramRun Shoot(const test::TempDir& dir, const std::string& png, std::ve
     return RunBladeway(args);
 }
 
-bool NoGraphics(const test::ProgramRun& run) { return run.exitCode == 1 && run.err.find("no offscreen graphics") != std::string::npos; }
+bool NoGraphics(const test::ProgramRun& run) {
+    return run.exitCode == 1 && run.err.find("no offscreen graphics") != std::string::npos;
+}
 
 TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
     test::TempDir dir;
@@ -133,7 +137,9 @@ TEST(LevelPictures, TheStartScreenFuryAndTheQuickTimePoints) {
     // Fury: the pink "FURY!" across the upper middle.
     const Picture furyShot(dir.File("fury.png"));
     ASSERT_TRUE(furyShot.Loaded());
-    EXPECT_GT(furyShot.Count(0.1f, 0.25f, 0.9f, 0.34f, [](Rgb c) { return c.r > 200 && c.g < 120 && c.b > 60 && c.b < 170; }), 2000);
+    EXPECT_GT(
+        furyShot.Count(0.1f, 0.25f, 0.9f, 0.34f, [](Rgb c) { return c.r > 200 && c.g < 120 && c.b > 60 && c.b < 170; }),
+        2000);
 
     // The quick-time points where the meter was: green "PERFECT" over yellow "+96".
     const Picture qteShot(dir.File("qte.png"));
@@ -154,7 +160,8 @@ TEST(LevelPictures, ASaveThatFailsShowsABannerAtTheBottom) {
         EXPECT_EQ(run.exitCode, full ? 1 : 0) << run.err;
         const Picture shot(png);
         ASSERT_TRUE(shot.Loaded());
-        const int banner = shot.Count(0.02f, 0.94f, 0.98f, 0.99f, [](Rgb c) { return c.r > c.g + 50 && c.r > c.b + 50; });
+        const int banner =
+            shot.Count(0.02f, 0.94f, 0.98f, 0.99f, [](Rgb c) { return c.r > c.g + 50 && c.r > c.b + 50; });
         if (full) EXPECT_GT(banner, 4000) << "dark red banner pixels along the bottom";
         else EXPECT_LT(banner, 100) << "no banner while saving works";
     }

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,14 +9,14 @@
 #include <random>
 #include <sstream>
 
-#include "TestSupport.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "TestSupport.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/io/Preferences.h"
 
 namespace fs = std::filesystem;
-using test::RunBladeway;
 using Tarn::PlayerStats::PlayerStatistics;
+using test::RunBladeway;
 
 namespace {
 
@@ -132,7 +132,8 @@ TEST(SavingTest, KilledMidRunTheRecordKeepsTheLastCommittedLevel) {
         LiveRun run({"--headless", "--autoplay", "--seed", std::to_string(round + 1), "--data-dir", dir.Path()});
         const int levelsBeforeKill = 1 + round % 3;
         int finished = 0;
-        ASSERT_TRUE(run.ReadUntil([&](const std::string& l) { return StartsWith(l, "Lvl up to ") && ++finished == levelsBeforeKill; }));
+        ASSERT_TRUE(run.ReadUntil(
+            [&](const std::string& l) { return StartsWith(l, "Lvl up to ") && ++finished == levelsBeforeKill; }));
         usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 60000)(random)));
         run.Kill();
 
@@ -164,7 +165,8 @@ TEST(SavingTest, AFailedSaveIsToldOnceTheGamePlaysOnAndTheRunFails) {
     for (const char* fault : {"disk-full", "io-error", "read-only"}) {
         SCOPED_TRACE(fault);
         test::TempDir dir;
-        auto first = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "2", "--data-dir", dir.Path()});
+        auto first =
+            RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "2", "--data-dir", dir.Path()});
         ASSERT_EQ(first.exitCode, 0) << first.err;
         const std::string saved = test::ReadFile(dir.File("prefs.db"));
         auto run = RunBladeway({"--headless", "--autoplay", "--levels", "2", "--seed", "2", "--data-dir", dir.Path()},
@@ -179,10 +181,12 @@ TEST(SavingTest, AFailedSaveIsToldOnceTheGamePlaysOnAndTheRunFails) {
         EXPECT_EQ(StoredRecord(dir.Path()).level, 1);
     }
     test::TempDir dir;
-    auto full = RunBladeway({"--headless", "--frames", "3", "--data-dir", dir.Path()}, {"BLADEWAY_STORE_FAULT=disk-full"});
+    auto full =
+        RunBladeway({"--headless", "--frames", "3", "--data-dir", dir.Path()}, {"BLADEWAY_STORE_FAULT=disk-full"});
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_NE(full.err.find("the disk is full"), std::string::npos) << full.err;
-    auto bad = RunBladeway({"--headless", "--frames", "3", "--data-dir", dir.Path()}, {"BLADEWAY_STORE_FAULT=sometimes"});
+    auto bad =
+        RunBladeway({"--headless", "--frames", "3", "--data-dir", dir.Path()}, {"BLADEWAY_STORE_FAULT=sometimes"});
     EXPECT_EQ(bad.exitCode, 2);
 }
 

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -81,7 +81,10 @@ protected:
 
 TEST(AnimationClipTest, SamplesLinearlyAndSphericallyAndHoldsTheEnds) {
     std::vector<Vec3Key> pos = {{1, {0, 0, 0}}, {3, {10, 0, 0}}};
-    struct Case { float t; float x; } cases[] = {{0, 0}, {1, 0}, {1.5f, 2.5f}, {2, 5}, {3, 10}, {9, 10}};
+    struct Case {
+        float t;
+        float x;
+    } cases[] = {{0, 0}, {1, 0}, {1.5f, 2.5f}, {2, 5}, {3, 10}, {9, 10}};
     for (auto c : cases) EXPECT_NEAR(AnimationClip::Sample(pos, c.t).x, c.x, 1e-5f) << "t=" << c.t;
 
     std::vector<QuatKey> rot = {{0, Quat(1, 0, 0, 0)}, {1, glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0))}};
@@ -100,13 +103,18 @@ TEST(AnimatorHashTest, StringToHashIsStableAndDistinguishesNames) {
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsThePosesOverAFractionOfTheTargetLength) {
-    animator->controller = Controller({State("A", ConstantClip("a", "Hips", 0, 1)), State("B", ConstantClip("b", "Hips", 10, 2))});
+    animator->controller =
+        Controller({State("A", ConstantClip("a", "Hips", 0, 1)), State("B", ConstantClip("b", "Hips", 10, 2))});
     Step(0);
     EXPECT_FLOAT_EQ(HipsX(), 0);
     // 0.25 of B's 2 s: a 0.5 s blend.
     animator->CrossFade(Animator::StringToHash("B"), 0.25f, 0);
-    struct Row { float elapsed; float x; bool inTransition; } table[] = {
-        {0.1f, 2, true}, {0.2f, 4, true}, {0.3f, 6, true}, {0.4f, 8, true}, {0.5f, 10, false}, {0.6f, 10, false}};
+    struct Row {
+        float elapsed;
+        float x;
+        bool inTransition;
+    } table[] = {{0.1f, 2, true}, {0.2f, 4, true},   {0.3f, 6, true},
+                 {0.4f, 8, true}, {0.5f, 10, false}, {0.6f, 10, false}};
     float elapsed = 0;
     for (const Row& row : table) {
         Step(row.elapsed - elapsed);
@@ -118,11 +126,16 @@ TEST_F(AnimatorTest, CrossFadeBlendsThePosesOverAFractionOfTheTargetLength) {
 }
 
 TEST_F(AnimatorTest, NormalisedTransitionDurationScalesWithTheTargetState) {
-    struct Case { float targetLength; float targetSpeed; float fraction; float seconds; } cases[] = {
-        {1, 1, 0.25f, 0.25f}, {2, 1, 0.25f, 0.5f}, {4, 1, 0.0625f, 0.25f}, {4, 2, 0.5f, 1.0f}};
+    struct Case {
+        float targetLength;
+        float targetSpeed;
+        float fraction;
+        float seconds;
+    } cases[] = {{1, 1, 0.25f, 0.25f}, {2, 1, 0.25f, 0.5f}, {4, 1, 0.0625f, 0.25f}, {4, 2, 0.5f, 1.0f}};
     for (const Case& c : cases) {
-        animator->controller = Controller({State("Idle", ConstantClip("i", "Hips", 0, 3)),
-                                           State("Attack", ConstantClip("t", "Hips", 10, c.targetLength), true, c.targetSpeed)});
+        animator->controller =
+            Controller({State("Idle", ConstantClip("i", "Hips", 0, 3)),
+                        State("Attack", ConstantClip("t", "Hips", 10, c.targetLength), true, c.targetSpeed)});
         Step(0.1f);
         animator->CrossFade(Animator::StringToHash("Attack"), c.fraction, 0);
         Step(c.seconds * 0.5f);
@@ -136,8 +149,9 @@ TEST_F(AnimatorTest, NormalisedTransitionDurationScalesWithTheTargetState) {
 }
 
 TEST_F(AnimatorTest, InterruptedCrossFadeStartsFromTheBlendedPose) {
-    animator->controller = Controller({State("A", ConstantClip("a", "Hips", 0, 1)), State("B", ConstantClip("b", "Hips", 10, 1)),
-                                       State("C", ConstantClip("c", "Hips", 20, 1))});
+    animator->controller =
+        Controller({State("A", ConstantClip("a", "Hips", 0, 1)), State("B", ConstantClip("b", "Hips", 10, 1)),
+                    State("C", ConstantClip("c", "Hips", 20, 1))});
     Step(0);
     animator->CrossFade(Animator::StringToHash("B"), 1.0f, 0);
     Step(0.5f);
@@ -175,7 +189,8 @@ TEST_F(AnimatorTest, EventsFireOncePerPassAlsoWhenAFrameSkipsPastThem) {
 }
 
 TEST_F(AnimatorTest, UnknownStateIdWarnsNamingTheObjectAndKeepsTheState) {
-    animator->controller = Controller({State("Idle", ConstantClip("i", "Hips", 1, 1)), State("Run", ConstantClip("r", "Hips", 2, 1))});
+    animator->controller =
+        Controller({State("Idle", ConstantClip("i", "Hips", 1, 1)), State("Run", ConstantClip("r", "Hips", 2, 1))});
     animator->Play(Animator::StringToHash("Run"), 0, 0);
     Step(0.1f);
     LogCapture log;
@@ -205,7 +220,8 @@ TEST_F(AnimatorTest, ClipNamingAMissingBoneWarnsOnceAndAnimatesTheRest) {
 }
 
 TEST_F(AnimatorTest, StateInfoReportsHashesTimeLengthAndSpeed) {
-    animator->controller = Controller({State("Idle", ConstantClip("i", "Hips", 0, 1)), State("Run", ConstantClip("r", "Hips", 0, 2), true, 2)});
+    animator->controller = Controller(
+        {State("Idle", ConstantClip("i", "Hips", 0, 1)), State("Run", ConstantClip("r", "Hips", 0, 2), true, 2)});
     animator->Play(Animator::StringToHash("Run"), 0, 0.25f);
     Step(0.5f); // half a second at speed 2 is one clip second
     const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
@@ -289,8 +305,9 @@ TEST_F(AnimatorTest, ExitTimeTransitionsReturnAnAttackToTheRun) {
 }
 
 TEST_F(AnimatorTest, TriggersAndConditionsChooseTransitionsAndTriggersAreSpent) {
-    auto ctrl = Controller({State("Idle", ConstantClip("i", "Hips", 0, 1)), State("Jump", ConstantClip("j", "Hips", 5, 1)),
-                            State("Fast", ConstantClip("f", "Hips", 9, 1))});
+    auto ctrl =
+        Controller({State("Idle", ConstantClip("i", "Hips", 0, 1)), State("Jump", ConstantClip("j", "Hips", 5, 1)),
+                    State("Fast", ConstantClip("f", "Hips", 9, 1))});
     ctrl->parameters = {{"Jump", "Trigger", 0}, {"Speed", "Float", 0}};
     AnimatorTransition jump;
     jump.destination = "Jump";

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Mesh.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -21,9 +21,9 @@ TEST(SkeletonTest, SkinsByWeightedBoneMatricesAgainstTheBindPose) {
     mesh.positions = {{0, 1, 0}, {0, 1, 0}, {1, 0, 0}};
     mesh.normals = {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
     mesh.boneWeights.resize(3);
-    mesh.boneWeights[0] = {{2, 0, 0, 0}, {1, 0, 0, 0}};   // all on Lower
+    mesh.boneWeights[0] = {{2, 0, 0, 0}, {1, 0, 0, 0}}; // all on Lower
     mesh.boneWeights[1] = {{2, 1, 0, 0}, {0.5f, 0.5f, 0, 0}};
-    mesh.boneWeights[2] = {{0, 0, 0, 0}, {1, 0, 0, 0}};   // the root
+    mesh.boneWeights[2] = {{0, 0, 0, 0}, {1, 0, 0, 0}}; // the root
     // Bind poses: the inverse of each bone's world matrix as it stands now.
     for (size_t i = 0; i < 3; ++i) mesh.bindPoses.push_back(glm::inverse(skeleton.Bone(i)->LocalToWorld()));
 

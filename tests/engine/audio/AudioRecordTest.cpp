@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -8,12 +9,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
 namespace {
-std::shared_ptr<AudioClip> Clip(const char* name) { return AudioClip::FromSamples(name, std::vector<int16_t>(4410, 50), 1, 44100); }
+std::shared_ptr<AudioClip> Clip(const char* name) {
+    return AudioClip::FromSamples(name, std::vector<int16_t>(4410, 50), 1, 44100);
+}
 } // namespace
 
 TEST(AudioRecord, EveryStartIsRecordedWithItsClipAndPitchWhileTheRecordIsOn) {
@@ -59,8 +61,9 @@ TEST(AudioRecord, AMissingClipFileLeavesTheSceneLoadedWithOneWarningForAllItsCop
       {"name": "A", "components": [{"type": "AudioSource", "fields": {"clip": "absent", "playOnAwake": true}}]},
       {"name": "B", "components": [{"type": "AudioSource", "fields": {"clip": "absent"}}]}]})");
     test::WriteFile(dir.File("broken.wav"), "RIFF not really a sound");
-    test::WriteFile(dir.File("Broken.scene.json"),
-                    R"({"objects": [{"name": "C", "components": [{"type": "AudioSource", "fields": {"clip": "broken"}}]}]})");
+    test::WriteFile(
+        dir.File("Broken.scene.json"),
+        R"({"objects": [{"name": "C", "components": [{"type": "AudioSource", "fields": {"clip": "broken"}}]}]})");
     EngineSettings settings = SilentSettings();
     settings.contentRoots = {dir.Path()};
     TestEngine e(settings, {audio::Module()});

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <numbers>
 
+#include "TestEngine.h"
+#include "TestSupport.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -14,8 +16,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "TestSupport.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -69,7 +69,8 @@ TEST(AudioSourceTest, TwoSourcesOverlapAndKeepTheirOwnPitch) {
     EXPECT_NEAR(audio.DeviceTime(a), 0.5f, 0.02f);
     EXPECT_NEAR(audio.DeviceTime(b), 1.0f, 0.02f);
     // Both tones are in the mix: 440 Hz from A, 880 Hz from B; nothing in between.
-    const double p440 = Power(samples, 440, kRate), p880 = Power(samples, 880, kRate), p660 = Power(samples, 660, kRate);
+    const double p440 = Power(samples, 440, kRate), p880 = Power(samples, 880, kRate),
+                 p660 = Power(samples, 660, kRate);
     EXPECT_GT(p440, 100 * p660);
     EXPECT_GT(p880, 100 * p660);
     EXPECT_NEAR(p440 / p880, 1.0, 0.5);
@@ -181,7 +182,9 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
                     if (!s.IsPlaying()) std::_Exit(3);
                 }
                 const auto lines = capture.Lines(LogLevel::Info);
-                std::_Exit(lines == std::vector<std::string>{"audio: no sound device could be opened; running silent"} ? 0 : 4);
+                std::_Exit(lines == std::vector<std::string>{"audio: no sound device could be opened; running silent"}
+                               ? 0
+                               : 4);
             },
             ::testing::ExitedWithCode(0), "^$") // and nothing of the sound libraries on stderr
             << driver;
@@ -229,7 +232,8 @@ TEST(AudioSourceTest, A3DSourceOnTheListenersRightIsHeardOnTheRight) {
         bool rightLouder;
     };
     // Looking along +Z, +X is on the right; turned around (yaw 180), it is on the left.
-    const Case cases[] = {{{0, 0, 0}, {5, 0, 0}, true}, {{0, 0, 0}, {-5, 0, 0}, false}, {{0, 180, 0}, {5, 0, 0}, false}};
+    const Case cases[] = {
+        {{0, 0, 0}, {5, 0, 0}, true}, {{0, 0, 0}, {-5, 0, 0}, false}, {{0, 180, 0}, {5, 0, 0}, false}};
     for (const auto& c : cases) {
         camera.SetEulerAngles(c.listenerEuler);
         SceneObject& o = engine.CreateObject("Source");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/Composer.h"
@@ -9,7 +10,6 @@
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -52,9 +52,15 @@ TEST_F(CameraRigTest, SwitchesToAHigherPriorityCameraWithAnEaseInOutBlend) {
     VirtualCamera& b = MakeCamera("B", {10, 0, 0}, 20);
     VirtualCamera* incoming = nullptr;
     VirtualCamera* outgoing = nullptr;
-    brain->cameraActivated.Add([&](VirtualCamera* in, VirtualCamera* out) { incoming = in; outgoing = out; });
+    brain->cameraActivated.Add([&](VirtualCamera* in, VirtualCamera* out) {
+        incoming = in;
+        outgoing = out;
+    });
     // smoothstep weights: 0.25 → 0.15625, 0.5 → 0.5, 0.75 → 0.84375, 1 → 1.
-    struct Row { float x; bool blending; } rows[] = {{1.5625f, true}, {5.0f, true}, {8.4375f, true}, {10.0f, false}};
+    struct Row {
+        float x;
+        bool blending;
+    } rows[] = {{1.5625f, true}, {5.0f, true}, {8.4375f, true}, {10.0f, false}};
     for (const Row& r : rows) {
         Frame(0.25f);
         EXPECT_NEAR(Output().x, r.x, 1e-3f);
@@ -164,7 +170,9 @@ TEST_F(CameraRigTest, CartMovesAtItsSpeedPerFrameOrInTheFixedStep) {
     auto& path = pathObject.AddComponent<CameraPath>();
     path.smooth = false;
     path.waypoints = {{{0, 0, 0}, 0}, {{100, 0, 0}, 0}};
-    struct Case { CartUpdateMethod method; } cases[] = {{CartUpdateMethod::Update}, {CartUpdateMethod::FixedUpdate}};
+    struct Case {
+        CartUpdateMethod method;
+    } cases[] = {{CartUpdateMethod::Update}, {CartUpdateMethod::FixedUpdate}};
     for (auto c : cases) {
         SceneObject& cartObject = engine.CreateObject("Cart");
         auto& cart = cartObject.AddComponent<PathCart>();
@@ -206,11 +214,13 @@ TEST_F(CameraRigTest, TrackedDollyRidesItsPath) {
     auto& dolly = cam.Owner().AddComponent<TrackedDolly>();
     dolly.path = Ref<CameraPath>(&path);
     dolly.zDamping = 0;
-    struct Row { PathPositionUnits units; float pos; Vec3 at; } rows[] = {
-        {PathPositionUnits::PathUnits, 0.5f, {0, 2, 5}},
-        {PathPositionUnits::PathUnits, 1.5f, {5, 2, 10}},
-        {PathPositionUnits::Distance, 12.0f, {2, 2, 10}},
-        {PathPositionUnits::Normalized, 1.0f, {10, 2, 10}},
+    struct Row {
+        PathPositionUnits units;
+        float pos;
+        Vec3 at;
+    } rows[] = {
+        {PathPositionUnits::PathUnits, 0.5f, {0, 2, 5}},   {PathPositionUnits::PathUnits, 1.5f, {5, 2, 10}},
+        {PathPositionUnits::Distance, 12.0f, {2, 2, 10}},  {PathPositionUnits::Normalized, 1.0f, {10, 2, 10}},
         {PathPositionUnits::Distance, 99.0f, {10, 2, 10}}, // clamped to the end of an open path
     };
     for (const Row& r : rows) {
@@ -228,7 +238,9 @@ TEST_F(CameraRigTest, ComposerPutsTheTargetAtItsScreenPosition) {
     cam.lens.fieldOfView = 50;
     auto& aim = cam.Owner().AddComponent<Composer>();
     cam.lookAt = Ref<SceneObject>(&target);
-    struct Case { float x, y; } cases[] = {{0.5f, 0.5f}, {0.25f, 0.75f}, {0.7f, 0.3f}, {0.5f, 0.66f}};
+    struct Case {
+        float x, y;
+    } cases[] = {{0.5f, 0.5f}, {0.25f, 0.75f}, {0.7f, 0.3f}, {0.5f, 0.66f}};
     for (const Case& c : cases) {
         aim.screenX = c.x;
         aim.screenY = c.y;

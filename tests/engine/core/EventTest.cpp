@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ TEST_F(EventTest, KeyedCallablesAreRemovedByKeyAndDieWithTheirOwner) {
     int calls = 0;
     int key = 0;
     event.Add(&key, [&](int) { ++calls; });
-    event.Add(&a, [&](int) { ++calls; }, &a);
+    event.Add(
+        &a, [&](int) { ++calls; }, &a);
     event.Raise(0);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(event.Remove(&key));

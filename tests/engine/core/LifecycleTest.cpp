@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
 
+#include "TestEngine.h"
 #include <functional>
 #include <utility>
-#include "TestEngine.h"
 
 using engine::Engine;
 using engine::SceneObject;
@@ -145,8 +145,8 @@ TEST_F(LifecycleTest, ComponentCreatedDuringTickStartsAtTheNextStartPointNotInsi
     engine.Frame(1.0f / 60);
     // Made inside a Started hook: created at once, started at the next start point (after the
     // fixed step), so its first hook of the frame is Started, and no PhysicsTick ran before it.
-    EXPECT_EQ(Take(), (Lines{"spawner:Started", "late:Created", "late:Enabled", "late:Started", "late:Tick",
-                             "late:LateTick"}));
+    EXPECT_EQ(Take(),
+              (Lines{"spawner:Started", "late:Created", "late:Enabled", "late:Started", "late:Tick", "late:LateTick"}));
 }
 
 TEST_F(LifecycleTest, FindersSeeParentsChildrenAndScenes) {

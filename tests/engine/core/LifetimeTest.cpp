@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "Journal.h"
+#include "TestEngine.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
-#include "TestEngine.h"
 
 using engine::Engine;
 using engine::LogCapture;
@@ -42,7 +42,8 @@ TEST_F(LifetimeTest, DestroysQueuedInsideATreeFreedAtOnceAreDroppedWithIt) {
         {"the child object", [](Engine& e, SceneObject&, SceneObject& child) { e.Destroy(child); }},
         {"a component of the child",
          [](Engine& e, SceneObject&, SceneObject& child) { e.Destroy(*child.Components()[0]); }},
-        {"a component of the root", [](Engine& e, SceneObject& root, SceneObject&) { e.Destroy(*root.Components()[0]); }},
+        {"a component of the root",
+         [](Engine& e, SceneObject& root, SceneObject&) { e.Destroy(*root.Components()[0]); }},
         {"the root itself", [](Engine& e, SceneObject& root, SceneObject&) { e.Destroy(root); }},
     };
     for (const auto& c : cases) {
@@ -85,11 +86,13 @@ TEST_F(LifetimeTest, CreatingUnderADestroyedParentOrAddingToADestroyedObjectIsRe
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"create under it", [&](SceneObject& d) { engine.CreateObject("Late", &d).AddComponent<Ticker>().ticks = &ticks; },
+        {"create under it",
+         [&](SceneObject& d) { engine.CreateObject("Late", &d).AddComponent<Ticker>().ticks = &ticks; },
          "CreateObject: 'Late' not created under 'Doomed': the parent was destroyed"},
         {"add a component", [&](SceneObject& d) { d.AddComponent<Ticker>().ticks = &ticks; },
          "not added to 'Doomed': the object was destroyed"},
-        {"copy under it", [&](SceneObject& d) {
+        {"copy under it",
+         [&](SceneObject& d) {
              SceneObject& original = engine.CreateObject("Original");
              EXPECT_EQ(engine.Instantiate(original, &d), nullptr);
              engine.Destroy(original);
@@ -98,7 +101,8 @@ TEST_F(LifetimeTest, CreatingUnderADestroyedParentOrAddingToADestroyedObjectIsRe
     };
     for (const auto& c : cases) {
         for (bool fromItsOwnHook : {false, true}) {
-            const std::string name = std::string(c.name) + (fromItsOwnHook ? " from its Destroyed hook" : " after Destroy");
+            const std::string name =
+                std::string(c.name) + (fromItsOwnHook ? " from its Destroyed hook" : " after Destroy");
             SceneObject& doomed = engine.CreateObject("Doomed");
             Recorder& r = Add(doomed, "doomed");
             engine.RunFrames(1);
@@ -125,7 +129,9 @@ TEST_F(LifetimeTest, CreatingUnderADestroyedParentOrAddingToADestroyedObjectIsRe
 
 TEST_F(LifetimeTest, AnObjectSpawnedByADestroyedHookDuringTheActiveScenesUnloadLandsInALoadedScene) {
     struct Spawner : engine::Component {
-        void Destroyed() override { Engine::Current().CreateObject("Spawned").AddComponent<Recorder>().tag = "spawned"; }
+        void Destroyed() override {
+            Engine::Current().CreateObject("Spawned").AddComponent<Recorder>().tag = "spawned";
+        }
     };
     for (bool anotherSceneIsLoaded : {false, true}) {
         engine::Scene& level = engine.Scenes().CreateScene("Level");
@@ -226,12 +232,14 @@ struct Thrower : engine::Component {
         co_await engine::wait::NextFrame{};
         Throw("a routine");
     }
-    void Methods(engine::MethodList& m) override { m.Add("Fail", [this] { Throw("method 'Fail'"); }); }
+    void Methods(engine::MethodList& m) override {
+        m.Add("Fail", [this] { Throw("method 'Fail'"); });
+    }
 };
 
 TEST_F(LifetimeTest, AnExceptionFromAnyHookIsOneErrorAndTheRestOfTheFrameRuns) {
-    const std::vector<std::string> hooks = {"Created", "Enabled",    "Started",         "PhysicsTick",
-                                            "Tick",    "LateTick",   "Disabled",        "Destroyed",
+    const std::vector<std::string> hooks = {"Created",   "Enabled",        "Started",       "PhysicsTick",
+                                            "Tick",      "LateTick",       "Disabled",      "Destroyed",
                                             "a routine", "a delayed call", "method 'Fail'", "an event handler"};
     for (const std::string& hook : hooks) {
         engine::Event<> event;
@@ -340,7 +348,8 @@ TEST(EventLifetimeTest, HandlersOfADestroyedComponentAreNeverCalledHoweverTheyWe
     };
     const std::vector<Case> cases = {
         {"method", [](engine::Event<>& e, Hearer& h) { e.Add(&h, &Hearer::Count); }},
-        {"interface method", [](engine::Event<>& e, Hearer& h) { e.Add(static_cast<Listener*>(&h), &Listener::Heard); }},
+        {"interface method",
+         [](engine::Event<>& e, Hearer& h) { e.Add(static_cast<Listener*>(&h), &Listener::Heard); }},
         {"callable keyed by the component", [](engine::Event<>& e, Hearer& h) { e.Add(&h, [&h] { ++h.heard; }); }},
         {"callable keyed by an interface",
          [](engine::Event<>& e, Hearer& h) { e.Add(static_cast<Listener*>(&h), [&h] { ++h.heard; }); }},

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
-#include "TestEngine.h"
 
 using engine::Routine;
 
@@ -43,7 +43,9 @@ struct SelfEnder : engine::Component {
         co_await engine::wait::NextFrame{};
         journal->push_back("child resumed after ending");
     }
-    void Methods(engine::MethodList& m) override { m.Add("Do", [this] { Do(); }); }
+    void Methods(engine::MethodList& m) override {
+        m.Add("Do", [this] { Do(); });
+    }
 };
 
 struct RoutineLifetimeTest : ::testing::Test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
-#include "TestEngine.h"
 
 using engine::Routine;
 
@@ -67,8 +67,8 @@ TEST_F(RoutineTest, WaitsResumeInOrderAndChildRoutinesAreAwaited) {
     Frames(40);
     // frame 1 resumes the next-frame wait; 0.5 s later (30 frames of 1/60 s) the timed wait; the
     // child starts at once and ends a frame later, and its parent resumes the frame after that.
-    EXPECT_EQ(runner.log, (std::vector<std::string>{"begin", "frame1", "half31", "child", "child-end32",
-                                                    "after-child33"}));
+    EXPECT_EQ(runner.log,
+              (std::vector<std::string>{"begin", "frame1", "half31", "child", "child-end32", "after-child33"}));
     EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
@@ -93,9 +93,7 @@ TEST_F(RoutineTest, DisablingKeepsRoutinesDeactivatingOrDestroyingEndsThem) {
         const int before = r.loops;
         Frames(3);
         EXPECT_EQ(engine.Routines().IsRunning(h), c.keepsRunning) << c.name;
-        if (alive) {
-            EXPECT_EQ(alive->loops, c.keepsRunning ? before + 3 : before) << c.name;
-        }
+        if (alive) { EXPECT_EQ(alive->loops, c.keepsRunning ? before + 3 : before) << c.name; }
     }
 }
 

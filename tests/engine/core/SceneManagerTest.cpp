@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Journal.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ TEST_F(SceneManagerTest, UnknownSceneLogsAndCompletesWithNoScene) {
     EXPECT_TRUE(op->IsDone());
     EXPECT_TRUE(op->Failed());
     EXPECT_EQ(op->LoadedScene(), nullptr);
-    EXPECT_EQ(capture.Lines(engine::LogLevel::Error), (std::vector<std::string>{"scene 'Missing' not found in the content folders"}));
+    EXPECT_EQ(capture.Lines(engine::LogLevel::Error),
+              (std::vector<std::string>{"scene 'Missing' not found in the content folders"}));
 }
 
 TEST_F(SceneManagerTest, PersistentObjectsSurviveUnload) {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ TEST_F(AssetCatalogueReloadTest, OneBrokenFileKeepsTheRunningContentAndIsNamed) 
         const auto report = engine.Assets().ReloadChanged();
         EXPECT_FALSE(report.Applied());
         EXPECT_EQ(report.changed.size(), 4u);
-        EXPECT_EQ(report.failed, (std::vector<std::string>{dir.File("Boss.asset.json"), dir.File("Level_0.scene.json")}));
+        EXPECT_EQ(report.failed,
+                  (std::vector<std::string>{dir.File("Boss.asset.json"), dir.File("Level_0.scene.json")}));
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
         EXPECT_TRUE(log.Contains(dir.File("Boss.asset.json") + ": /fields/speed")) << log.Lines().front();
         EXPECT_TRUE(log.Contains(dir.File("Level_0.scene.json")));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ TEST_F(AssetCycleTest, AChainOfAssetsPastTheLimitStopsWithAnError) {
     for (int i = 0; i < 40; ++i) Write("L" + std::to_string(i), "L" + std::to_string(i + 1));
     const auto errors = LoadErrors("L0");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(dir.File("L32.asset.json") + ": assets load each other deeper than 32 levels: 'L0' -> 'L1'"),
-              std::string::npos)
+    EXPECT_NE(
+        errors[0].find(dir.File("L32.asset.json") + ": assets load each other deeper than 32 levels: 'L0' -> 'L1'"),
+        std::string::npos)
         << errors[0];
 }
 

@@ -61,12 +61,13 @@ std::string StoreBytes(const char* journalMode) {
     sqlite3* db = nullptr;
     sqlite3_open(tmp.File("p.db").c_str(), &db);
     sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + journalMode + ";").c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;",
+        nullptr, nullptr, nullptr);
     for (int i = 0; i < 200; ++i)
-        sqlite3_exec(db, ("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 2, '" + std::string(500, 'x') + "');").c_str(),
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db, ("INSERT INTO prefs VALUES('k" + std::to_string(i) + "', 2, '" + std::string(500, 'x') + "');").c_str(),
+            nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return test::ReadFile(tmp.File("p.db"));
 }
@@ -134,8 +135,8 @@ TEST(PreferencesTest, AForeignDatabaseAndItsJournalAreMovedAsideUnfolded) {
         // Another program's WAL database whose changes still sit in its journal.
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE notes (body TEXT);", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE notes (body TEXT);",
+                     nullptr, nullptr, nullptr);
         for (int i = 0; i < 50; ++i) sqlite3_exec(db, "INSERT INTO notes VALUES ('mine');", nullptr, nullptr, nullptr);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
@@ -194,7 +195,8 @@ TEST(PreferencesTest, AFullDiskAnIoErrorOrAReadOnlyStoreIsNotDamage) {
             ASSERT_TRUE(opened.Ok());
             auto& p = *opened.Value();
             EXPECT_FALSE(p.MovedAside()) << c.reason;
-            EXPECT_EQ(p.GetString("PlayerData"), R"({"level":7})") << "the saved progress is still played: " << c.reason;
+            EXPECT_EQ(p.GetString("PlayerData"), R"({"level":7})")
+                << "the saved progress is still played: " << c.reason;
             for (int level = 8; level < 12; ++level) {
                 p.SetString("PlayerData", "{\"level\":" + std::to_string(level) + "}");
                 p.WaitForCommits();
@@ -304,8 +306,8 @@ TEST(PreferencesTest, ReadingEntriesChangesNothingOnDisk) {
     const std::string before = test::ReadFile(path);
     auto entries = Preferences::ReadEntries(path);
     ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
-    EXPECT_EQ(entries.Value(), (std::vector<std::pair<std::string, std::string>>{{"PlayerData", R"({"level":7})"},
-                                                                                {"accepted", "1"}}));
+    EXPECT_EQ(entries.Value(),
+              (std::vector<std::pair<std::string, std::string>>{{"PlayerData", R"({"level":7})"}, {"accepted", "1"}}));
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"prefs.db"}) << "no journal files were made";
     EXPECT_EQ(test::ReadFile(path), before);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -8,7 +9,6 @@
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
 #include "io/SceneFile.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -127,7 +127,8 @@ TEST_F(SceneFileTest, MalformedFilesFailWithOneErrorNamingFilePathAndReason) {
         const char* expected; // after "<file>: "
     };
     const std::vector<Case> cases = {
-        {R"({"objects": [ {"name": "A",, } ]})", "not valid JSON: line 1, column 28: syntax error while parsing object key - unexpected ','; expected string literal"},
+        {R"({"objects": [ {"name": "A",, } ]})", "not valid JSON: line 1, column 28: syntax error while parsing object "
+                                                 "key - unexpected ','; expected string literal"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "/objects/0/components/0/type: unknown component type 'Nope'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": "fast"}}]}]})",
@@ -142,7 +143,8 @@ TEST_F(SceneFileTest, MalformedFilesFailWithOneErrorNamingFilePathAndReason) {
          "/objects/0/components/0/fields/number: expected a 32-bit integer, got an integer"},
         {R"({"objects": [{"components": [{"type": "Probe", "fields": {"settings": "Missing"}}]}]})",
          "/objects/0/components/0/fields/settings: asset 'Missing' not found in the content folders"},
-        {R"({"objects": [{"template": "Nowhere"}]})", "/objects/0/template: asset 'Nowhere' not found in the content folders"},
+        {R"({"objects": [{"template": "Nowhere"}]})",
+         "/objects/0/template: asset 'Nowhere' not found in the content folders"},
         {R"({"things": []})", "/objects: a scene file needs an \"objects\" array"},
     };
     Start();
@@ -168,7 +170,8 @@ TEST_F(SceneFileTest, ValidateHookNamesFileObjectAndField) {
         "components": [{"type": "Probe", "fields": {"speed": -1}}]}]}]})");
     ASSERT_NE(scene, nullptr) << "a contract broken by designer data is reported, the load goes on";
     EXPECT_EQ(capture.Lines(engine::LogLevel::Error),
-              (std::vector<std::string>{dir.File("Invalid.scene.json") + ": object 'Runner/Legs': Probe.speed: must be > 0"}));
+              (std::vector<std::string>{dir.File("Invalid.scene.json") +
+                                        ": object 'Runner/Legs': Probe.speed: must be > 0"}));
 }
 
 TEST_F(SceneFileTest, InstantiateCopiesDeepAndRemapsInTreeReferences) {

@@ -15,8 +15,7 @@ struct ImmediateDestroyCase {
     std::vector<std::string> enters;
 };
 
-class DestroyNowInTriggerHandler : public PhysicsTest,
-                                         public ::testing::WithParamInterface<ImmediateDestroyCase> {};
+class DestroyNowInTriggerHandler : public PhysicsTest, public ::testing::WithParamInterface<ImmediateDestroyCase> {};
 
 TEST_P(DestroyNowInTriggerHandler, BehavesAsDestroyAndTheRestOfTheDispatchSkipsIt) {
     const ImmediateDestroyCase& c = GetParam();
@@ -62,11 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         ImmediateDestroyCase{"TheOtherCollider",
                              [](engine::SceneObject&, engine::Collider& other) -> engine::Object& { return other; },
                              {"Ball enter Left", "Left enter Ball"}},
-        ImmediateDestroyCase{"TheOtherObject",
-                             [](engine::SceneObject&, engine::Collider& other) -> engine::Object& {
-                                 return other.Owner();
-                             },
-                             {"Ball enter Left", "Left enter Ball"}}),
+        ImmediateDestroyCase{
+            "TheOtherObject",
+            [](engine::SceneObject&, engine::Collider& other) -> engine::Object& { return other.Owner(); },
+            {"Ball enter Left", "Left enter Ball"}}),
     [](const ::testing::TestParamInfo<ImmediateDestroyCase>& p) { return std::string(p.param.name); });
 
 // A collider belongs to its nearest body at once after a re-parent: here, a part taken off the

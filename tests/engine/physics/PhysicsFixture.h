@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEngine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "TestEngine.h"
 
 namespace physics_test {
 

@@ -1,9 +1,9 @@
 #include "PhysicsFixture.h"
 
+#include "TestEngine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
-#include "TestEngine.h"
 
 namespace physics_test {
 namespace {
@@ -60,8 +60,9 @@ TEST_F(Queries, RaycastReportsTheClosestHitItsMaskAndTriggerChoiceAllow) {
 
 TEST_F(Queries, RaycastAllReportsEveryColliderNearestFirst) {
     EXPECT_EQ(Names(Physics::RaycastAll(Vec3(0), Vec3(0, 0, 2))), (std::vector<std::string>{"Zone", "Crate", "Ball"}));
-    EXPECT_EQ(Names(Physics::RaycastAll(Vec3(0, 0, 10), Vec3(0, 0, -1), 100, Physics::AllLayers, QueryTriggers::Ignore)),
-              (std::vector<std::string>{"Ball", "Crate"}));
+    EXPECT_EQ(
+        Names(Physics::RaycastAll(Vec3(0, 0, 10), Vec3(0, 0, -1), 100, Physics::AllLayers, QueryTriggers::Ignore)),
+        (std::vector<std::string>{"Ball", "Crate"}));
 }
 
 TEST_F(Queries, SphereCastAndOverlaps) {
@@ -85,7 +86,8 @@ TEST_F(Queries, SphereCastAndOverlaps) {
     };
     EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 5), 1.2f)), (std::vector<std::string>{"Crate", "Ball"}));
     EXPECT_EQ(names(Physics::OverlapSphere(Vec3(0, 0, 5), 1.2f, 1 << 5)), (std::vector<std::string>{"Ball"}));
-    EXPECT_EQ(names(Physics::OverlapBox(Vec3(0, 0, 3), Vec3(0.2f, 0.2f, 1.2f))), (std::vector<std::string>{"Zone", "Crate"}));
+    EXPECT_EQ(names(Physics::OverlapBox(Vec3(0, 0, 3), Vec3(0.2f, 0.2f, 1.2f))),
+              (std::vector<std::string>{"Zone", "Crate"}));
     EXPECT_EQ(names(Physics::OverlapBox(Vec3(0, 0, 3), Vec3(0.2f, 0.2f, 1.2f), engine::Quat(1, 0, 0, 0),
                                         Physics::AllLayers, QueryTriggers::Ignore)),
               (std::vector<std::string>{"Crate"}));

@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 
-#include <cmath>
 #include "TestEngine.h"
+#include <cmath>
 
 namespace physics_test {
 namespace {
@@ -143,7 +143,8 @@ TEST_F(PhysicsTest, StepsAreDeterministic) {
         floor.AddComponent<engine::BoxCollider>().size = Vec3(20, 1, 20);
         for (int i = 0; i < 12; ++i) {
             engine::SceneObject& o = e.CreateObject("Box" + std::to_string(i));
-            o.SetPosition(Vec3(0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.2f * static_cast<float>(i % 2)));
+            o.SetPosition(Vec3(0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i),
+                               0.2f * static_cast<float>(i % 2)));
             o.SetEulerAngles(Vec3(10.0f * static_cast<float>(i), 0, 5));
             o.AddComponent<engine::BoxCollider>();
             o.AddComponent<engine::Rigidbody>();

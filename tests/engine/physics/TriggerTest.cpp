@@ -122,8 +122,8 @@ TEST_F(RunnerTriggers, AnEnemyEnteringTwoVolumesInOneStepIsCutOnce) {
     EXPECT_EQ(cuts, 1);
     const auto lines = Take();
     // The first volume's enter reached both sides, then the switched-off collider left it.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Left enter Enemy", "Enemy enter Left", "Left exit Enemy",
-                                               "Enemy exit Left"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Left enter Enemy", "Enemy enter Left", "Left exit Enemy", "Enemy exit Left"}));
 }
 
 TEST_F(RunnerTriggers, LayerMatrixFiltersTriggerContacts) {
@@ -149,8 +149,8 @@ protected:
         Body(*ball);
         Logged(*ball);
         Steps(2);
-        ASSERT_EQ(Take(), (std::vector<std::string>{"Zone enter Ball", "Ball enter Zone", "Zone stay Ball",
-                                                    "Ball stay Zone"}));
+        ASSERT_EQ(Take(),
+                  (std::vector<std::string>{"Zone enter Ball", "Ball enter Zone", "Zone stay Ball", "Ball stay Zone"}));
     }
     void ExpectExitThenSilence(const std::vector<std::string>& exits) {
         EXPECT_EQ(Take(), exits);

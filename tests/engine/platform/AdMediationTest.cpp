@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "TestEngine.h"
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
@@ -26,10 +26,12 @@ struct AdMediationTest : ::testing::Test {
             heard.push_back("initialised " + std::to_string(static_cast<int>(c.ConsentDialogState)));
         });
         sdk.Interstitial.OnAdLoadedEvent.Add([this](const std::string& u) { heard.push_back("i loaded " + u); });
-        sdk.Interstitial.OnAdLoadFailedEvent.Add(
-            [this](const std::string& u, int32_t code) { heard.push_back("i failed " + u + " " + std::to_string(code)); });
-        sdk.Interstitial.OnAdDisplayFailedEvent.Add(
-            [this](const std::string& u, int32_t code) { heard.push_back("i display failed " + u + " " + std::to_string(code)); });
+        sdk.Interstitial.OnAdLoadFailedEvent.Add([this](const std::string& u, int32_t code) {
+            heard.push_back("i failed " + u + " " + std::to_string(code));
+        });
+        sdk.Interstitial.OnAdDisplayFailedEvent.Add([this](const std::string& u, int32_t code) {
+            heard.push_back("i display failed " + u + " " + std::to_string(code));
+        });
         sdk.Interstitial.OnAdHiddenEvent.Add([this](const std::string& u) { heard.push_back("i hidden " + u); });
         sdk.Rewarded.OnAdLoadedEvent.Add([this](const std::string& u) { heard.push_back("r loaded " + u); });
         sdk.Rewarded.OnAdDisplayedEvent.Add([this](const std::string& u) { heard.push_back("r displayed " + u); });
@@ -116,7 +118,8 @@ TEST_F(AdMediationTest, ShowingOpensAPlaceholderWhoseCloseHidesTheAdAndARewarded
     engine.RunFrames(1);
     ASSERT_TRUE(sdk.CloseShowingAd());
     engine.RunFrames(2);
-    EXPECT_EQ(heard, (Lines{"i display failed i -24", "i hidden i", "r displayed r", "r reward r coins 1", "r hidden r"}));
+    EXPECT_EQ(heard,
+              (Lines{"i display failed i -24", "i hidden i", "r displayed r", "r reward r coins 1", "r hidden r"}));
     EXPECT_FALSE(sdk.CloseShowingAd());
 }
 
@@ -130,8 +133,10 @@ TEST_F(AdMediationTest, ConsentTurnsPersonalisedAdsOnAndOff) {
 
 TEST_F(AdMediationTest, TheConsentDialogShowsOnceRunsItsCallbackOnceAndLetsTapsBesideItThrough) {
     int closed = 0;
-    auto dialog = TermsOfServiceDialog::Builder().SetTermsOfServiceLink("https://t.example/tos")
-                      .SetPrivacyPolicyLink("https://t.example/privacy").Build();
+    auto dialog = TermsOfServiceDialog::Builder()
+                      .SetTermsOfServiceLink("https://t.example/tos")
+                      .SetPrivacyPolicyLink("https://t.example/privacy")
+                      .Build();
     dialog.Show([&closed] { ++closed; });
     dialog.Show([&closed] { closed += 100; }); // already showing: ignored
     ASSERT_TRUE(TermsOfServiceDialog::Showing());

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
-#include "TestEngine.h"
 
 namespace fs = std::filesystem;
 using engine::Analytics;
@@ -54,8 +54,7 @@ TEST(AnalyticsTest, AFullDiskIsReportedOncePerReasonAndThePlayGoesOn) {
 
 TEST(AnalyticsTest, TheInMemoryRecordKeepsOnlyTheNewestLines) {
     TestEngine e{engine::EngineSettings{}};
-    for (size_t i = 0; i < Analytics::MaxKeptLines + 10; ++i)
-        Analytics::ReportEvent("e" + std::to_string(i), {});
+    for (size_t i = 0; i < Analytics::MaxKeptLines + 10; ++i) Analytics::ReportEvent("e" + std::to_string(i), {});
     Analytics::Flush();
     const auto& lines = Analytics::FlushedLines();
     ASSERT_EQ(lines.size(), Analytics::MaxKeptLines);

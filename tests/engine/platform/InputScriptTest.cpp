@@ -58,14 +58,12 @@ TEST(InputScriptTest, MalformedScriptsNameFileAndLine) {
         {"app-input 1\n1 down zero 1 1\n", "s.txt:2: expected 'N down ID X Y'"},
         {"app-input 1\n1 down -4 1 1\n", "s.txt:2: pointer ids are touches 0.. or mouse buttons -1, -2, -3"},
         {"app-input 1\n1 scroll -1 1 1\n", "s.txt:2: expected 'N scroll ID X Y DX DY'"},
-        {"app-input 1\n1 tap 0 1 1\n",
-         "s.txt:2: unknown event 'tap' (expected down, up, move, scroll, key or text)"},
+        {"app-input 1\n1 tap 0 1 1\n", "s.txt:2: unknown event 'tap' (expected down, up, move, scroll, key or text)"},
         {"app-input 1\n1 key Hyper down\n", "s.txt:2: unknown key 'Hyper'"},
         {"app-input 1\n1 key Escape pressed\n", "s.txt:2: expected 'N key NAME down|up'"},
         {"app-input 1\n1 text \"open\n", "s.txt:2: unterminated quoted text"},
         {"app-input 1\n5 up 0 1 1\n3 up 0 1 1\n", "s.txt:3: frame 3 comes after frame 5"},
-        {"app-input 1\nscreen 0x100\n",
-         "s.txt:2: expected 'screen WxH' with positive sizes, like 'screen 1080x1920'"},
+        {"app-input 1\nscreen 0x100\n", "s.txt:2: expected 'screen WxH' with positive sizes, like 'screen 1080x1920'"},
         {"app-input 1\nframe 0 0.1 0.1\n",
          "s.txt:2: expected 'frame N DT CLOCK' (N from 1, DT seconds >= 0, CLOCK seconds)"},
         {"app-input 1\nseed -1\n", "s.txt:2: expected 'seed N' or 'seed N drawn'"},
@@ -89,7 +87,8 @@ TEST(InputScriptTest, TheProgramNamesTheHeader) {
     auto other = InputScript::Parse(s.Write(), "t.txt", tapes);
     ASSERT_FALSE(other.Ok());
     EXPECT_EQ(other.ErrorMessage(), "t.txt:1: expected the header 'tapes-input 1'");
-    EXPECT_EQ(InputScript::Parse("", "t.txt", tapes).ErrorMessage(), "t.txt:1: empty script: expected the header 'tapes-input 1'");
+    EXPECT_EQ(InputScript::Parse("", "t.txt", tapes).ErrorMessage(),
+              "t.txt:1: empty script: expected the header 'tapes-input 1'");
 }
 
 TEST(InputScriptTest, MissingFileIsNamed) {

@@ -3,13 +3,13 @@
 #include <functional>
 #include <stdexcept>
 
+#include "TestEngine.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
 #include "engine/platform/JavaObject.h"
-#include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaClass;
@@ -28,9 +28,18 @@ struct Probe final : NativeObject {
     int32_t start;
     explicit Probe(std::vector<std::string>* j, int32_t s) : journal(j), start(s) {}
 
-    int32_t AddInt(int32_t v) { journal->push_back("Add(int)"); return start + v; }
-    int64_t AddLong(int64_t v) { journal->push_back("Add(long)"); return start + v; }
-    int32_t AddTwo(int32_t a, int32_t b) { journal->push_back("Add(int, int)"); return start + a + b; }
+    int32_t AddInt(int32_t v) {
+        journal->push_back("Add(int)");
+        return start + v;
+    }
+    int64_t AddLong(int64_t v) {
+        journal->push_back("Add(long)");
+        return start + v;
+    }
+    int32_t AddTwo(int32_t a, int32_t b) {
+        journal->push_back("Add(int, int)");
+        return start + a + b;
+    }
     void Mark(bool b, float f, std::string s) {
         journal->push_back("Mark(" + std::to_string(b) + ", " + std::to_string(f) + ", " + s + ")");
     }
@@ -92,8 +101,14 @@ TEST_F(JavaBridgeTest, TheOverloadIsChosenByTheArgumentKinds) {
         {[&] { return probe.Call<int32_t>("Add", int32_t{2}); }, "Add(int)", 102},
         {[&] { return probe.Call<int64_t>("Add", int64_t{2}); }, "Add(long)", 102},
         {[&] { return probe.Call<int32_t>("Add", int32_t{2}, int32_t{3}); }, "Add(int, int)", 105},
-        {[&] { return probe.Call<int64_t>("SumLongs", std::vector<int64_t>{1, 2, 3}); }, "", 6},
-        {[&] { return int64_t{probe.Call<bool>("AllTrue", std::vector<bool>{true, false})}; }, "", 0},
+        {[&] {
+             return probe.Call<int64_t>("SumLongs", std::vector<int64_t>{1, 2, 3});
+         },
+         "", 6},
+        {[&] {
+             return int64_t{probe.Call<bool>("AllTrue", std::vector<bool>{true, false})};
+         },
+         "", 0},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         journal.clear();
@@ -118,13 +133,15 @@ TEST_F(JavaBridgeTest, UnknownMembersAndOverloadsRaiseTheBridgeFailure) {
         {[&] { probe.Call<int32_t>("add", int32_t{1}); }, "no method add(int) on com.test.Probe"},
         {[&] { probe.Call<int32_t>("Add", 1.5f); }, "no method Add(float) on com.test.Probe"},
         {[&] { probe.Call<int32_t>("Add", int32_t{1}, int64_t{2}); }, "no method Add(int, long) on com.test.Probe"},
-        {[&] { probe.Call<int64_t>("SumLongs", std::vector<int32_t>{1}); }, "no method SumLongs(int[]) on com.test.Probe"},
+        {[&] { probe.Call<int64_t>("SumLongs", std::vector<int32_t>{1}); },
+         "no method SumLongs(int[]) on com.test.Probe"},
         {[&] { probe.Call<bool>("Add", int32_t{1}); },
          "no method Add(int) answering boolean on com.test.Probe (it answers int)"},
         {[&] { probe.Call<int64_t>("SumLongs", JavaValue::Null(JavaKind::LongArray)); },
          "exception in com.test.Probe.SumLongs(long[]): java.lang.NullPointerException: a null long[] where a "
          "value is needed"},
-        {[&] { probe.Call("Fail"); }, "exception in com.test.Probe.Fail(): java.lang.IllegalStateException: probe failed"},
+        {[&] { probe.Call("Fail"); },
+         "exception in com.test.Probe.Fail(): java.lang.IllegalStateException: probe failed"},
         {[&] { JavaObject::New("com.test.Nothing"); }, "no class com.test.Nothing"},
         {[&] { JavaObject::New(kProbe, "x"); }, "no constructor com.test.Probe(String)"},
         {[&] { JavaClass(kProbe).GetStatic<int32_t>("MISSING"); }, "no static field MISSING on com.test.Probe"},
@@ -138,9 +155,7 @@ TEST_F(JavaBridgeTest, UnknownMembersAndOverloadsRaiseTheBridgeFailure) {
         try {
             cases[i].call();
             ADD_FAILURE() << "case " << i << " raised nothing";
-        } catch (const JavaException& e) {
-            EXPECT_EQ(std::string(e.what()), cases[i].message) << "case " << i;
-        }
+        } catch (const JavaException& e) { EXPECT_EQ(std::string(e.what()), cases[i].message) << "case " << i; }
     }
     EXPECT_TRUE(log.Lines().empty()) << "failures are raised, not logged";
     EXPECT_EQ(JavaClass(kProbe).GetStatic<int32_t>("VERSION"), 7);
@@ -235,12 +250,14 @@ TEST(JavaBridgePluginClassTest, EveryNewBridgeMakesTheRegisteredPluginClassesFor
     }
 
     // A factory whose class carries another name is refused when a bridge is made.
-    JavaBridge::RegisterPluginClass(kPlugin, [](engine::Engine&) { return std::make_shared<NativeClass>("com.test.Other"); });
+    JavaBridge::RegisterPluginClass(kPlugin,
+                                    [](engine::Engine&) { return std::make_shared<NativeClass>("com.test.Other"); });
     {
         engine::AssertCapture failures;
         engine::Engine e;
         EXPECT_THROW(JavaBridge::Current(), engine::ProgrammerError);
-        EXPECT_TRUE(failures.Contains("the factory of the plug-in class com.test.Plugin made the class com.test.Other"));
+        EXPECT_TRUE(
+            failures.Contains("the factory of the plug-in class com.test.Plugin made the class com.test.Other"));
     }
     JavaBridge::RegisterPluginClass(kPlugin, [](engine::Engine&) { return std::make_shared<NativeClass>(kPlugin); });
 }

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/Screen.h"
-#include "TestEngine.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
 // Cameras without graphics: the virtual screen, projections, world-to-screen and rays.
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderSettings.h"
-#include "engine/platform/Screen.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -53,7 +53,8 @@ TEST(CameraTest, WorldToScreenAndBackAgree) {
         const Vec3 off = toP - ray.direction * glm::dot(toP, ray.direction);
         EXPECT_LT(glm::length(off), 1e-3f) << "the ray through the pixel passes through the point";
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        EXPECT_NEAR(glm::dot(ray.origin - o.Position(), o.Forward()), cam.nearClipPlane, 1e-3f) << "rays start on the near plane";
+        EXPECT_NEAR(glm::dot(ray.origin - o.Position(), o.Forward()), cam.nearClipPlane, 1e-3f)
+            << "rays start on the near plane";
     }
 }
 

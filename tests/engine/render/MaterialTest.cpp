@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -9,7 +10,6 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -20,8 +20,8 @@ TEST(MaterialTest, ShadersQueuesAndContentErrors) {
         const char* shader;
         int queue;
     };
-    for (const Case& c : {Case{"Lit", 2000}, Case{"Unlit", 2000}, Case{"UnlitTransparent", 3000}, Case{"Additive", 3000},
-                          Case{"Sprite", 3000}}) {
+    for (const Case& c : {Case{"Lit", 2000}, Case{"Unlit", 2000}, Case{"UnlitTransparent", 3000},
+                          Case{"Additive", 3000}, Case{"Sprite", 3000}}) {
         Material m(c.shader, Color::White());
         EXPECT_EQ(m.RenderQueueValue(), c.queue) << c.shader;
         EXPECT_EQ(m.IsTransparent(), c.queue >= 3000) << c.shader;
@@ -32,10 +32,12 @@ TEST(MaterialTest, ShadersQueuesAndContentErrors) {
 
     RegisterModules(AllModules());
     test::TempDir dir;
-    test::WriteFile(dir.File("Glow.asset.json"), R"({"type": "Material", "fields": {"shader": "Glow", "color": "#ff0000"}})");
+    test::WriteFile(dir.File("Glow.asset.json"),
+                    R"({"type": "Material", "fields": {"shader": "Glow", "color": "#ff0000"}})");
     test::WriteFile(dir.File("Blade.asset.json"),
                     R"({"type": "Material", "fields": {"shader": "Additive", "color": "#80ff00", "texture": "dot"}})");
-    test::WriteFile(dir.File("Dot.asset.json"), R"({"type": "Sprite", "fields": {"texture": "dot", "pixelsPerUnit": 0}})");
+    test::WriteFile(dir.File("Dot.asset.json"),
+                    R"({"type": "Sprite", "fields": {"texture": "dot", "pixelsPerUnit": 0}})");
     const uint8_t px[2 * 3 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 9, 9, 9, 9, 9, 1, 2, 3, 4};
     ASSERT_TRUE(stbi_write_png(dir.File("dot.png").c_str(), 2, 3, 4, px, 8));
     EngineSettings settings;

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "RenderTestSupport.h"
+#include "TestEngine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/io/AssetCatalogue.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -20,9 +20,12 @@ TEST(MeshTest, CheckNamesTheMeshAndTheFault) {
     };
     const Case cases[] = {
         {"short normals", [](Mesh& m) { m.normals.pop_back(); }, "mesh 'quad': normals has 3 entries for 4 vertices"},
-        {"long colours", [](Mesh& m) { m.colors.push_back(Color::White()); }, "mesh 'quad': colors has 5 entries for 4 vertices"},
-        {"uv channel of another length", [](Mesh& m) { m.uv[2].assign(2, Vec4(0)); }, "mesh 'quad': uv2 has 2 entries for 4 vertices"},
-        {"index out of range", [](Mesh& m) { m.submeshes[0].indices[4] = 9; }, "mesh 'quad': submesh 0 uses vertex 9 of 4"},
+        {"long colours", [](Mesh& m) { m.colors.push_back(Color::White()); },
+         "mesh 'quad': colors has 5 entries for 4 vertices"},
+        {"uv channel of another length", [](Mesh& m) { m.uv[2].assign(2, Vec4(0)); },
+         "mesh 'quad': uv2 has 2 entries for 4 vertices"},
+        {"index out of range", [](Mesh& m) { m.submeshes[0].indices[4] = 9; },
+         "mesh 'quad': submesh 0 uses vertex 9 of 4"},
         {"broken triangle", [](Mesh& m) { m.submeshes[0].indices.pop_back(); },
          "mesh 'quad': submesh 0 has 5 indices, not a whole number of triangles"},
         {"bone past the bind poses",
@@ -59,7 +62,8 @@ TEST_F(MeshFileTest, LoadsStreamsAndRejectsBadFilesNamingThem) {
     Write("Tri.mesh.json", R"({"positions": [[0,0,0],[0,1,0],[1,0,0]], "colors": [[1,0,0],[0,1,0,0.5],[0,0,1]],
                              "uv2": [[1,1,1,1],[0,0,0,0],[0.5,0.5,0.5,0.5]], "submeshes": [[0,1,2]]})");
     Write("Bad.mesh.json", R"({"positions": [[0,0,0],[0,1,0]], "submeshes": [[0,1,2]]})");
-    Write("Short.mesh.json", R"({"positions": [[0,0,0],[0,1,0],[1,0,0]], "normals": [[0,0,-1]], "submeshes": [[0,1,2]]})");
+    Write("Short.mesh.json",
+          R"({"positions": [[0,0,0],[0,1,0],[1,0,0]], "normals": [[0,0,-1]], "submeshes": [[0,1,2]]})");
     EngineSettings settings;
     settings.contentRoots = {dir.string()};
     TestEngine engine(settings);

@@ -32,7 +32,8 @@ void ExpectSameMesh(const Mesh& a, const Mesh& b, const std::string& what) {
     ASSERT_EQ(a.boneWeights.size(), b.boneWeights.size()) << what;
     for (size_t v = 0; v < a.boneWeights.size(); ++v) {
         EXPECT_EQ(a.boneWeights[v].index, b.boneWeights[v].index) << what;
-        EXPECT_EQ(std::memcmp(&a.boneWeights[v].weight, &b.boneWeights[v].weight, sizeof(b.boneWeights[v].weight)), 0) << what;
+        EXPECT_EQ(std::memcmp(&a.boneWeights[v].weight, &b.boneWeights[v].weight, sizeof(b.boneWeights[v].weight)), 0)
+            << what;
     }
     EXPECT_TRUE(SameBytes(a.bindPoses, b.bindPoses)) << what;
 }
@@ -73,20 +74,21 @@ TEST(PlainMeshTextTest, NumbersAndMembersInAnyOrderReadAsThroughTheJsonTree) {
         "boneWeights": [{"weight": [1], "index": [1]}, {"index": [0, 1], "weight": [0.25, 0.75]},
                         {"index": [], "weight": []}],
         "bindPoses": [[1,0,0,0, 0,1,0,0, 0,0,1,0, 0.5,-2,3,1], [2,0,0,0, 0,2,0,0, 0,0,2,0, 0,0,0,1]]
-    })", "hand-written mesh");
+    })",
+                          "hand-written mesh");
 }
 
 TEST(PlainMeshTextTest, WhatItDoesNotTakeIsLeftToTheJsonTree) {
     const char* cases[] = {
-        R"({"positions": [[0, 0]]})",                   // too few numbers: the tree names the fault
+        R"({"positions": [[0, 0]]})",                     // too few numbers: the tree names the fault
         R"({"positions": [[0, 0, 0]], "positions": []})", // a repeated member
-        R"({"submeshes": [[-1]]})",                      // an index below zero
-        R"({"submeshes": [[1.0]]})",                     // an index that is not whole
-        R"({"positions": [[01, 0, 0]]})",                // not JSON
-        R"({"positions": [[1e999, 0, 0]]})",             // out of range
-        R"({"positions": [[0, 0, 0]]} x)",               // something after the object
-        R"({"boneWeights": [{"index": [0]}]})",          // a weight list missing
-        R"({"p\u006fsitions": []})",                     // an escape in a key
+        R"({"submeshes": [[-1]]})",                       // an index below zero
+        R"({"submeshes": [[1.0]]})",                      // an index that is not whole
+        R"({"positions": [[01, 0, 0]]})",                 // not JSON
+        R"({"positions": [[1e999, 0, 0]]})",              // out of range
+        R"({"positions": [[0, 0, 0]]} x)",                // something after the object
+        R"({"boneWeights": [{"index": [0]}]})",           // a weight list missing
+        R"({"p\u006fsitions": []})",                      // an escape in a key
         R"([])",
     };
     for (const char* text : cases) {

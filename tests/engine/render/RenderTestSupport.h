@@ -35,7 +35,8 @@ inline std::shared_ptr<engine::Mesh> Cube(const char* name = "cube") {
         const engine::Vec3 up = std::abs(n.y) > 0.5f ? engine::Vec3(0, 0, 1) : engine::Vec3(0, 1, 0);
         const engine::Vec3 right = glm::cross(up, d);
         const uint32_t b = static_cast<uint32_t>(m->positions.size());
-        for (auto c : {n - right - up, n - right + up, n + right + up, n + right - up}) m->positions.push_back(c * 0.5f);
+        for (auto c : {n - right - up, n - right + up, n + right + up, n + right - up})
+            m->positions.push_back(c * 0.5f);
         idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
     m->submeshes = {{idx}};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
+#include "TestEngine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
@@ -14,7 +15,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "render/RendererRegistry.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -52,10 +52,10 @@ public:
 
 struct ListCase {
     const char* name;
-    bool startUnderInactive;                             // the probe's object starts under an inactive object
+    bool startUnderInactive; // the probe's object starts under an inactive object
     std::function<void(Engine&, SceneObject& probe, SceneObject& inactive)> change;
-    bool simulatedInFrame;                               // the frame after the change simulates the probe
-    size_t registeredAfter;                              // renderers listed after that frame (a still one besides)
+    bool simulatedInFrame;  // the frame after the change simulates the probe
+    size_t registeredAfter; // renderers listed after that frame (a still one besides)
 };
 
 class RendererListsTest : public ::testing::TestWithParam<ListCase> {};
@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RendererListsTest,
     ::testing::Values(
         ListCase{"Enabled", false, [](Engine&, SceneObject&, SceneObject&) {}, true, 2},
-        ListCase{"Disabled", false, [](Engine&, SceneObject& o, SceneObject&) { ProbeOf(o).SetEnabled(false); }, false, 1},
+        ListCase{"Disabled", false, [](Engine&, SceneObject& o, SceneObject&) { ProbeOf(o).SetEnabled(false); }, false,
+                 1},
         ListCase{"DisabledAndEnabledAgain", false,
                  [](Engine&, SceneObject& o, SceneObject&) {
                      ProbeOf(o).SetEnabled(false);
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ProbeOf(o).SetEnabled(true);
                  },
                  true, 2},
-        ListCase{"ObjectDeactivated", false, [](Engine&, SceneObject& o, SceneObject&) { o.SetActive(false); }, false, 1},
+        ListCase{"ObjectDeactivated", false, [](Engine&, SceneObject& o, SceneObject&) { o.SetActive(false); }, false,
+                 1},
         ListCase{"MovedUnderAnInactiveObject", false,
                  [](Engine&, SceneObject& o, SceneObject& inactive) { o.SetParent(&inactive, true); }, false, 1},
         ListCase{"StartedUnderAnInactiveObject", true, [](Engine&, SceneObject&, SceneObject&) {}, false, 1},
@@ -111,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Destroyed: gone for this frame already, although its Disabled() comes at the frame's end.
         ListCase{"Destroyed", false, [](Engine& e, SceneObject& o, SceneObject&) { e.Destroy(ProbeOf(o)); }, false, 1},
         ListCase{"ObjectDestroyed", false, [](Engine& e, SceneObject& o, SceneObject&) { e.Destroy(o); }, false, 1},
-        ListCase{"DestroyedAtOnce", false,
-                 [](Engine& e, SceneObject& o, SceneObject&) { e.DestroyNow(ProbeOf(o)); }, false, 1},
+        ListCase{"DestroyedAtOnce", false, [](Engine& e, SceneObject& o, SceneObject&) { e.DestroyNow(ProbeOf(o)); },
+                 false, 1},
         ListCase{"DisabledThenDestroyed", false,
                  [](Engine& e, SceneObject& o, SceneObject&) {
                      ProbeOf(o).SetEnabled(false);
@@ -205,7 +207,8 @@ protected:
         EngineSettings settings;
         settings.screenWidth = W;
         settings.screenHeight = H;
-        engine = std::make_unique<TestEngine>(settings, std::vector<EngineModule>{platform::Module(), render::Module()});
+        engine =
+            std::make_unique<TestEngine>(settings, std::vector<EngineModule>{platform::Module(), render::Module()});
         renderer = engine->GetSystem<Renderer>();
         Status s = renderer->AttachBackend(*backend);
         ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
@@ -243,13 +246,13 @@ TEST_F(RendererHooksTest, RunInTheFrameOrderAndTheKindIsDrawn) {
     MakeCamera("Far", 1);
     ProbeRenderer& seen = Probe("Seen", {0, 0, 0});
     seen.materials = {AssetRef<Material>(render_test::MakeMaterial("Unlit", Color(1, 0, 0)))};
-    Probe("Behind", {0, 0, -20});    // behind both cameras: culled
-    Probe("Hidden", {0, 0, 0}, 3);   // on a layer no camera draws
+    Probe("Behind", {0, 0, -20});  // behind both cameras: culled
+    Probe("Hidden", {0, 0, 0}, 3); // on a layer no camera draws
     engine->RunFrames(1);
     const std::vector<std::string> expected = {
-        "simulate Seen", "simulate Behind", "simulate Hidden", // every enabled one, also unseen
-        "prepare Seen",  "prepare Behind",  "prepare Hidden",  // once a frame, before any camera
-        "draw for Near Seen",                                  // then per camera in depth order, seen ones only
+        "simulate Seen",      "simulate Behind", "simulate Hidden", // every enabled one, also unseen
+        "prepare Seen",       "prepare Behind",  "prepare Hidden",  // once a frame, before any camera
+        "draw for Near Seen",                                       // then per camera in depth order, seen ones only
         "draw for Far Seen",
     };
     EXPECT_EQ(log, expected);

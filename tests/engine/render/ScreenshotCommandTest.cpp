@@ -14,11 +14,12 @@ using test::RunBladeway;
 namespace {
 
 TEST(ScreenshotCommandTest, HeadlessScreenshotOfTheShowcase) {
-    if (auto gl = render_test::Offscreen(8, 8); !gl) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
+    if (auto gl = render_test::Offscreen(8, 8); !gl)
+        BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
     test::TempDir dir;
     const std::string png = dir.File("shot.png");
-    auto run = RunBladeway({"--headless", "--scene", "RenderShowcase", "--frames", "3", "--screen", "90x160", "--seed", "1",
-                            "--data-dir", dir.Path(), "--screenshot", png});
+    auto run = RunBladeway({"--headless", "--scene", "RenderShowcase", "--frames", "3", "--screen", "90x160", "--seed",
+                            "1", "--data-dir", dir.Path(), "--screenshot", png});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     int w = 0, h = 0, n = 0;
@@ -61,9 +62,10 @@ TEST(ScreenshotCommandTest, WindowedRunUnderXvfbShowsAPortraitWindow) {
     test::TempDir dir;
     const std::string png = dir.File("window.png");
     std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' '";
-    for (const std::string& part : {std::string(BW_BLADEWAY_EXE), std::string("' --scene RenderShowcase --frames 5 --seed 1 --data-dir '"),
-                                    dir.Path(), std::string("' --screenshot '"), png, std::string("' >'"), dir.File("out.txt"),
-                                    std::string("' 2>&1")})
+    for (const std::string& part :
+         {std::string(BW_BLADEWAY_EXE), std::string("' --scene RenderShowcase --frames 5 --seed 1 --data-dir '"),
+          dir.Path(), std::string("' --screenshot '"), png, std::string("' >'"), dir.File("out.txt"),
+          std::string("' 2>&1")})
         cmd += part;
     const int rc = std::system(cmd.c_str());
     ASSERT_EQ(rc, 0) << test::ReadFile(dir.File("out.txt"));

@@ -5,8 +5,9 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
-#include "render/gl/RenderDevice.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderSettings.h"
 #include "engine/render/Light.h"
@@ -15,9 +16,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/ScreenDrawList.h"
-#include "TestEngine.h"
+#include "render/gl/RenderDevice.h"
 
 using namespace engine;
 using render_test::MakeMaterial;
@@ -51,7 +51,8 @@ protected:
         backend.reset();
     }
 
-    SceneObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Vec3 pos, int layer = 0) {
+    SceneObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Vec3 pos,
+                            int layer = 0) {
         SceneObject& o = engine->CreateObject(name);
         o.SetLayer(layer);
         o.SetPosition(pos);
@@ -100,8 +101,10 @@ TEST_F(ScreenshotTest, DrawsLitFacesStreamsOverlaysAndLayers) {
     withStreams.GetComponent<MeshRenderer>()->SetAdditionalVertexStreams(streams);
 
     // Layer 5 is skipped by the base camera; layer 6 is drawn by the overlay over a nearer quad.
-    SceneObject& skipped = MeshObject("Skipped", render_test::Quad(0.4f), MakeMaterial("Unlit", Color(1, 0, 1)), {0.6f, 1.2f, 5}, 5);
-    SceneObject& nearBlue = MeshObject("Near", render_test::Quad(0.3f), MakeMaterial("Unlit", Color(0, 0, 1)), {0, -1.2f, 3});
+    SceneObject& skipped =
+        MeshObject("Skipped", render_test::Quad(0.4f), MakeMaterial("Unlit", Color(1, 0, 1)), {0.6f, 1.2f, 5}, 5);
+    SceneObject& nearBlue =
+        MeshObject("Near", render_test::Quad(0.3f), MakeMaterial("Unlit", Color(0, 0, 1)), {0, -1.2f, 3});
     MeshObject("Far overlay", render_test::Quad(1.0f), MakeMaterial("Unlit", Color(1, 1, 0)), {0, -2.4f, 6}, 6);
 
     engine->RunFrames(2);
@@ -192,7 +195,8 @@ TEST_F(ScreenshotTest, ShaderErrorsCarryTheDriversMessage) {
                                  "out vec4 o; void main() { o = vec4(undefinedThing); }", false, program);
     ASSERT_FALSE(s.Ok());
     EXPECT_EQ(s.ErrorMessage().rfind("shader Broken: fragment stage: ", 0), 0u) << s.ErrorMessage();
-    EXPECT_NE(s.ErrorMessage().find("undefinedThing"), std::string::npos) << "the driver's own words: " << s.ErrorMessage();
+    EXPECT_NE(s.ErrorMessage().find("undefinedThing"), std::string::npos)
+        << "the driver's own words: " << s.ErrorMessage();
     EXPECT_EQ(program, 0u);
 }
 
@@ -240,7 +244,8 @@ TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
     camObj.AddComponent<Camera>().backgroundColor = Color::Black();
     auto mesh = render_test::Cube();
     auto mat = MakeMaterial("Lit", Color::White());
-    for (int i = 0; i < 20; ++i) MeshObject("Cube", mesh, mat, {static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 1.5f, 8});
+    for (int i = 0; i < 20; ++i)
+        MeshObject("Cube", mesh, mat, {static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 1.5f, 8});
     SceneObject& fx = engine->CreateObject("Particles");
     fx.SetPosition({0, 0, 4});
     auto& ps = fx.AddComponent<ParticleSystem>();

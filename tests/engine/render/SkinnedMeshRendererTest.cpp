@@ -3,9 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "RenderTestSupport.h"
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -60,7 +60,8 @@ TEST(SkinnedMeshRendererTest, VerticesFollowTheirBonesByWeight) {
     Rig rig;
     Mesh* out = rig.skin->Update();
     ASSERT_TRUE(out);
-    for (size_t i = 0; i < 6; ++i) ExpectNear(out->positions[i], rig.mesh->positions[i], "the bind pose leaves the mesh as it is");
+    for (size_t i = 0; i < 6; ++i)
+        ExpectNear(out->positions[i], rig.mesh->positions[i], "the bind pose leaves the mesh as it is");
 
     rig.bone1->SetLocalPosition({0, 1, 2}); // the upper bone moves 2 forward
     out = rig.skin->Update();

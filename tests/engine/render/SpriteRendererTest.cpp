@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
-#include "TestEngine.h"
 
 using namespace engine;
 

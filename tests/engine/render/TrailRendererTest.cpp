@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "TestEngine.h"
 
 using namespace engine;
 

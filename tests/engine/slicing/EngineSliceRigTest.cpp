@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-
 #include "SliceMeshes.h"
+#include "TestEngine.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -12,7 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/slicing/Sliceable.h"
-#include "TestEngine.h"
 
 using namespace engine;
 using namespace slicetest;

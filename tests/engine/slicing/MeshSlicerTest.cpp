@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "SliceMeshes.h"
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/slicing/MeshSlicer.h"
-#include "TestEngine.h"
 
 using namespace engine;
 using namespace slicetest;
@@ -39,9 +39,7 @@ TEST(MeshSlicerTest, BoxCutAnywhereGivesTwoClosedPiecesThatShareItsVolume) {
         EXPECT_TRUE(IsClosed(*r.positive));
         const double neg = SignedVolume(*r.negative), pos = SignedVolume(*r.positive);
         EXPECT_NEAR(neg + pos, 8.0, 1e-4);
-        if (c.negVolume > 0) {
-            EXPECT_NEAR(neg, c.negVolume, 1e-4);
-        }
+        if (c.negVolume > 0) { EXPECT_NEAR(neg, c.negVolume, 1e-4); }
         EXPECT_EQ(r.capLoops, 1);
         EXPECT_EQ(r.capHoles, 0);
         // The original submesh, then the cap.
@@ -165,8 +163,8 @@ TEST(MeshSlicerTest, APlaneThatMissesCutsNothingSilently) {
     TestEngine engine;
     auto box = Box();
     LogCapture log;
-    for (const SlicePlane& p : {SlicePlane{{0, 1, 0}, {0, 5, 0}}, SlicePlane{{0, -1, 0}, {0, 1, 0}},
-                                SlicePlane{{1, 0, 0}, {-1, 0, 0}}}) {
+    for (const SlicePlane& p :
+         {SlicePlane{{0, 1, 0}, {0, 5, 0}}, SlicePlane{{0, -1, 0}, {0, 1, 0}}, SlicePlane{{1, 0, 0}, {-1, 0, 0}}}) {
         const MeshSliceResult r = MeshSlicer::Slice(*box, p);
         EXPECT_FALSE(r.sliced);
         EXPECT_FALSE(r.negative);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SliceMeshes.h"
+#include "TestEngine.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,7 +9,6 @@
 #include "engine/slicing/SliceRig.h"
 #include "engine/slicing/SliceSystem.h"
 #include "engine/slicing/Sliceable.h"
-#include "TestEngine.h"
 
 using namespace engine;
 using namespace slicetest;

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestEngine.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/PathCart.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/timeline/PlayableDirector.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -23,7 +23,9 @@ namespace {
 class BossHook final : public Component {
 public:
     int cuts = 0;
-    void Methods(MethodList& m) override { m.Add("Cut", [this] { ++cuts; }); }
+    void Methods(MethodList& m) override {
+        m.Add("Cut", [this] { ++cuts; });
+    }
 };
 
 class CutsceneSceneTest : public ::testing::Test {

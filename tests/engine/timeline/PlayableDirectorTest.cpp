@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
@@ -15,7 +16,6 @@
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineTrackTypes.h"
 #include "timeline/BuiltinClips.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -108,7 +108,10 @@ TEST_F(PlayableDirectorTest, PauseAndResumeKeepTimeAndStoppedFiresOnce) {
     timeline->duration = 1.0;
     PlayableDirector& d = MakeDirector();
     int stops = 0;
-    d.stopped.Add([&](PlayableDirector& who) { EXPECT_EQ(&who, &d); ++stops; });
+    d.stopped.Add([&](PlayableDirector& who) {
+        EXPECT_EQ(&who, &d);
+        ++stops;
+    });
     d.Play();
     Frames(30);
     EXPECT_NEAR(d.time(), 0.5, 1e-6);
@@ -294,7 +297,8 @@ TEST_F(PlayableDirectorTest, ATrackBoundToTheWrongKindWarnsNamingItAndIsSkipped)
     d.Play();
     Frames(10);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2u);
-    EXPECT_TRUE(log.Contains("track 'Character' (animation) is bound to 'Plain', which is not an Animator; the track is skipped"));
+    EXPECT_TRUE(log.Contains(
+        "track 'Character' (animation) is bound to 'Plain', which is not an Animator; the track is skipped"));
     EXPECT_TRUE(log.Contains("track 'Cart' (MoveTrack) is bound to 'Plain', which is not a PathCart"));
     EXPECT_EQ(seen.frames, 0);
 }

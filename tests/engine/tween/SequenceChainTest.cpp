@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tweens.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -20,8 +20,9 @@ TEST(SequenceChainTest, ATweenJoinedFromTheKeptSequencesOwnCompletionCallbackPla
     Sequence s = Tweens::Sequence(owner);
     int steps = 0;
     s.OnComplete([&] {
-        if (++steps < 3) s.Join(Tweens::LocalMove(mover, Vec3(10.0f * static_cast<float>(steps + 1), 0, 0), 0.5f)
-                                    .SetEase(Ease::Linear));
+        if (++steps < 3)
+            s.Join(Tweens::LocalMove(mover, Vec3(10.0f * static_cast<float>(steps + 1), 0, 0), 0.5f)
+                       .SetEase(Ease::Linear));
     });
     s.Join(Tweens::LocalMove(mover, Vec3(10, 0, 0), 0.5f).SetEase(Ease::Linear));
     engine.RunFrames(1 + 30);

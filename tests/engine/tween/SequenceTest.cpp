@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
-#include "TestEngine.h"
 
 using namespace engine;
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -44,9 +44,7 @@ TEST_F(TweenTest, TweenRunsAfterLateTickWithOrder100) {
 TEST_F(TweenTest, MovesToTheEndOverItsDurationWithCallbacksAndIsKilledAfterwards) {
     int starts = 0, updates = 0, completes = 0, kills = 0;
     Tween t = Tweens::Move(box, Vec3(10, 0, 0), 1.0f).SetEase(Ease::Linear);
-    t.OnStart([&] { ++starts; }).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; }).OnKill([&] {
-        ++kills;
-    });
+    t.OnStart([&] { ++starts; }).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
     Begin();
     EXPECT_EQ(starts, 1);
     ExpectVec(box.Position(), Vec3(0));
@@ -71,7 +69,7 @@ TEST_F(TweenTest, LoopsRestartGoBackAndForthOrAddUp) {
     };
     const Case cases[] = {
         {LoopType::Restart, 3, 5.0f, 10.0f},
-        {LoopType::Yoyo, 2, 5.0f, 0.0f},       // the second loop comes back
+        {LoopType::Yoyo, 2, 5.0f, 0.0f}, // the second loop comes back
         {LoopType::Yoyo, 3, 5.0f, 10.0f},
         {LoopType::Incremental, 3, 15.0f, 30.0f}, // each loop adds the change again
     };
@@ -166,7 +164,8 @@ TEST_F(TweenTest, RotationsByShortestPathBeyond360AndQuaternion) {
 TEST_F(TweenTest, ColourAndAnyValueThroughGetterAndSetter) {
     Color colour = Color::Black();
     float value = 2.0f;
-    Tweens::Color(box, [&] { return colour; }, [&](const Color& c) { colour = c; }, Color(1, 0.5f, 0, 0.5f), 1.0f)
+    Tweens::Color(
+        box, [&] { return colour; }, [&](const Color& c) { colour = c; }, Color(1, 0.5f, 0, 0.5f), 1.0f)
         .SetEase(Ease::Linear);
     Tweens::To([&] { return value; }, [&](float v) { value = v; }, 4.0f, 1.0f).SetEase(Ease::InQuad);
     Begin();

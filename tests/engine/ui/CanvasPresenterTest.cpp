@@ -60,7 +60,7 @@ TEST_F(CanvasPresenterTest, CanvasQuadsGoToTheScreenOverlayInDrawingOrder) {
     EXPECT_EQ(glyphs.width, ui.Atlas().Size());
     int opaque = 0;
     for (size_t i = 3; i < glyphs.pixels.size(); i += 4) opaque += glyphs.pixels[i] > 200;
-    EXPECT_GT(opaque, 100); // the coverage of the 'A'
+    EXPECT_GT(opaque, 100);                        // the coverage of the 'A'
     EXPECT_EQ(probe.commands[3].texture, nullptr); // a missing sprite draws as a plain rectangle
     EXPECT_EQ(capture.Lines(LogLevel::Warning),
               (std::vector<std::string>{"Image: sprite 'nope' not found; drawn as a plain rectangle"}));
@@ -94,12 +94,13 @@ constexpr const char* kScene = R"({
 })";
 
 TEST(CanvasScreenshotTest, HeadlessScreenshotShowsTheCanvas) {
-    if (auto gl = render_test::Offscreen(8, 8); !gl) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
+    if (auto gl = render_test::Offscreen(8, 8); !gl)
+        BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
     test::TempDir dir;
     test::WriteFile(dir.File("UiShot.scene.json"), kScene);
     const std::string png = dir.File("shot.png");
-    auto run = test::RunBladeway({"--headless", "--scene", "UiShot", "--frames", "2", "--screen", "90x160", "--seed", "1",
-                                  "--data-dir", dir.Path(), "--screenshot", png},
+    auto run = test::RunBladeway({"--headless", "--scene", "UiShot", "--frames", "2", "--screen", "90x160", "--seed",
+                                  "1", "--data-dir", dir.Path(), "--screenshot", png},
                                  {"BLADEWAY_CONTENT=" + dir.Path()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     int w = 0, h = 0, n = 0;

@@ -69,9 +69,8 @@ TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
         float moved;
         bool drags;
     };
-    const Case cases[] = {{{1080, 1920}, 9.9f, false}, {{1080, 1920}, 10.0f, true},
-                          {{540, 960}, 4.9f, false},   {{540, 960}, 5.0f, true},
-                          {{2160, 3840}, 19.9f, false}, {{2160, 3840}, 20.0f, true}};
+    const Case cases[] = {{{1080, 1920}, 9.9f, false}, {{1080, 1920}, 10.0f, true},  {{540, 960}, 4.9f, false},
+                          {{540, 960}, 5.0f, true},    {{2160, 3840}, 19.9f, false}, {{2160, 3840}, 20.0f, true}};
     for (const auto& c : cases) {
         ResizeScreen(c.screen);
         Down(0, {100, 100});
@@ -100,8 +99,8 @@ TEST_F(EventSystemTest, LabelLetsTheTapThroughAndAButtonTakesIt) {
     Down(0, {540, 1775});
     Up(0, {540, 1775});
     Frame();
-    EXPECT_THAT(TakeLog(), ElementsAre("Surface down 0", "Surface initializePotentialDrag 0", "Surface up 0",
-                                       "Surface click 0"));
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("Surface down 0", "Surface initializePotentialDrag 0", "Surface up 0", "Surface click 0"));
     Down(0, {540, 300});
     Up(0, {540, 300});
     Frame();
@@ -119,11 +118,10 @@ TEST_F(EventSystemTest, TwoFingersKeepTheirIds) {
     MoveTo(0, {200, 700});
     Up(0, {200, 700});
     Frame();
-    EXPECT_THAT(TakeLog(),
-                ElementsAre("Surface down 0", "Surface initializePotentialDrag 0", "Surface down 1",
-                            "Surface initializePotentialDrag 1", "Surface beginDrag 0", "Surface drag 0",
-                            "Surface up 1", "Surface click 1", "Surface drag 0", "Surface up 0", "Surface drop 0",
-                            "Surface endDrag 0"));
+    EXPECT_THAT(TakeLog(), ElementsAre("Surface down 0", "Surface initializePotentialDrag 0", "Surface down 1",
+                                       "Surface initializePotentialDrag 1", "Surface beginDrag 0", "Surface drag 0",
+                                       "Surface up 1", "Surface click 1", "Surface drag 0", "Surface up 0",
+                                       "Surface drop 0", "Surface endDrag 0"));
     EXPECT_EQ(eventSystem.PointerData(0), nullptr); // released touches are forgotten
 }
 
@@ -136,7 +134,7 @@ TEST_F(EventSystemTest, PressedObjectKeepsThePointerUntilRelease) {
     surfaceRecorder.hover = true;
 
     Down(0, {540, 300});
-    MoveTo(0, {545, 303}); // under the threshold; still on the button
+    MoveTo(0, {545, 303});  // under the threshold; still on the button
     MoveTo(0, {540, 1000}); // off the button: a drag of the button, not of the surface
     Up(0, {540, 1000});
     Frame();
@@ -195,7 +193,11 @@ TEST_F(EventSystemTest, TopmostCanvasTakesThePointerAndHiddenOnesDoNot) {
         {[&] { top.SetEnabled(false); }, "LowTop"},
         {[&] { lowTop.SetActive(false); }, "Low"},
         {[&] { canvasObject.AddComponent<CanvasGroup>().blocksRaycasts = false; }, "Surface"},
-        {[&] { canvasObject.GetComponent<CanvasGroup>()->blocksRaycasts = true; canvas.SetEnabled(false); }, "Surface"},
+        {[&] {
+             canvasObject.GetComponent<CanvasGroup>()->blocksRaycasts = true;
+             canvas.SetEnabled(false);
+         },
+         "Surface"},
     };
     for (const auto& s : steps) {
         s.change();
@@ -238,7 +240,8 @@ TEST_F(EventSystemTest, ReceiversOnAParentTakeEventsOfTheirChildren) {
     Down(0, {100, 100});
     Up(0, {100, 100});
     Frame();
-    EXPECT_THAT(TakeLog(), ElementsAre("Panel down 0", "Panel initializePotentialDrag 0", "Panel up 0", "Panel click 0"));
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("Panel down 0", "Panel initializePotentialDrag 0", "Panel up 0", "Panel click 0"));
 }
 
 TEST_F(EventSystemTest, AReceiverDestroyingItsObjectMidPressIsSafe) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -46,18 +46,54 @@ void ExpectRect(const Rect& r, const Rect& e, const char* what) {
 TEST_F(RectTransformTest, AnchoredRectsAtTwoResolutions) {
     // 1440x2560 is the reference 1080x1920 scaled by 4/3: every rectangle scales by 4/3.
     const LayoutCase cases[] = {
-        {"centred 200x100 at reference", {1080, 1920}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0},
+        {"centred 200x100 at reference",
+         {1080, 1920},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {0, 0},
          {440, 910, 200, 100}},
-        {"centred 200x100 scaled", {1440, 2560}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0},
+        {"centred 200x100 scaled",
+         {1440, 2560},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {0, 0},
          {586.67f, 1213.33f, 266.67f, 133.33f}},
-        {"top bar stretched, 40 margins, 120 high", {1080, 1920}, {0, 1}, {1, 1}, {0.5f, 1}, {-80, 120}, {0, -40},
+        {"top bar stretched, 40 margins, 120 high",
+         {1080, 1920},
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {-80, 120},
+         {0, -40},
          {40, 1760, 1000, 120}},
-        {"top bar stretched scaled", {1440, 2560}, {0, 1}, {1, 1}, {0.5f, 1}, {-80, 120}, {0, -40},
+        {"top bar stretched scaled",
+         {1440, 2560},
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {-80, 120},
+         {0, -40},
          {53.33f, 2346.67f, 1333.33f, 160}},
-        {"bottom-right corner button", {1080, 1920}, {1, 0}, {1, 0}, {1, 0}, {300, 150}, {-20, 20},
+        {"bottom-right corner button",
+         {1080, 1920},
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {300, 150},
+         {-20, 20},
          {760, 20, 300, 150}},
         // A wide screen: scale = sqrt(1920/1080 * 1080/1920) = 1, the canvas is 1920x1080 units.
-        {"bottom-right corner on a landscape screen", {1920, 1080}, {1, 0}, {1, 0}, {1, 0}, {300, 150}, {-20, 20},
+        {"bottom-right corner on a landscape screen",
+         {1920, 1080},
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {300, 150},
+         {-20, 20},
          {1600, 20, 300, 150}},
         {"full stretch", {720, 1280}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 720, 1280}},
     };

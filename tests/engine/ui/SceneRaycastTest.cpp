@@ -1,9 +1,9 @@
 // Pointer rays through a real camera onto real colliders.
+#include "TestEngine.h"
 #include "UiFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
-#include "TestEngine.h"
 
 namespace uitest {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 // The input surface of the game: a flat box filling the camera's view just inside its far plane.
 class SceneRaycastTest : public ::testing::Test {
 protected:
-    TestEngine engine{{}, {platform::Module(), physics::Module(), ui::Module()}}; // the UI with the camera and physics seams
+    TestEngine engine{
+        {}, {platform::Module(), physics::Module(), ui::Module()}}; // the UI with the camera and physics seams
     Input& input = *engine.GetSystem<Input>();
     std::vector<std::string> log;
     SceneObject& cameraObject = engine.CreateObject("Camera");

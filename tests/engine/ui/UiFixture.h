@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "TestEngine.h"
 
 namespace uitest {
 
@@ -40,8 +40,12 @@ public:
     std::vector<std::string>* log = nullptr;
     bool hover = false; // enter/exit are recorded only when asked, to keep the tables short
 
-    void OnPointerEnter(PointerEventData& e) override { if (hover) Add("enter", e); }
-    void OnPointerExit(PointerEventData& e) override { if (hover) Add("exit", e); }
+    void OnPointerEnter(PointerEventData& e) override {
+        if (hover) Add("enter", e);
+    }
+    void OnPointerExit(PointerEventData& e) override {
+        if (hover) Add("exit", e);
+    }
     void OnPointerDown(PointerEventData& e) override { Add("down", e); }
     void OnPointerUp(PointerEventData& e) override { Add("up", e); }
     void OnPointerClick(PointerEventData& e) override { Add("click", e); }
@@ -130,7 +134,8 @@ protected:
     void Frame() { engine.Frame(1.0f / 60.0f); }
     // The window turns to size: Input has it at once, the Screen from the next frame's events on.
     void ResizeScreen(Vec2 size) {
-        engine.GetSystem<Platform>()->SetBackend(CreateHeadlessBackend(static_cast<int>(size.x), static_cast<int>(size.y)));
+        engine.GetSystem<Platform>()->SetBackend(
+            CreateHeadlessBackend(static_cast<int>(size.x), static_cast<int>(size.y)));
         input.SetScreenSize(size);
     }
     std::vector<std::string> TakeLog() {

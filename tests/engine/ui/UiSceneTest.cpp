@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
-#include "TestEngine.h"
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ TEST(UiSceneTest, WidgetsLoadFromASceneFileAndWork) {
     auto* button = engine.FindFirst<Button>();
     ASSERT_NE(button, nullptr);
     const Rect r = button->Owner().GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_NEAR(r.width, 400, 0.01);  // 600 units at 2/3 px per unit
+    EXPECT_NEAR(r.width, 400, 0.01); // 600 units at 2/3 px per unit
     EXPECT_NEAR(r.x, 160, 0.01);
     auto* title = engine.FindFirst<Text>();
     ASSERT_NE(title, nullptr);

@@ -148,10 +148,10 @@ TEST_F(WidgetsTest, TextLaysOutUtf8InItsRectByAlignment) {
 
     const struct {
         TextAnchor anchor;
-        float expectLeft;  // -1: centred, -2: right-aligned
+        float expectLeft; // -1: centred, -2: right-aligned
         bool top;
-    } cases[] = {{TextAnchor::UpperLeft, 100, true}, {TextAnchor::MiddleCenter, -1, false},
-                 {TextAnchor::LowerRight, -2, false}};
+    } cases[] = {
+        {TextAnchor::UpperLeft, 100, true}, {TextAnchor::MiddleCenter, -1, false}, {TextAnchor::LowerRight, -2, false}};
     for (const auto& c : cases) {
         text.alignment = c.anchor;
         auto glyphs = text.Layout();
@@ -165,9 +165,7 @@ TEST_F(WidgetsTest, TextLaysOutUtf8InItsRectByAlignment) {
         } else {
             EXPECT_NEAR(left, c.expectLeft, 0.01f);
         }
-        if (c.top) {
-            EXPECT_NEAR(glyphs.front().box.Max().y, 300, 0.01f);
-        }
+        if (c.top) { EXPECT_NEAR(glyphs.front().box.Max().y, 300, 0.01f); }
     }
 
     text.text = "Grüße\n€";
@@ -207,8 +205,11 @@ TEST_F(WidgetsTest, MissingFontWarnsOnceAndTheLabelDrawsNothing) {
 
 TEST(Utf8Test, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(DecodeUtf8("a\xc3"), (std::vector<uint32_t>{'a', 0xfffd}));
-    EXPECT_EQ(DecodeUtf8("\xff" "b"), (std::vector<uint32_t>{0xfffd, 'b'}));
-    for (uint32_t cp : {0x41u, 0xe9u, 0x20acu, 0x1f600u}) EXPECT_EQ(DecodeUtf8(EncodeUtf8(cp)), std::vector<uint32_t>{cp});
+    EXPECT_EQ(DecodeUtf8("\xff"
+                         "b"),
+              (std::vector<uint32_t>{0xfffd, 'b'}));
+    for (uint32_t cp : {0x41u, 0xe9u, 0x20acu, 0x1f600u})
+        EXPECT_EQ(DecodeUtf8(EncodeUtf8(cp)), std::vector<uint32_t>{cp});
 }
 
 } // namespace

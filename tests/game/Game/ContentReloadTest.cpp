@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "GameTestEngine.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
 #include "io/JsonFields.h"
-#include "TestEngine.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
-#include "Tarn/WindowsManager/WindowManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "Tarn/WindowsManager/WindowManager.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/Input.h"
-#include "TestEngine.h"
 
-using Tarn::PlayerStats::PlayerStatistics;
 using Bladeway::Runtime::LevelSystem::Level;
+using Tarn::PlayerStats::PlayerStatistics;
 
 namespace {
 
@@ -48,9 +48,7 @@ struct Game {
         for (auto& l : log.Lines()) n += l == line;
         return n;
     }
-    void Win() {
-        Gameplay()->GoToResultWin();
-    }
+    void Win() { Gameplay()->GoToResultWin(); }
     void Continue() { Result()->ContinueButton()->Press(); }
 };
 
@@ -64,8 +62,8 @@ TEST(GameFlow, StartWindowRule) {
         int32_t level;
         bool startWindow;
     } cases[] = {
-        {true, false, 2, 5, true},   {true, true, -1, 0, false}, {false, false, -1, 7, true},
-        {false, true, -1, 0, true},  {false, false, 3, 2, true}, {false, false, 3, 3, false},
+        {true, false, 2, 5, true},  {true, true, -1, 0, false}, {false, false, -1, 7, true},
+        {false, true, -1, 0, true}, {false, false, 3, 2, true}, {false, false, 3, 3, false},
         {false, true, 3, 4, false},
     };
     for (const Case& c : cases) {
@@ -184,7 +182,8 @@ TEST(GameFlow, ATapRightAfterContinueStartsTheNewLevelsRun) {
 TEST(GameFlow, AnAutoStartedLevelWaitsForItsLevelToRegister) {
     Game g;
     Level* levelAtStart = nullptr;
-    GameManager::LevelStarted().Add(&levelAtStart, [&](int32_t) { levelAtStart = LevelController::Instance()->Level(); });
+    GameManager::LevelStarted().Add(&levelAtStart,
+                                    [&](int32_t) { levelAtStart = LevelController::Instance()->Level(); });
     g.Start([](GameManager& gm) { gm._apearsUntil = 0; });
     g.Frames(1); // set-up ran; the level scene loads in the next frame
     EXPECT_EQ(g.Count("Lvl started 0"), 0);
@@ -217,13 +216,14 @@ TEST(GameFlow, AnUnloadableSceneFallsBackToAnotherLevel) {
     WriteIn(g.extra, "Empty.scene.json", R"({"objects": [{"name": "Nothing"}]})");
     WriteIn(g.extra, "NoLevel.asset.json", R"({"type": "LevelsSetting", "fields": {"sceneName": "Empty"}})");
     WriteIn(g.extra, "Mixed.asset.json",
-                  R"({"type": "LevelsData", "fields": {"_levels": ["Broken", "NoLevel", "LevelSetting_2"]}})");
+            R"({"type": "LevelsData", "fields": {"_levels": ["Broken", "NoLevel", "LevelSetting_2"]}})");
     g.e.Assets().Rescan();
     for (int32_t level : {0, 1}) {
         g.log.Clear();
         PlayerStatistics::SetLevel(level);
         if (!GameManager::Instance()) {
-            g.Start([](GameManager& gm) { gm._levelsData = engine::AssetRef<Tarn::Core::Levels::LevelsData>("Mixed"); });
+            g.Start(
+                [](GameManager& gm) { gm._levelsData = engine::AssetRef<Tarn::Core::Levels::LevelsData>("Mixed"); });
         } else {
             g.Tap();
             g.Gameplay()->GoToResultFail();
@@ -234,9 +234,7 @@ TEST(GameFlow, AnUnloadableSceneFallsBackToAnotherLevel) {
         // Level 0 names a missing scene and falls back to the first other entry, whose scene holds no
         // Level; each failing scene is named once, then a loadable one is played.
         EXPECT_EQ(g.log.Count(engine::LogLevel::Error), level == 0 ? 2u : 1u) << level;
-        if (level == 0) {
-            EXPECT_TRUE(g.log.Contains("'Level_Missing' cannot be loaded"));
-        }
+        if (level == 0) { EXPECT_TRUE(g.log.Contains("'Level_Missing' cannot be loaded")); }
         EXPECT_TRUE(g.log.Contains("'Empty'")) << level;
         EXPECT_EQ(LevelController::Instance()->LevelSceneName(), "Level_2");
         EXPECT_EQ(PlayerStatistics::Level(), level);
@@ -411,7 +409,11 @@ TEST(GameFlow, AResultThatHidesGameplayDrawsItsCameraOnItsOwn) {
 // The level number is a 32-bit count shown plus one: at its largest the label counts on in 64 bits
 // instead of overflowing (the sanitizer build runs this), and the start window shows the total.
 TEST(GameFlow, TheLargestLevelNumberIsLabelledWithoutOverflow) {
-    struct Case { int32_t level, money; const char* label; const char* total; };
+    struct Case {
+        int32_t level, money;
+        const char* label;
+        const char* total;
+    };
     const Case cases[] = {{INT32_MAX, INT32_MAX, "LEVEL 2147483648", "2147483647"}, {41, 1040, "LEVEL 42", "1040"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -26,14 +26,13 @@ TEST(LevelTable, FindsARowDirectlyOrByTheScanTowardsIt) {
         Temp wanted;
         int32_t row;
     } cases[] = {
-        {{0, 1}, Temp::Something, 1},   // row 1 holds type 1
-        {{0, 1}, Temp::None, 0},
-        {{0, 0, 1}, Temp::Something, 2}, // row 1 holds 0 < 1: the upward scan finds row 2
-        {{1, 2}, Temp::Something, 0},    // row 1 holds 2 > 1: the downward scan finds row 0
-        {{1, 0}, Temp::None, 1},         // reversed: row 0 holds 1 > 0, the scan down misses, row 1
-        {{1, 0}, Temp::Something, 0},    // reversed: row 1 holds 0 < 1, the scan up misses, row 0
-        {{1}, Temp::Something, 0},       // t past the end: the last row
-        {{0}, Temp::Something, 0},       // not there
+        {{0, 1}, Temp::Something, 1},                                  // row 1 holds type 1
+        {{0, 1}, Temp::None, 0},      {{0, 0, 1}, Temp::Something, 2}, // row 1 holds 0 < 1: the upward scan finds row 2
+        {{1, 2}, Temp::Something, 0}, // row 1 holds 2 > 1: the downward scan finds row 0
+        {{1, 0}, Temp::None, 1},      // reversed: row 0 holds 1 > 0, the scan down misses, row 1
+        {{1, 0}, Temp::Something, 0}, // reversed: row 1 holds 0 < 1, the scan up misses, row 0
+        {{1}, Temp::Something, 0},    // t past the end: the last row
+        {{0}, Temp::Something, 0},    // not there
     };
     for (const Case& c : cases) {
         const LevelTable table = TableOf(c.types);

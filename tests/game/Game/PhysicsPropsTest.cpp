@@ -8,6 +8,7 @@
 #include "Game/Toraue.h"
 #include "GameTestEngine.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -18,7 +19,6 @@
 #include "engine/platform/Input.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/PointerEventData.h"
-#include "TestEngine.h"
 
 using engine::Vec3;
 

@@ -1,14 +1,14 @@
 #include "Game/GameManager.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
-#include "engine/io/PlayerPrefs.h"
+#include "Tarn/InputSystem/InputManager.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
-#include "Tarn/InputSystem/InputManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface
     auto* routes = Tarn::InputSystem::InputManager::Instance();
     ASSERT_TRUE(routes);
     int presses = 0;
-    (*routes)[Tarn::InputSystem::PointerEventTriggerType::PointerDown].callback.Add(&presses, [&presses](auto&) { ++presses; });
+    (*routes)[Tarn::InputSystem::PointerEventTriggerType::PointerDown].callback.Add(&presses,
+                                                                                    [&presses](auto&) { ++presses; });
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         e.GetSystem<engine::Platform>()->SetBackend(engine::CreateHeadlessBackend(w, h)); // the window's new size

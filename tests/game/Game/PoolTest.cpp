@@ -1,9 +1,9 @@
 #include "Game/Pool.h"
 #include "GameTestEngine.h"
+#include "TestEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -13,8 +13,14 @@ public:
     int offs = 0, resets = 0;
     UnitType Type() const override { return UnitType::Cell; }
     engine::SceneObject* Transform() const override { return &Owner(); }
-    void Off() override { ++offs; Owner().SetActive(false); }
-    void Reset() override { ++resets; Owner().SetActive(true); }
+    void Off() override {
+        ++offs;
+        Owner().SetActive(false);
+    }
+    void Reset() override {
+        ++resets;
+        Owner().SetActive(true);
+    }
 };
 
 struct Pooled {
@@ -88,5 +94,6 @@ TEST(Pool, NoIdleUnitAndNoTemplateIsPrefabNotFound) {
     // A template that is not poolable is never copied either.
     p.pool->IPullablePrefabs.emplace_back(&p.e.CreateObject("Plain").AddComponent<engine::AudioListener>());
     EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), nullptr);
-    EXPECT_EQ(p.log.Lines(engine::LogLevel::Warning), (std::vector<std::string>{"prefab not found", "prefab not found"}));
+    EXPECT_EQ(p.log.Lines(engine::LogLevel::Warning),
+              (std::vector<std::string>{"prefab not found", "prefab not found"}));
 }

@@ -5,9 +5,9 @@
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "TestEngine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -69,7 +69,6 @@ TEST(ResultCelebration, EveryGameSoundHasATemplateWhoseClipLoads) {
     EXPECT_EQ(names, (std::vector<std::string>{GameSounds::BladeSwish, GameSounds::EnemyCut, GameSounds::Coin,
                                                GameSounds::FuryStart, GameSounds::QteTap, GameSounds::BossSlice,
                                                GameSounds::WinJingle, GameSounds::ButtonClick}));
-    for (auto& line : p.log.Lines(engine::LogLevel::Warning))
-        EXPECT_EQ(line.find("clip"), std::string::npos) << line;
+    for (auto& line : p.log.Lines(engine::LogLevel::Warning)) EXPECT_EQ(line.find("clip"), std::string::npos) << line;
     EXPECT_EQ(p.audio->Record().size(), 0u) << "the templates never sound themselves";
 }

@@ -8,12 +8,12 @@
 #include "Game/PickUpAbleManager.h"
 #include "Game/PickUpCounter.h"
 #include "GameTestEngine.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "TestEngine.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "Game/SoundManager.h"
 #include "GameTestEngine.h"
+#include "TestEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -17,14 +17,16 @@ struct Sounds {
     engine::AudioSystem* audio = nullptr;
 
     explicit Sounds(const std::string& extraTemplate = "") {
-        WriteIn(content, "Sounds.scene.json", R"({"objects": [
+        WriteIn(content, "Sounds.scene.json",
+                R"({"objects": [
           {"name": "Sounds", "components": [{"type": "SoundManager", "fields": {
-              "audioSources": [{"ref": 11}, {"ref": 12}, {"ref": 13})" + std::string(extraTemplate.empty() ? "" : ", {\"ref\": 14}") + R"(]}}],
+              "audioSources": [{"ref": 11}, {"ref": 12}, {"ref": 13})" +
+                    std::string(extraTemplate.empty() ? "" : ", {\"ref\": 14}") + R"(]}}],
            "children": [{"name": "Templates", "active": false, "children": [
              {"name": "Hit", "components": [{"type": "AudioSource", "id": 11, "fields": {"clip": "hit", "pitch": 1.5}}]},
              {"name": "Hum", "components": [{"type": "AudioSource", "id": 12, "fields": {"clip": "hum"}}]},
              {"name": "HitAgain", "components": [{"type": "AudioSource", "id": 13, "fields": {"clip": "hit", "volume": 0.1}}]})" +
-                                                     extraTemplate + R"(]}]}]})");
+                    extraTemplate + R"(]}]}]})");
         e = std::make_unique<TestEngine>(GameTestSettings(content.Path()), std::vector{engine::audio::Module()});
         audio = e->GetSystem<engine::AudioSystem>();
         audio->KeepRecord(true);

@@ -4,11 +4,11 @@
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
 #include "Tarn/Animations/TweenAppendSequence.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "TestEngine.h"
 
 using Tarn::Animations::TweenAppendSequence;
 

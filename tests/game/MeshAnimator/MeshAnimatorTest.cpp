@@ -7,13 +7,13 @@
 #include "MeshAnimator/MeshAnimationFile.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/MeshFilter.h"
-#include "TestEngine.h"
 
 using MeshAnimator::MeshAnimation;
 using Player = MeshAnimator::MeshAnimator;
@@ -77,7 +77,10 @@ TEST_F(MeshAnimatorTest, EnablingShowsFrameZeroAndStartsAtARandomPhaseWithinTheD
 TEST_F(MeshAnimatorTest, TheFrameFollowsTheTimeAndWrapsAtTheDuration) {
     auto animation = Animation(30);
     Player& player = Make(animation, 1.0f);
-    struct Case { float time; int frame; };
+    struct Case {
+        float time;
+        int frame;
+    };
     for (Case c : {Case{0.0f, 0}, Case{0.5f, 15}, Case{0.999f, 29}, Case{1.0f, 0}, Case{1.3f, 0}, Case{0.0333f, 0},
                    Case{0.0334f, 1}}) {
         EXPECT_EQ(FrameAt(player, c.time), c.frame) << "time " << c.time;
@@ -160,7 +163,11 @@ TEST_F(MeshAnimatorTest, ChangingTheAnimationTakesEffectAtTheNextFrameAndReEnabl
 
 TEST_F(MeshAnimatorTest, WithoutAnimationFramesOrDurationThePlayerDoesNothing) {
     auto keep = FrameMesh(99);
-    struct Case { const char* name; std::shared_ptr<MeshAnimation> animation; float duration; };
+    struct Case {
+        const char* name;
+        std::shared_ptr<MeshAnimation> animation;
+        float duration;
+    };
     for (const Case& c : {Case{"no animation", nullptr, 1.0f}, Case{"no frames", Animation(0), 1.0f},
                           Case{"zero duration", Animation(5), 0.0f}, Case{"negative duration", Animation(5), -1.0f}}) {
         auto& object = engine.CreateObject("Enemy");
@@ -239,10 +246,14 @@ TEST_F(MeshAnimationContentTest, TheCompactFileLoadsByNameAndADamagedOneIsRefuse
     }
 
     std::string bytes = test::ReadFile(dir.File("Cut.meshanim"));
-    struct Case { const char* name; std::string data; const char* message; };
-    for (const Case& c : {Case{"truncated", bytes.substr(0, bytes.size() - 5), "is cut short"},
-                          Case{"not one", "hello", "bad signature"},
-                          Case{"trailing", bytes + "x", "unexpected bytes"}}) {
+    struct Case {
+        const char* name;
+        std::string data;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"truncated", bytes.substr(0, bytes.size() - 5), "is cut short"},
+          Case{"not one", "hello", "bad signature"}, Case{"trailing", bytes + "x", "unexpected bytes"}}) {
         test::WriteFile(dir.File("Bad.meshanim"), c.data);
         auto r = MeshAnimator::ReadMeshAnimationFile(dir.File("Bad.meshanim"));
         ASSERT_FALSE(r) << c.name;

@@ -1,10 +1,10 @@
+#include "Showcase/FeedbackShowcase.h"
 #include "Game/Pool.h"
 #include "Game/SoundManager.h"
 #include "GameTestEngine.h"
-#include "Showcase/FeedbackShowcase.h"
+#include "TestEngine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "TestEngine.h"
 
 using Showcase::FeedbackShowcase;
 

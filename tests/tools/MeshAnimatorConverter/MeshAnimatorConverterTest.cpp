@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "MeshAnimator/MeshAnimation.h"
-#include "TestSupport.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
+#include "TestEngine.h"
+#include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/physics/Rigidbody.h"
-#include "TestEngine.h"
 
 // The build bakes the enemies into the generated content folder; these check what it made.
 namespace {
@@ -35,8 +35,10 @@ struct BakedEnemiesTest : ::testing::Test {
 };
 
 TEST_F(BakedEnemiesTest, EveryColourHasAnIdleAndThreeCutAnimationsPerHalfOfThirtyMovingFrames) {
-    for (const char* colour : {"Red", "Purple", "Orange", "Blue", "Green", "Pink", "Teal", "Yellow", "Magenta", "Crimson"}) {
-        for (const char* suffix : {"Idle", "UpperLeft", "UpperCenter", "UpperRight", "LowerLeft", "LowerCenter", "LowerRight"}) {
+    for (const char* colour :
+         {"Red", "Purple", "Orange", "Blue", "Green", "Pink", "Teal", "Yellow", "Magenta", "Crimson"}) {
+        for (const char* suffix :
+             {"Idle", "UpperLeft", "UpperCenter", "UpperRight", "LowerLeft", "LowerCenter", "LowerRight"}) {
             const std::string name = std::string("Enemy") + colour + "_" + suffix;
             auto animation = Load(name);
             ASSERT_TRUE(animation) << name;
@@ -46,23 +48,23 @@ TEST_F(BakedEnemiesTest, EveryColourHasAnIdleAndThreeCutAnimationsPerHalfOfThirt
             EXPECT_TRUE(first.Check()) << name;
             EXPECT_EQ(first.colors.size(), first.VertexCount()) << name;
             EXPECT_NE(first.positions, (*animation)[10]->positions) << name << " does not move";
-            if (std::string(suffix) != "Idle") {
-                EXPECT_NE(first.positions, last.positions) << name;
-            }
+            if (std::string(suffix) != "Idle") { EXPECT_NE(first.positions, last.positions) << name; }
         }
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.Lines());
 }
 
 TEST_F(BakedEnemiesTest, LeftAndRightCutsTopplesTheUpperHalfToOppositeSidesAndTheCentreBackwards) {
-    const auto left = Load("EnemyRed_UpperLeft"), centre = Load("EnemyRed_UpperCenter"), right = Load("EnemyRed_UpperRight");
+    const auto left = Load("EnemyRed_UpperLeft"), centre = Load("EnemyRed_UpperCenter"),
+               right = Load("EnemyRed_UpperRight");
     ASSERT_TRUE(left && centre && right);
     const float leftShift = Centre(*(*left)[29]).x - Centre(*(*left)[0]).x;
     const float rightShift = Centre(*(*right)[29]).x - Centre(*(*right)[0]).x;
     EXPECT_GT(std::abs(leftShift), 0.1f);
     EXPECT_LT(leftShift * rightShift, 0.0f) << "left " << leftShift << " right " << rightShift;
     EXPECT_NEAR(leftShift, -rightShift, 0.02f) << "the sides mirror each other";
-    EXPECT_GT(Centre(*(*centre)[29]).z - Centre(*(*centre)[0]).z, 0.1f) << "a centre cut knocks it away from the runner";
+    EXPECT_GT(Centre(*(*centre)[29]).z - Centre(*(*centre)[0]).z, 0.1f)
+        << "a centre cut knocks it away from the runner";
     // The idle loops: its first frame follows its last smoothly (frame 30 would be frame 0 again).
     const auto idle = Load("EnemyRed_Idle");
     EXPECT_LT(glm::length(Centre(*(*idle)[29]) - Centre(*(*idle)[0])), 0.01f);

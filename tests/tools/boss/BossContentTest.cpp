@@ -10,6 +10,7 @@
 #include "RegisterComponents.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/Knife.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/ComponentRegistry.h"
@@ -18,7 +19,6 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/Mesh.h"
 #include "engine/slicing/MeshSlicer.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBoss;
 using Bladeway::Runtime::CutableSystem::Knife;
@@ -26,7 +26,8 @@ using Bladeway::Runtime::CutableSystem::Knife;
 namespace {
 
 // The level scenes instantiate these names: the enemies' palette, in level order.
-const char* const kColours[] = {"Red", "Purple", "Orange", "Blue", "Green", "Pink", "Teal", "Yellow", "Magenta", "Crimson"};
+const char* const kColours[] = {"Red",  "Purple", "Orange", "Blue",    "Green",
+                                "Pink", "Teal",   "Yellow", "Magenta", "Crimson"};
 
 struct BossContent : ::testing::Test {
     engine::LogCapture log;
@@ -44,7 +45,8 @@ engine::Color Dominant(const engine::Mesh& mesh) {
     for (const auto& sm : mesh.submeshes)
         for (size_t t = 0; t + 2 < sm.indices.size(); t += 3) {
             const auto& a = mesh.positions[sm.indices[t]];
-            const float area = glm::length(glm::cross(mesh.positions[sm.indices[t + 1]] - a, mesh.positions[sm.indices[t + 2]] - a));
+            const float area =
+                glm::length(glm::cross(mesh.positions[sm.indices[t + 1]] - a, mesh.positions[sm.indices[t + 2]] - a));
             const auto& c = mesh.colors[sm.indices[t]];
             counts[{c.r, c.g, c.b}] += area;
         }
@@ -107,7 +109,10 @@ TEST_F(BossContent, TheThreeKnivesCutTheBodyClearlyDifferently) {
         const engine::Vec3 n = glm::cross(k.MoveDirection(), k.BladeDirection()), p = k.Position();
         return p.y - n.x * (x - p.x) / n.y;
     };
-    struct Case { const char* knife; float leftMinusRight; };
+    struct Case {
+        const char* knife;
+        float leftMinusRight;
+    };
     for (Case c : {Case{"KnifeLeft", 1}, Case{"KnifeRight", -1}, Case{"KnifeCenter", 0}}) {
         const Knife* knife = boss->Find(c.knife)->GetComponent<Knife>();
         ASSERT_NE(knife, nullptr) << c.knife;

@@ -13,17 +13,17 @@
 #include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
+#include "TestEngine.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/PathCart.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
 using Bladeway::Runtime::CutableSystem::Knife;
@@ -39,9 +39,9 @@ struct Design {
 
 // The table the catalogue must follow: ten levels in order, each with its own accent boss.
 const Design kLevels[] = {
-    {0, "Level_0", "BossBlue"},    {1, "Level_1", "BossYellow"}, {2, "Level_2", "BossTeal"},
+    {0, "Level_0", "BossBlue"},    {1, "Level_1", "BossYellow"},  {2, "Level_2", "BossTeal"},
     {3, "Level_3", "BossOrange"},  {4, "Level_4", "BossMagenta"}, {5, "Level_5", "BossGreen"},
-    {6, "Level_6", "BossCrimson"}, {7, "Level_7", "BossPurple"}, {8, "Level_8", "BossRed"},
+    {6, "Level_6", "BossCrimson"}, {7, "Level_7", "BossPurple"},  {8, "Level_8", "BossRed"},
     {9, "Level_9", "BossPink"},
 };
 
@@ -95,11 +95,15 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
         ASSERT_TRUE(boss);
         auto* cutable = boss->GetComponent<Bladeway::Runtime::CutableSystem::CutableBoss>();
         ASSERT_TRUE(cutable);
-        EXPECT_EQ(cutable->leftKnife.Get(), boss->Find("KnifeLeft") ? boss->Find("KnifeLeft")->GetComponent<Knife>() : nullptr);
-        EXPECT_EQ(cutable->rightKnife.Get(), boss->Find("KnifeRight") ? boss->Find("KnifeRight")->GetComponent<Knife>() : nullptr);
-        EXPECT_EQ(cutable->centerKnife.Get(), boss->Find("KnifeCenter") ? boss->Find("KnifeCenter")->GetComponent<Knife>() : nullptr);
+        EXPECT_EQ(cutable->leftKnife.Get(),
+                  boss->Find("KnifeLeft") ? boss->Find("KnifeLeft")->GetComponent<Knife>() : nullptr);
+        EXPECT_EQ(cutable->rightKnife.Get(),
+                  boss->Find("KnifeRight") ? boss->Find("KnifeRight")->GetComponent<Knife>() : nullptr);
+        EXPECT_EQ(cutable->centerKnife.Get(),
+                  boss->Find("KnifeCenter") ? boss->Find("KnifeCenter")->GetComponent<Knife>() : nullptr);
         EXPECT_TRUE(cutable->leftKnife && cutable->rightKnife && cutable->centerKnife);
-        EXPECT_TRUE(boss->GetComponent<Bladeway::Runtime::CutableSystem::BossAnimatorController>()) << "the signal's receiver";
+        EXPECT_TRUE(boss->GetComponent<Bladeway::Runtime::CutableSystem::BossAnimatorController>())
+            << "the signal's receiver";
         EXPECT_GT(boss->Position().z, level->FinishPosition().z + 2.5f) << "out of reach of the runner's cut volumes";
         bool bossBound = false;
         for (const auto& out : director->GetOutputs())
@@ -128,9 +132,7 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
             EXPECT_NEAR(length - lastLength, 15.0f, 5.0f);
             EXPECT_GE(enemies, lastEnemies + 2);
         }
-        if (d.level >= 2) {
-            EXPECT_GE(static_cast<int32_t>(enemies), runner->furyModeThreshold);
-        }
+        if (d.level >= 2) { EXPECT_GE(static_cast<int32_t>(enemies), runner->furyModeThreshold); }
         EXPECT_GT(level->maxQtePoints, level->minQtePoints);
         EXPECT_GT(level->qteDuration, 0.0f);
         lastLength = length;
@@ -155,14 +157,18 @@ TEST(LevelScenes, EveryBossCutscenePlaysToItsStopAndCutsTheBoss) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u) << ::testing::PrintToString(log.Lines());
         engine::PlayableDirector* director = scene->FindComponent<Level>()->bossCutscene.Get();
         ASSERT_TRUE(director);
-        auto* boss = scene->FindObject(std::string("Level/") + d.boss)->GetComponent<Bladeway::Runtime::CutableSystem::CutableBoss>();
+        auto* boss = scene->FindObject(std::string("Level/") + d.boss)
+                         ->GetComponent<Bladeway::Runtime::CutableSystem::CutableBoss>();
         auto* cart = scene->FindComponent<engine::PathCart>();
         ASSERT_TRUE(boss && cart);
         director->SetGenericBinding(Level::cameraTrackName, &brain);
 
         int stops = 0;
         double stoppedAt = -1;
-        director->stopped.Add(&stops, [&](engine::PlayableDirector&) { ++stops; stoppedAt = engine::Time::TimeSinceStart(); });
+        director->stopped.Add(&stops, [&](engine::PlayableDirector&) {
+            ++stops;
+            stoppedAt = engine::Time::TimeSinceStart();
+        });
         e.RunFrames(2);
         const double start = engine::Time::TimeSinceStart();
         director->Play();

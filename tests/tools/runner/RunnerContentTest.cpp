@@ -10,6 +10,7 @@
 #include "GameTestEngine.h"
 #include "RegisterComponents.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
@@ -18,7 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/Mesh.h"
-#include "TestEngine.h"
 
 namespace {
 
@@ -75,12 +75,14 @@ TEST_F(RunnerContent, ClipsCarryFootstepAndHitEvents) {
     auto run = Get<engine::AnimationClip>("RunnerRun");
     ASSERT_TRUE(run);
     EXPECT_EQ(EventsOf(*run), (std::set<std::string>{"FootR", "FootL"}));
-    for (const char* attack : {"RunnerAttackL", "RunnerAttackC", "RunnerAttackR", "RunnerAttackL2", "RunnerAttackC2", "RunnerAttackR2"}) {
+    for (const char* attack :
+         {"RunnerAttackL", "RunnerAttackC", "RunnerAttackR", "RunnerAttackL2", "RunnerAttackC2", "RunnerAttackR2"}) {
         auto clip = Get<engine::AnimationClip>(attack);
         ASSERT_TRUE(clip);
         EXPECT_EQ(EventsOf(*clip), (std::set<std::string>{"Hit"})) << attack;
     }
-    for (const char* other : {"RunnerStand", "RunnerFury", "RunnerCutSceneIdle"}) EXPECT_TRUE(Get<engine::AnimationClip>(other));
+    for (const char* other : {"RunnerStand", "RunnerFury", "RunnerCutSceneIdle"})
+        EXPECT_TRUE(Get<engine::AnimationClip>(other));
 }
 
 TEST_F(RunnerContent, TheControllerHasEveryStateTheTemplateNamesAndStartsStanding) {
@@ -108,7 +110,8 @@ TEST_F(RunnerContent, TheControllerHasEveryStateTheTemplateNamesAndStartsStandin
         ASSERT_EQ((*driver)[list].size(), 3u) << list;
         for (const auto& n : (*driver)[list]) named.push_back(n);
     }
-    for (const char* single : {"furyStateName", "idleStateName", "cutSceneIdleName"}) named.push_back((*driver)[single]);
+    for (const char* single : {"furyStateName", "idleStateName", "cutSceneIdleName"})
+        named.push_back((*driver)[single]);
     for (const auto& n : named) EXPECT_TRUE(states.count(n)) << "the controller lacks state " << n;
     EXPECT_EQ((*driver)["triggers"].size(), 3u);
 }
@@ -145,7 +148,8 @@ TEST_F(RunnerTemplate, BrokenDesignerDataInALevelIsReportedByFileObjectAndField)
     ASSERT_EQ(lines.size(), fields.size()) << testing::PrintToString(lines);
     for (size_t i = 0; i < fields.size(); ++i) {
         const std::string& line = lines[i];
-        EXPECT_NE(line.find(".json: object 'Runner': "), std::string::npos) << "names the file and the object: " << line;
+        EXPECT_NE(line.find(".json: object 'Runner': "), std::string::npos)
+            << "names the file and the object: " << line;
         EXPECT_NE(line.find(fields[i]), std::string::npos) << line;
     }
 }

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "../../../tools/sounds/SoundDesign.h"
 #include "GameTestEngine.h"
+#include "TestEngine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/io/AssetCatalogue.h"
-#include "../../../tools/sounds/SoundDesign.h"
-#include "TestEngine.h"
 
 TEST(SoundContent, EveryDesignedSoundLoadsShortAudibleAndBelowFullScale) {
     TestEngine e{GameTestSettings()};

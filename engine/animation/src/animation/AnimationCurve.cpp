@@ -12,7 +12,8 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0.0f;
     // Usually already sorted; sorting a copy keeps Evaluate const and the keys as designers wrote them.
-    const bool sorted = std::is_sorted(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    const bool sorted =
+        std::is_sorted(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     std::vector<Keyframe> copy;
     const std::vector<Keyframe>* k = &keys;
     if (!sorted) {
@@ -22,7 +23,8 @@ float AnimationCurve::Evaluate(float time) const {
     }
     if (time <= k->front().time) return k->front().value;
     if (time >= k->back().time) return k->back().value;
-    auto right = std::upper_bound(k->begin(), k->end(), time, [](float t, const Keyframe& key) { return t < key.time; });
+    auto right =
+        std::upper_bound(k->begin(), k->end(), time, [](float t, const Keyframe& key) { return t < key.time; });
     const Keyframe& b = *right;
     const Keyframe& a = *(right - 1);
     const float dt = b.time - a.time;

@@ -72,8 +72,8 @@ struct Animator::Runtime {
     std::vector<PendingEvent> events;
     std::set<std::string> warnedReceivers;
     Pose a, b, final;
-    Pose handBack;          // the pose a driver left when it handed the animator back
-    bool handedBack = false; // until the next update: a cross-fade starts from handBack
+    Pose handBack;                     // the pose a driver left when it handed the animator back
+    bool handedBack = false;           // until the next update: a cross-fade starts from handBack
     std::vector<uint8_t> externalMask; // the parts the driver wrote last
     std::vector<float> parameters;     // by the controller's parameter index
     bool warnedSystem = false;
@@ -107,7 +107,8 @@ int TargetFor(Animator::Runtime& rt, SceneObject& owner, const std::string& path
     return static_cast<int>(rt.targets.size()) - 1;
 }
 
-const ClipBinding* BindingFor(Animator::Runtime& rt, SceneObject& owner, const std::shared_ptr<const AnimationClip>& clip) {
+const ClipBinding* BindingFor(Animator::Runtime& rt, SceneObject& owner,
+                              const std::shared_ptr<const AnimationClip>& clip) {
     if (!clip) return nullptr;
     for (auto& b : rt.clips)
         if (b.clip == clip) return &b;
@@ -119,7 +120,10 @@ const ClipBinding* BindingFor(Animator::Runtime& rt, SceneObject& owner, const s
         int t = -1;
         bool known = false;
         for (size_t i = 0; i < rt.paths.size(); ++i)
-            if (rt.paths[i] == curve.path) { t = static_cast<int>(i); known = true; }
+            if (rt.paths[i] == curve.path) {
+                t = static_cast<int>(i);
+                known = true;
+            }
         if (!known && !reported.count(curve.path)) {
             t = TargetFor(rt, owner, curve.path, clip->Name());
             if (t < 0) reported.insert(curve.path);
@@ -265,8 +269,8 @@ int Animator::ResolveLayer(int32_t stateHash, int layer, const char* call) const
         return layer;
     }
     const int shown = layer < 0 ? 0 : layer;
-    const std::string keep = count > 0 ? StateName(rt, shown, rt.layers[static_cast<size_t>(shown)].current.state)
-                                       : std::string("(none)");
+    const std::string keep =
+        count > 0 ? StateName(rt, shown, rt.layers[static_cast<size_t>(shown)].current.state) : std::string("(none)");
     Log::Warning("Animator '" + Owner().Path() + "': " + call + ": no state with id " + std::to_string(stateHash) +
                  (layer < 0 ? std::string(" in any layer") : " in layer " + std::to_string(layer)) +
                  " of controller '" + rt.controller->Name() + "'; keeping state '" + keep + "'");
@@ -468,7 +472,8 @@ void Animator::Update(float dt) {
 
     // Bind every clip the layers show before poses are sized.
     auto clipOf = [&](size_t l, int state) -> const ClipBinding* {
-        if (state < 0 || l >= rt.stateClips.size() || static_cast<size_t>(state) >= rt.stateClips[l].size()) return nullptr;
+        if (state < 0 || l >= rt.stateClips.size() || static_cast<size_t>(state) >= rt.stateClips[l].size())
+            return nullptr;
         return BindingFor(rt, owner, rt.stateClips[l][static_cast<size_t>(state)]);
     };
     for (size_t l = 0; l < rt.layers.size(); ++l) {
@@ -639,7 +644,8 @@ void Animator::Enabled() {
     } else if (!State().warnedSystem) {
         State().warnedSystem = true;
         Log::Warning("Animator '" + Owner().Path() +
-                     "': the engine has no AnimationSystem, so nothing advances it (assemble the engine with the animation module)");
+                     "': the engine has no AnimationSystem, so nothing advances it (assemble the engine with the "
+                     "animation module)");
     }
 }
 

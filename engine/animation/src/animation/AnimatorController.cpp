@@ -39,7 +39,8 @@ void AnimatorController::Validate(ValidationContext& context) {
                 const auto& tr = st.transitions[t];
                 const std::string tw = where + "/states/" + std::to_string(s) + "/transitions/" + std::to_string(t);
                 if (!destinations.count(tr.destination))
-                    context.Error(tw + "/destination", "no state named '" + tr.destination + "' in layer '" + layer.name + "'");
+                    context.Error(tw + "/destination",
+                                  "no state named '" + tr.destination + "' in layer '" + layer.name + "'");
                 if (!tr.hasExitTime && tr.conditions.empty())
                     context.Error(tw, "a transition needs an exit time or a condition");
                 if (tr.duration < 0) context.Error(tw + "/duration", "must be >= 0");
@@ -49,7 +50,8 @@ void AnimatorController::Validate(ValidationContext& context) {
                     if (!params.count(cond.parameter))
                         context.Error(cw + "/parameter", "no parameter named '" + cond.parameter + "'");
                     if (!IsConditionMode(cond.mode))
-                        context.Error(cw + "/mode", "'" + cond.mode + "' is not If, IfNot, Greater, Less, Equals or NotEqual");
+                        context.Error(cw + "/mode",
+                                      "'" + cond.mode + "' is not If, IfNot, Greater, Less, Equals or NotEqual");
                 }
             }
             if (st.clip.Name().empty())
@@ -57,8 +59,8 @@ void AnimatorController::Validate(ValidationContext& context) {
                                 "state '" + st.name + "' has no clip and shows the rest pose");
         }
         if (!layer.defaultState.empty() && !names.count(layer.defaultState))
-            context.Error(where + "/defaultState", "no state named '" + layer.defaultState + "' in layer '" +
-                                                       layer.name + "'");
+            context.Error(where + "/defaultState",
+                          "no state named '" + layer.defaultState + "' in layer '" + layer.name + "'");
         if (layer.weight < 0 || layer.weight > 1) context.Error(where + "/weight", "must lie in 0..1");
     }
 }

@@ -18,9 +18,11 @@ Result<std::shared_ptr<AudioClip>> AudioClip::LoadFile(const std::string& path) 
         sf_close(f);
         return Error{path + ": only mono and stereo sounds are supported"};
     }
-    if (info.frames < 0 || static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > content_limits::kMaxSoundSamples) {
+    if (info.frames < 0 ||
+        static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > content_limits::kMaxSoundSamples) {
         sf_close(f);
-        return Error{path + ": the sound is longer than " + std::to_string(content_limits::kMaxSoundSamples) + " samples"};
+        return Error{path + ": the sound is longer than " + std::to_string(content_limits::kMaxSoundSamples) +
+                     " samples"};
     }
     clip->channels_ = info.channels;
     clip->sampleRate_ = info.samplerate;

@@ -35,7 +35,8 @@ void AudioSource::Play() {
         if (!clip.Name().empty() && warnedFor_ != clip.Name()) {
             warnedFor_ = clip.Name();
             if (Engine::Current().Assets().FirstReport(clip.Name()))
-                Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() + "' not found; it plays nothing");
+                Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() +
+                             "' not found; it plays nothing");
         }
         return;
     }

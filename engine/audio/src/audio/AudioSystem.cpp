@@ -78,9 +78,9 @@ struct AudioSystem::Impl {
         Ref<AudioSource> source;
         Sent sent;
     };
-    std::vector<Voice> sources; // sources with a device source
-    Ref<AudioListener> listener;           // looked up again only when it is gone or off
-    int listenerSearchWait = 0;            // frames until a missing listener is searched again
+    std::vector<Voice> sources;  // sources with a device source
+    Ref<AudioListener> listener; // looked up again only when it is gone or off
+    int listenerSearchWait = 0;  // frames until a missing listener is searched again
 
     ALuint BufferOf(AudioSource& s) {
         std::shared_ptr<AudioClip> clip = s.clip.Shared();
@@ -174,15 +174,22 @@ struct AudioSystem::Impl {
 AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_unique<Impl>()), rate_(loopbackRate) {
     if (device == Device::None) return;
     if (device == Device::Loopback) {
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-        impl_->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        impl_->renderSamples =
+            reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (open && impl_->renderSamples) {
             impl_->device = open(nullptr);
             impl_->loopback = true;
         }
         if (impl_->device) {
-            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY, loopbackRate, 0};
+            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                    ALC_STEREO_SOFT,
+                                    ALC_FORMAT_TYPE_SOFT,
+                                    ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY,
+                                    loopbackRate,
+                                    0};
             impl_->context = alcCreateContext(impl_->device, attrs);
         }
     } else if (OnlyNullOutput()) {
@@ -222,8 +229,8 @@ void AudioSystem::SetMuted(bool muted) {
 void AudioSystem::NoteStart(AudioSource& s) {
     if (!keepRecord_) return;
     AudioClip* clip = s.Clip();
-    record_.push_back({clip ? clip->Name() : s.clip.Name(), s.Owner().Path(), s.pitch, s.loop,
-                       Engine::Current().FrameIndex()});
+    record_.push_back(
+        {clip ? clip->Name() : s.clip.Name(), s.Owner().Path(), s.pitch, s.loop, Engine::Current().FrameIndex()});
 }
 
 std::vector<float> AudioSystem::RenderSamples(int frames) {
@@ -283,7 +290,10 @@ void AudioSystem::Run(FramePhase, float) {
         impl_->listenerSearchWait = 30; // a scene without a listener is not searched every frame
         l = nullptr;
         for (auto* candidate : Engine::Current().FindAll<AudioListener>())
-            if (candidate->IsActiveAndEnabled()) { l = candidate; break; }
+            if (candidate->IsActiveAndEnabled()) {
+                l = candidate;
+                break;
+            }
         impl_->listener = Ref<AudioListener>(l);
     }
     if (l && l->IsActiveAndEnabled()) {

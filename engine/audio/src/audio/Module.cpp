@@ -22,7 +22,8 @@ void Register(ComponentRegistry& registry) {
 }
 
 void AddSystems(Engine& engine) {
-    engine.AddSystem<AudioSystem>(engine.Settings().audioOutput ? AudioSystem::Device::Default : AudioSystem::Device::None);
+    engine.AddSystem<AudioSystem>(engine.Settings().audioOutput ? AudioSystem::Device::Default
+                                                                : AudioSystem::Device::None);
 }
 
 } // namespace engine::audio

@@ -108,12 +108,8 @@ void CameraBrain::Apply(const CameraState& state) {
     camerarig::ApplyLensToCamera(Owner(), state.lens);
 }
 
-void CameraBrain::Enabled() {
-    CameraRigSystem::Join(*this, "CameraBrain");
-}
+void CameraBrain::Enabled() { CameraRigSystem::Join(*this, "CameraBrain"); }
 
-void CameraBrain::Disabled() {
-    CameraRigSystem::Leave(*this);
-}
+void CameraBrain::Disabled() { CameraRigSystem::Leave(*this); }
 
 } // namespace engine

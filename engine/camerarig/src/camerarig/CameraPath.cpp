@@ -96,7 +96,8 @@ Quat CameraPath::EvaluateOrientation(float pathUnits) const {
     const size_t n = waypoints.size();
     const size_t i = std::min(static_cast<size_t>(std::floor(p)), looped ? n - 1 : n - 2);
     const float t = p - static_cast<float>(i);
-    const float roll = waypoints[i].roll + (waypoints[(i + 1) % n].roll - waypoints[i].roll) * std::clamp(t, 0.0f, 1.0f);
+    const float roll =
+        waypoints[i].roll + (waypoints[(i + 1) % n].roll - waypoints[i].roll) * std::clamp(t, 0.0f, 1.0f);
     return roll == 0 ? look : look * glm::angleAxis(glm::radians(roll), Vec3(0, 0, 1));
 }
 
@@ -104,8 +105,7 @@ void CameraPath::EnsureTable() const {
     bool same = cachedLooped_ == looped && cachedSmooth_ == smooth && cachedResolution_ == resolution &&
                 cachedTransform_ == Owner().TransformVersion() && cachedWaypoints_.size() == waypoints.size() &&
                 !distances_.empty();
-    for (size_t i = 0; same && i < waypoints.size(); ++i)
-        same = cachedWaypoints_[i].position == waypoints[i].position;
+    for (size_t i = 0; same && i < waypoints.size(); ++i) same = cachedWaypoints_[i].position == waypoints[i].position;
     if (same) return;
     cachedWaypoints_ = waypoints;
     cachedLooped_ = looped;
@@ -150,8 +150,9 @@ float CameraPath::ToNativePathUnits(float pos, PathPositionUnits units) const {
     const Vec3 p0 = EvaluatePosition(u0);
     const float covered = distances_[k] + glm::length(EvaluatePosition(u) - p0);
     constexpr float e = 1e-3f;
-    const float speed = glm::length(EvaluatePosition(std::min(u + e, MaxPos())) - EvaluatePosition(std::max(u - e, 0.0f))) /
-                        (std::min(u + e, MaxPos()) - std::max(u - e, 0.0f));
+    const float speed =
+        glm::length(EvaluatePosition(std::min(u + e, MaxPos())) - EvaluatePosition(std::max(u - e, 0.0f))) /
+        (std::min(u + e, MaxPos()) - std::max(u - e, 0.0f));
     if (speed > 1e-6f) u = std::clamp(u + (d - covered) / speed, u0, static_cast<float>(k + 1) / res);
     return u;
 }

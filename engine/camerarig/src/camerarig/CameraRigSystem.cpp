@@ -17,8 +17,9 @@ CameraRigSystem* CameraRigSystem::Current() {
 }
 
 void CameraRigSystem::WarnNoRig(const Component& member, const char* typeName) {
-    Log::Warning(std::string(typeName) + " '" + member.Owner().Path() +
-                 "': the engine has no CameraRigSystem, so nothing updates it (assemble the engine with the camerarig module)");
+    Log::Warning(
+        std::string(typeName) + " '" + member.Owner().Path() +
+        "': the engine has no CameraRigSystem, so nothing updates it (assemble the engine with the camerarig module)");
 }
 
 namespace {

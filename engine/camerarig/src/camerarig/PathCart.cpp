@@ -51,11 +51,7 @@ void PathCart::LateTick(float dt) {
     if (updateMethod == CartUpdateMethod::LateUpdate) Advance(dt);
 }
 
-void PathCart::Enabled() {
-    CameraRigSystem::Join(*this, "PathCart");
-}
-void PathCart::Disabled() {
-    CameraRigSystem::Leave(*this);
-}
+void PathCart::Enabled() { CameraRigSystem::Join(*this, "PathCart"); }
+void PathCart::Disabled() { CameraRigSystem::Leave(*this); }
 
 } // namespace engine

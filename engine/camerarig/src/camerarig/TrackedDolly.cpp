@@ -10,9 +10,10 @@ void TrackedDolly::MutateCameraState(VirtualCamera& camera, CameraState& state, 
     if (!p || !p->IsValid()) {
         if (!warned_) {
             warned_ = true;
-            Log::Warning("TrackedDolly '" + camera.Owner().Path() + "': " +
-                         (p ? "path '" + p->Owner().Path() + "' has fewer than two waypoints"
-                            : std::string("no path is set")) + "; the camera stays where it stands");
+            Log::Warning(
+                "TrackedDolly '" + camera.Owner().Path() + "': " +
+                (p ? "path '" + p->Owner().Path() + "' has fewer than two waypoints" : std::string("no path is set")) +
+                "; the camera stays where it stands");
         }
         return;
     }
@@ -23,8 +24,6 @@ void TrackedDolly::MutateCameraState(VirtualCamera& camera, CameraState& state, 
     state.position = position_.Step(desired, frame, Vec3(xDamping, yDamping, zDamping), dt, previousValid);
 }
 
-void TrackedDolly::ForcePosition(const Vec3& position, const Quat&) {
-    position_.Force(position);
-}
+void TrackedDolly::ForcePosition(const Vec3& position, const Quat&) { position_.Force(position); }
 
 } // namespace engine

@@ -42,9 +42,7 @@ void Transposer::MutateCameraState(VirtualCamera& camera, CameraState& state, fl
     state.position = position_.Step(desired, frame, Vec3(xDamping, yDamping, zDamping), dt, previousValid);
 }
 
-void Transposer::ForcePosition(const Vec3& position, const Quat&) {
-    position_.Force(position);
-}
+void Transposer::ForcePosition(const Vec3& position, const Quat&) { position_.Force(position); }
 
 void Transposer::OnTargetObjectWarped(const SceneObject&, const Vec3& delta) { position_.Shift(delta); }
 

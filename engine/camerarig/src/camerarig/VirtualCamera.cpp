@@ -47,21 +47,21 @@ void VirtualCamera::UpdateCameraState(float dt) {
 }
 
 void VirtualCamera::Validate(ValidationContext& context) {
-    if (lens.fieldOfView <= 0 || lens.fieldOfView >= 180) context.Error("lens", "fieldOfView must lie between 0 and 180");
+    if (lens.fieldOfView <= 0 || lens.fieldOfView >= 180)
+        context.Error("lens", "fieldOfView must lie between 0 and 180");
     if (lens.nearClipPlane <= 0) context.Error("lens", "nearClipPlane must be > 0");
     if (lens.farClipPlane <= lens.nearClipPlane) context.Error("lens", "farClipPlane must be beyond nearClipPlane");
 }
 
 void VirtualCamera::Enabled() {
-    if (CameraRigSystem* rig = CameraRigSystem::Join(*this, "VirtualCamera")) activationStamp_ = rig->NextActivationStamp();
+    if (CameraRigSystem* rig = CameraRigSystem::Join(*this, "VirtualCamera"))
+        activationStamp_ = rig->NextActivationStamp();
     state_.position = Owner().Position();
     state_.rotation = Owner().Rotation();
     state_.lens = lens;
     previousValid_ = false;
 }
 
-void VirtualCamera::Disabled() {
-    CameraRigSystem::Leave(*this);
-}
+void VirtualCamera::Disabled() { CameraRigSystem::Leave(*this); }
 
 } // namespace engine

@@ -64,8 +64,8 @@ std::string TypeNameOf(const std::type_info& type) {
 }
 
 void EmptyRefAccess(const std::type_info& type, bool wasSet, const char* file, int line) {
-    const std::string message = "Ref<" + TypeNameOf(type) + ">: " +
-                                (wasSet ? "the object was destroyed" : "the Ref was never set") +
+    const std::string message = "Ref<" + TypeNameOf(type) +
+                                ">: " + (wasSet ? "the object was destroyed" : "the Ref was never set") +
                                 "; check the Ref (if (ref) ...) before using it";
     Assert::Fail("ref", message, file, line);
     throw ProgrammerError(message);

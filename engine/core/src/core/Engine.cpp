@@ -17,9 +17,7 @@ Engine*& CurrentEngine() {
 } // namespace
 
 Engine::Engine(EngineSettings settings)
-    : settings_(std::move(settings)),
-      random_(settings_.seed),
-      scenes_(std::make_unique<SceneManager>(*this)),
+    : settings_(std::move(settings)), random_(settings_.seed), scenes_(std::make_unique<SceneManager>(*this)),
       routines_(std::make_unique<RoutineScheduler>()) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime;
     targetFrameRate_ = settings_.targetFrameRate > 0 ? settings_.targetFrameRate : 60;
@@ -156,7 +154,8 @@ void Engine::Frame(float dt, double monotonic) {
         t.inFixedStep = false;
         RunStartPoint();
     }
-    if (steps == settings_.maxFixedStepsPerFrame && t.accumulator > step) t.accumulator = std::fmod(t.accumulator, step);
+    if (steps == settings_.maxFixedStepsPerFrame && t.accumulator > step)
+        t.accumulator = std::fmod(t.accumulator, step);
     t.fixedInterpolation = static_cast<float>(t.accumulator / step);
     section(FrameSection::Fixed);
 
@@ -224,9 +223,7 @@ template <class F> void Engine::ForEachLive(int list, const char* hook, F&& f) {
         if (!c || !c->started_) continue;
         try {
             f(*c);
-        } catch (...) {
-            ReportCurrentException(c, hook);
-        }
+        } catch (...) { ReportCurrentException(c, hook); }
     }
     --hookDepth_;
     --iterating_;
@@ -459,8 +456,8 @@ void Engine::RefuseComponent(Component& c) {
 void Engine::FreeComponent(Component& c) {
     ForgetQueued(c);
     SceneObject& owner = *c.owner_;
-    auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
-                           [&](const auto& p) { return p.get() == &c; });
+    auto it =
+        std::find_if(owner.components_.begin(), owner.components_.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != owner.components_.end()) owner.components_.erase(it);
 }
 

@@ -17,9 +17,7 @@ void ReportHookException(const Object* target, std::string_view hook, std::strin
 void ReportCurrentException(const Object* target, std::string_view hook) {
     try {
         throw;
-    } catch (const std::exception& e) {
-        ReportHookException(target, hook, e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { ReportHookException(target, hook, e.what()); } catch (...) {
         ReportHookException(target, hook, "an exception that is not a std::exception");
     }
 }

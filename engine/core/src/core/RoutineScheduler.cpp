@@ -22,9 +22,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 Routine::promise_type::Awaiter Routine::promise_type::Suspend(detail::WaitKind kind) {
     wait.kind = kind;
-    if (auto* e = Engine::TryCurrent()) {
-        wait.suspendedFrame = e->TimeData().frameCount;
-    }
+    if (auto* e = Engine::TryCurrent()) { wait.suspendedFrame = e->TimeData().frameCount; }
     return {};
 }
 
@@ -148,8 +146,7 @@ void RoutineScheduler::StopAllOf(ObjectId owner) {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const { return index_.count(handle.id) != 0; }
 
-bool RoutineScheduler::Ready(const Routine::promise_type& p, uint64_t frame, double time,
-                             double unscaledTime) const {
+bool RoutineScheduler::Ready(const Routine::promise_type& p, uint64_t frame, double time, double unscaledTime) const {
     const auto& w = p.wait;
     const bool laterFrame = frame > w.suspendedFrame;
     switch (w.kind) {
@@ -175,7 +172,10 @@ template <class Pred> void RoutineScheduler::ResumeWhere(Pred&& ready) {
         auto it = index_.find(id);
         if (it == index_.end()) continue;
         Entry& e = entries_[it->second];
-        if (!ObjectTable::Resolve(e.owner) && e.owner) { Finish(id); continue; }
+        if (!ObjectTable::Resolve(e.owner) && e.owner) {
+            Finish(id);
+            continue;
+        }
         if (ready(e.handle.promise())) Resume(id);
     }
     if (compactPending_ && stepping_ == 0) {

@@ -94,7 +94,10 @@ void SceneManager::UnloadNow(Scene& scene) {
     if (active_ == &scene) {
         active_ = nullptr;
         for (auto& s : scenes_)
-            if (s.get() != &scene && s->loaded_ && !s->unloading_) { active_ = s.get(); break; }
+            if (s.get() != &scene && s->loaded_ && !s->unloading_) {
+                active_ = s.get();
+                break;
+            }
     }
     // Hooks may move objects in (a re-parented root): destroy until none is left.
     for (size_t before = scene.roots_.size() + 1; !scene.roots_.empty() && scene.roots_.size() < before;) {

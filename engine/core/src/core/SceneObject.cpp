@@ -14,9 +14,7 @@ SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), n
 
 SceneObject::~SceneObject() = default;
 
-std::string SceneObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 Scene* SceneObject::OwnerScene() const {
     const SceneObject* o = this;
@@ -132,13 +130,9 @@ void SceneObject::SetPosition(const Vec3& p) {
     SetLocalPosition(parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1.0f)) : p);
 }
 
-Quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
+Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-void SceneObject::SetRotation(const Quat& r) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * r : r);
-}
+void SceneObject::SetRotation(const Quat& r) { SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * r : r); }
 
 Vec3 SceneObject::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void SceneObject::SetEulerAngles(const Vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
@@ -148,9 +142,7 @@ void SceneObject::SetPositionAndRotation(const Vec3& p, const Quat& r) {
     SetRotation(r);
 }
 
-Vec3 SceneObject::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
-}
+Vec3 SceneObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 void SceneObject::LookAt(const Vec3& target, const Vec3& up) {
     const Vec3 dir = target - Position();
@@ -172,7 +164,8 @@ Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const { return glm::i
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     if (IsDestroyed() || (parent && parent->IsDestroyed())) {
-        Log::Warning("object '" + Path() + "': not moved under '" + (parent ? parent->Path() : std::string("the scene")) +
+        Log::Warning("object '" + Path() + "': not moved under '" +
+                     (parent ? parent->Path() : std::string("the scene")) +
                      "': " + (IsDestroyed() ? "it" : "the new parent") + " was destroyed");
         return;
     }
@@ -233,7 +226,10 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         const std::string_view head = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (SceneObject* c : node->children_)
-            if (!c->IsDestroyed() && c->name_ == head) { next = c; break; }
+            if (!c->IsDestroyed() && c->name_ == head) {
+                next = c;
+                break;
+            }
         node = next;
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
@@ -261,7 +257,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, ui
     if (IsDestroyed()) {
         if (!refused_)
             Log::Error("AddComponent: " + c.TypeName() + " not added to '" + Path() +
-                   "': the object was destroyed; add components before destroying it, or to a live object");
+                       "': the object was destroyed; add components before destroying it, or to a live object");
         engine_->RefuseComponent(c);
         return c;
     }

@@ -30,10 +30,11 @@ AssetTypes& Types() {
 Result<std::shared_ptr<Asset>> GuardedLoad(const std::string& path,
                                            const std::function<Result<std::shared_ptr<Asset>>()>& load) {
     Result<std::shared_ptr<Asset>> result = Error{path + ": not loaded"};
-    if (Status s = json_io::Guarded(path, [&]() -> Status {
-            result = load();
-            return {};
-        });
+    if (Status s = json_io::Guarded(path,
+                                    [&]() -> Status {
+                                        result = load();
+                                        return {};
+                                    });
         !s)
         return Error{s.ErrorMessage()};
     return result;
@@ -127,7 +128,9 @@ void AssetCatalogue::RegisterTypeFactory(const std::string& typeName, std::funct
     Types().factories[typeName] = std::move(factory);
 }
 
-void AssetCatalogue::RegisterLoader(const std::string& kind, Loader loader) { Types().loaders[kind] = std::move(loader); }
+void AssetCatalogue::RegisterLoader(const std::string& kind, Loader loader) {
+    Types().loaders[kind] = std::move(loader);
+}
 
 Result<std::shared_ptr<Asset>> AssetCatalogue::Load(const std::string& name) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
@@ -138,10 +141,10 @@ Result<std::shared_ptr<Asset>> AssetCatalogue::Load(const std::string& name) {
         std::string chain;
         for (const auto& n : loading_) chain += "'" + n + "' -> ";
         const auto path = FindAny(name);
-        const std::string reason = loading_.size() >= content_limits::kMaxAssetDepth
-                                       ? "assets load each other deeper than " +
-                                             std::to_string(content_limits::kMaxAssetDepth) + " levels: "
-                                       : "asset '" + name + "' refers to itself: ";
+        const std::string reason =
+            loading_.size() >= content_limits::kMaxAssetDepth
+                ? "assets load each other deeper than " + std::to_string(content_limits::kMaxAssetDepth) + " levels: "
+                : "asset '" + name + "' refers to itself: ";
         return Error{(path ? *path + ": " : std::string()) + reason + chain + "'" + name + "'"};
     }
     loading_.push_back(name);

@@ -20,7 +20,9 @@ StoreFaults::Kind FaultOf(sqlite3_file* f) { return Self(f).owner->Fault(); }
 const FaultVfs& Owner(sqlite3_vfs* vfs) { return *static_cast<const FaultVfs*>(vfs->pAppData); }
 
 int Close(sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); }
-int ReadAt(sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return Real(f)->pMethods->xRead(Real(f), out, n, at); }
+int ReadAt(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+    return Real(f)->pMethods->xRead(Real(f), out, n, at);
+}
 int WriteAt(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     switch (FaultOf(f)) {
     case StoreFaults::Kind::DiskFull: return SQLITE_FULL;
@@ -48,18 +50,37 @@ int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCh
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
-int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return Real(f)->pMethods->xFetch(Real(f), at, n, out); }
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+    return Real(f)->pMethods->xFetch(Real(f), at, n, out);
+}
 int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), at, p); }
 
 // Memory mapping is left out (version 2): every read and write of the store goes through the calls
 // above, so a fault cannot be stepped around.
-const sqlite3_io_methods kMethods = {2,      Close,    ReadAt,        WriteAt,     Truncate,   Sync,
-                                     FileSize, Lock,   Unlock,        CheckReservedLock, FileControl,
-                                     SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
-                                     ShmUnmap, Fetch,  Unfetch};
+const sqlite3_io_methods kMethods = {2,
+                                     Close,
+                                     ReadAt,
+                                     WriteAt,
+                                     Truncate,
+                                     Sync,
+                                     FileSize,
+                                     Lock,
+                                     Unlock,
+                                     CheckReservedLock,
+                                     FileControl,
+                                     SectorSize,
+                                     DeviceCharacteristics,
+                                     ShmMap,
+                                     ShmLock,
+                                     ShmBarrier,
+                                     ShmUnmap,
+                                     Fetch,
+                                     Unfetch};
 
 constexpr int kRealOffset = static_cast<int>((sizeof(FaultFile) + 15) / 16 * 16);
 
@@ -84,7 +105,8 @@ int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
 }
 int Access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
     const int rc = Owner(vfs).Real()->xAccess(Owner(vfs).Real(), name, flags, out);
-    if (rc == SQLITE_OK && flags == SQLITE_ACCESS_READWRITE && Owner(vfs).Fault() == StoreFaults::Kind::ReadOnly) *out = 0;
+    if (rc == SQLITE_OK && flags == SQLITE_ACCESS_READWRITE && Owner(vfs).Fault() == StoreFaults::Kind::ReadOnly)
+        *out = 0;
     return rc;
 }
 int FullPathname(sqlite3_vfs* vfs, const char* name, int n, char* out) {
@@ -99,7 +121,9 @@ void DlClose(sqlite3_vfs* vfs, void* lib) { Owner(vfs).Real()->xDlClose(Owner(vf
 int Randomness(sqlite3_vfs* vfs, int n, char* out) { return Owner(vfs).Real()->xRandomness(Owner(vfs).Real(), n, out); }
 int Sleep(sqlite3_vfs* vfs, int micros) { return Owner(vfs).Real()->xSleep(Owner(vfs).Real(), micros); }
 int CurrentTime(sqlite3_vfs* vfs, double* out) { return Owner(vfs).Real()->xCurrentTime(Owner(vfs).Real(), out); }
-int GetLastError(sqlite3_vfs* vfs, int n, char* out) { return Owner(vfs).Real()->xGetLastError(Owner(vfs).Real(), n, out); }
+int GetLastError(sqlite3_vfs* vfs, int n, char* out) {
+    return Owner(vfs).Real()->xGetLastError(Owner(vfs).Real(), n, out);
+}
 int CurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
     return Owner(vfs).Real()->xCurrentTimeInt64(Owner(vfs).Real(), out);
 }

@@ -117,8 +117,8 @@ private:
 
 Result<Json> Parse(const std::string& text, const std::string& sourceName) {
     if (text.size() > content_limits::kMaxJsonFileBytes)
-        return Error{sourceName + ": the file is larger than " + std::to_string(content_limits::kMaxJsonFileBytes >> 20) +
-                     " MiB"};
+        return Error{sourceName + ": the file is larger than " +
+                     std::to_string(content_limits::kMaxJsonFileBytes >> 20) + " MiB"};
     if (std::string fault = StructureFault(text); !fault.empty()) return Error{sourceName + ": " + fault};
     try {
         TreeBuilder builder;
@@ -137,7 +137,8 @@ Result<Json> ReadFile(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > content_limits::kMaxJsonFileBytes)
-        return Error{path + ": the file is larger than " + std::to_string(content_limits::kMaxJsonFileBytes >> 20) + " MiB"};
+        return Error{path + ": the file is larger than " + std::to_string(content_limits::kMaxJsonFileBytes >> 20) +
+                     " MiB"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path + ": cannot be read"};
     std::stringstream ss;
@@ -168,12 +169,12 @@ Status Guarded(const std::string& file, const std::function<Status()>& step) {
         std::string reason = e.what();
         if (auto q = reason.find("] "); q != std::string::npos) reason = reason.substr(q + 2);
         return Error{file + ": unreadable content: " + reason};
-    } catch (const std::exception& e) {
-        return Error{file + ": cannot be loaded: " + e.what()};
-    }
+    } catch (const std::exception& e) { return Error{file + ": cannot be loaded: " + e.what()}; }
 }
 
-bool FitsFloat(double d) { return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
+bool FitsFloat(double d) {
+    return std::isfinite(d) && std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
 
 FieldReader::FieldReader(std::string file, std::string basePath, UnknownFields unknown)
     : file_(std::move(file)), unknown_(unknown) {
@@ -428,8 +429,8 @@ void FieldReader::Array(std::string_view name, ArrayField& a) {
     if (!j) return;
     if (!j->is_array()) return Fail(path, std::string("expected an array, got ") + KindOf(*j));
     if (j->size() > content_limits::kMaxListElements)
-        return Fail(path, "a list holds at most " + std::to_string(content_limits::kMaxListElements) + " elements, got " +
-                              std::to_string(j->size()));
+        return Fail(path, "a list holds at most " + std::to_string(content_limits::kMaxListElements) +
+                              " elements, got " + std::to_string(j->size()));
     if (!a.Resize(j->size()))
         return Fail(path, "expected " + std::to_string(a.Size()) + " elements, got " + std::to_string(j->size()));
     for (size_t i = 0; i < j->size() && error_.empty(); ++i) {

@@ -60,9 +60,7 @@ private:
         json_io::FieldReader reader("record", "", json_io::UnknownFields::Ignore);
         try {
             reader.ReadStruct(doc_, [&](FieldVisitor& f) { visit(f); });
-        } catch (const nlohmann::json::exception& e) {
-            reader.Fail("", e.what());
-        }
+        } catch (const nlohmann::json::exception& e) { reader.Fail("", e.what()); }
         if (!reader.Ok() && error_.empty()) error_ = reader.ErrorMessage();
         return reader.Ok();
     }
@@ -86,9 +84,7 @@ Status Read(std::string_view json, StructField& record) {
     json_io::FieldReader reader("record", "", json_io::UnknownFields::Ignore);
     try {
         reader.ReadStruct(doc.Value(), [&](FieldVisitor& v) { record.Fields(v); });
-    } catch (const nlohmann::json::exception& e) {
-        return Error{std::string("record: ") + e.what()};
-    }
+    } catch (const nlohmann::json::exception& e) { return Error{std::string("record: ") + e.what()}; }
     if (!reader.Ok()) return Error{reader.ErrorMessage()};
     return {};
 }

@@ -117,7 +117,8 @@ Opened OpenFile(const std::string& path, const char* vfs) {
     Opened o = Existing(path, vfs, damage);
     if (damage.empty()) return o;
     auto aside = store_file::MoveAside(path);
-    if (!aside) return WithoutWriting("it is damaged (" + damage + ") and cannot be moved aside: " + aside.ErrorMessage());
+    if (!aside)
+        return WithoutWriting("it is damaged (" + damage + ") and cannot be moved aside: " + aside.ErrorMessage());
     Log::Error("preferences: " + path + " is damaged (" + damage + "); moved it to " + aside.Value() +
                " and started with defaults");
     o = Fresh(path, vfs);
@@ -293,7 +294,8 @@ void Preferences::ReportSaveProblems() {
     reportedProblem_ = problem;
     if (problem.empty()) return;
     everFailed_ = true;
-    Log::Error("preferences: progress cannot be saved to " + path_ + ": " + problem + "; the game goes on without saving");
+    Log::Error("preferences: progress cannot be saved to " + path_ + ": " + problem +
+               "; the game goes on without saving");
 }
 
 } // namespace engine

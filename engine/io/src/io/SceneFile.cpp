@@ -54,7 +54,8 @@ public:
 
     ~Builder() = default;
 
-    Status BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out, int depth = 0);
+    Status BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out,
+                       int depth = 0);
     Status ApplyFields();
     std::vector<SceneObject*>& Roots() { return roots_; }
 
@@ -138,7 +139,8 @@ Status Builder::BuildComponents(const Json& node, const std::string& path, Scene
         for (auto m = c.begin(); m != c.end(); ++m)
             if (m.key() != "type" && m.key() != "id" && m.key() != "enabled" && m.key() != "fields")
                 return Fail(cpath + "/" + m.key(), "unknown member '" + m.key() + "'");
-        if (!c.contains("type") || !c["type"].is_string()) return Fail(cpath + "/type", "a component needs a \"type\" string");
+        if (!c.contains("type") || !c["type"].is_string())
+            return Fail(cpath + "/type", "a component needs a \"type\" string");
         const std::string type = c["type"].get<std::string>();
         auto component = ComponentRegistry::Create(type);
         if (!component) return Fail(cpath + "/type", "unknown component type '" + type + "'");
@@ -157,7 +159,8 @@ Status Builder::BuildComponents(const Json& node, const std::string& path, Scene
     return {};
 }
 
-Status Builder::BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out, int depth) {
+Status Builder::BuildObject(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out,
+                            int depth) {
     if (!node.is_object()) return Fail(path, "expected an object");
     if (baseDepth_ + depth >= content_limits::kMaxObjectDepth)
         return Fail(path, "objects nest deeper than " + std::to_string(content_limits::kMaxObjectDepth) +
@@ -166,9 +169,11 @@ Status Builder::BuildObject(const Json& node, const std::string& path, SceneObje
         return Fail(path, "the build makes more than " + std::to_string(content_limits::kMaxObjectsPerBuild) +
                               " objects (counting the trees of template instances)");
     if (node.contains("template")) return BuildTemplateInstance(node, path, parent, out, depth);
-    static const char* known[] = {"name", "id", "active", "layer", "position", "rotation", "scale", "components", "children"};
+    static const char* known[] = {"name",     "id",    "active",     "layer",   "position",
+                                  "rotation", "scale", "components", "children"};
     for (auto m = node.begin(); m != node.end(); ++m)
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return m.key() == k; }) == std::end(known))
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return m.key() == k; }) ==
+            std::end(known))
             return Fail(path + "/" + m.key(), "unknown member '" + m.key() + "'");
     SceneObject& obj = engine_.CreateDetachedObject("Object");
     out = &obj;
@@ -190,18 +195,21 @@ Status Builder::BuildObject(const Json& node, const std::string& path, SceneObje
 
 Status Builder::BuildTemplateInstance(const Json& node, const std::string& path, SceneObject* parent, SceneObject*& out,
                                       int depth) {
-    static const char* known[] = {"template", "name", "id", "active", "layer", "position", "rotation", "scale", "overrides"};
+    static const char* known[] = {"template", "name",     "id",    "active",   "layer",
+                                  "position", "rotation", "scale", "overrides"};
     for (auto m = node.begin(); m != node.end(); ++m)
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return m.key() == k; }) == std::end(known))
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return m.key() == k; }) ==
+            std::end(known))
             return Fail(path + "/" + m.key(), "unknown member '" + m.key() + "' of a template instance");
     if (!node["template"].is_string()) return Fail(path + "/template", "expected a template name");
     const std::string name = node["template"].get<std::string>();
     if (std::find(state_.templates.begin(), state_.templates.end(), name) != state_.templates.end())
-        return Fail(path + "/template", "template '" + name + "' instantiates itself: " + Chain(state_.templates, name));
+        return Fail(path + "/template",
+                    "template '" + name + "' instantiates itself: " + Chain(state_.templates, name));
     if (state_.templates.size() >= static_cast<size_t>(content_limits::kMaxTemplateDepth))
         return Fail(path + "/template", "templates nest deeper than " +
-                                             std::to_string(content_limits::kMaxTemplateDepth) + " levels: " +
-                                             Chain(state_.templates, name));
+                                            std::to_string(content_limits::kMaxTemplateDepth) +
+                                            " levels: " + Chain(state_.templates, name));
     auto asset = engine_.Assets().Load(name);
     auto* tpl = asset ? dynamic_cast<TemplateAsset*>(asset.Value().get()) : nullptr;
     if (!tpl) return Fail(path + "/template", asset ? "'" + name + "' is not a template" : asset.ErrorMessage());
@@ -244,7 +252,10 @@ Status Builder::BuildOverrides(const Json& node, const std::string& path, SceneO
             const std::string type = o["type"].get<std::string>();
             Component* component = nullptr;
             for (auto& c : target->Components())
-                if (c->TypeName() == type) { component = c.get(); break; }
+                if (c->TypeName() == type) {
+                    component = c.get();
+                    break;
+                }
             if (!component) return Fail(opath + "/type", "object '" + target->Path() + "' has no " + type);
             pending_.push_back({component, &o["fields"], opath + "/fields"});
         }
@@ -393,7 +404,8 @@ Result<std::vector<SceneObject*>> BuildScene(Engine& engine, const std::string& 
     Status status = json_io::Guarded(path, [&]() -> Status {
         for (size_t i = 0; i < j["objects"].size(); ++i) {
             SceneObject* obj = nullptr;
-            if (Status s = builder.BuildObject(j["objects"][i], "/objects/" + std::to_string(i), nullptr, obj); !s) return s;
+            if (Status s = builder.BuildObject(j["objects"][i], "/objects/" + std::to_string(i), nullptr, obj); !s)
+                return s;
         }
         return builder.ApplyFields();
     });

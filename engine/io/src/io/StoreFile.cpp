@@ -101,10 +101,11 @@ Inspection Inspect(sqlite3* db) {
     int rc = SQLITE_OK;
     {
         Statement s;
-        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs';", -1,
-                                &s.stmt, nullptr);
+        rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs';", -1, &s.stmt,
+                                nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(s.stmt);
-        if (rc == SQLITE_DONE) return DamagedBecause("an SQLite database without a prefs table, not a preference store");
+        if (rc == SQLITE_DONE)
+            return DamagedBecause("an SQLite database without a prefs table, not a preference store");
         if (rc != SQLITE_ROW) return Verdict(db, rc);
     }
     const std::string columns = PrefsColumns(db, rc);
@@ -159,9 +160,8 @@ std::string Configure(sqlite3* db) {
         if (Text(s.stmt, 0) != "wal") return "the store cannot switch to its write-ahead journal";
     }
     if (int rc = Exec(db, "PRAGMA synchronous=FULL;"); rc != SQLITE_OK) return Reason(db, rc);
-    if (int rc = Exec(db,
-                      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-                      "value NOT NULL) WITHOUT ROWID;");
+    if (int rc = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                          "value NOT NULL) WITHOUT ROWID;");
         rc != SQLITE_OK)
         return Reason(db, rc);
     return {};

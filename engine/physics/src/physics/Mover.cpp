@@ -33,9 +33,11 @@ struct MoverSweep final : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        if (!BlocksCollider(world, mover, World::ColliderOf(r.m_hitCollisionObject, index))) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (!BlocksCollider(world, mover, World::ColliderOf(r.m_hitCollisionObject, index)))
+            return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Surfaces the move runs along or away from do not stop it.
         if (n.dot(dir) > -1e-4f) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -47,7 +49,8 @@ struct MoverPenetration final : btCollisionWorld::ContactResultCallback {
     const ColliderRecord& mover;
     const btCollisionObject* probe;
     btVector3 push{0, 0, 0};
-    MoverPenetration(const World& w, const ColliderRecord& m, const btCollisionObject* p) : world(w), mover(m), probe(p) {}
+    MoverPenetration(const World& w, const ColliderRecord& m, const btCollisionObject* p)
+        : world(w), mover(m), probe(p) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Blocks(world, mover, ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
     }
@@ -100,8 +103,8 @@ float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3
     if (glm::length(to - from) < 1e-7f) return 1.0f;
     const btVector3 a = ToBt(from), b = ToBt(to);
     MoverSweep cb(*this, mover, a, b);
-    world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b),
-                            cb, 0);
+    world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
+                            btTransform(btQuaternion::getIdentity(), b), cb, 0);
     if (!cb.hasHit()) return 1.0f;
     btVector3 n = cb.m_hitNormalWorld;
     if (n.length2() > 0) n.normalize();
@@ -203,7 +206,8 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     ColliderRecord* r = cc.record_;
     if (!r) return CollisionFlags::None;
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) {
-        Log::Warning("CharacterController on '" + r->object->Path() + "': Move by a displacement that is not a number; ignored");
+        Log::Warning("CharacterController on '" + r->object->Path() +
+                     "': Move by a displacement that is not a number; ignored");
         return CollisionFlags::None;
     }
     // The world as of the last sync (a step or a query), with this mover where its transform is

@@ -19,7 +19,9 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) { world_->SetGravity(gravity)
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     world_->SetLayerCollision(layerA, layerB, !ignore);
 }
-bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const { return !world_->LayersCollide(layerA, layerB); }
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    return !world_->LayersCollide(layerA, layerB);
+}
 uint32_t PhysicsWorld::LayerCollisionMask(int layer) const { return world_->LayerMask(layer); }
 size_t PhysicsWorld::ColliderCount() const { return world_->ColliderCount(); }
 size_t PhysicsWorld::OverlapCount() const { return world_->OverlapCount(); }

@@ -20,8 +20,8 @@ struct QueryFilter {
         return a && (triggers || !a->trigger);
     }
     bool ColliderOk(const ColliderRecord* c) const {
-        return c && !c->dead && !c->collider->IsDestroyed() && ((static_cast<uint32_t>(mask) >> (c->layer & 31)) & 1u) &&
-               (triggers || !c->trigger);
+        return c && !c->dead && !c->collider->IsDestroyed() &&
+               ((static_cast<uint32_t>(mask) >> (c->layer & 31)) & 1u) && (triggers || !c->trigger);
     }
 };
 
@@ -42,8 +42,9 @@ struct RayAll final : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         ColliderRecord* c = World::ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
         if (!filter.ColliderOk(c)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (closestOnly) {
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
@@ -109,7 +110,8 @@ bool Prepare(const Vec3& origin, const Vec3& dir, float& maxDistance, btVector3&
 
 } // namespace
 
-bool World::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit, int32_t mask, bool triggers) {
+bool World::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit, int32_t mask,
+                    bool triggers) {
     btVector3 from, to;
     if (!Prepare(origin, dir, maxDistance, from, to)) return false;
     Sync();

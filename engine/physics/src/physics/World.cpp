@@ -27,7 +27,9 @@ constexpr float kMaxQueryDistance = 100000.0f;
 Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(const Quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool Finite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 std::string Fmt(const Vec3& v) {
     char buf[96];
@@ -87,8 +89,8 @@ World::World() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                         config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     // Only active objects get their bounds recomputed each step; static ones are updated when
     // they move (Sync).
@@ -329,7 +331,8 @@ ShapeKey World::KeyOf(const ColliderRecord& r) const {
 
 btTransform World::PoseOf(const ColliderRecord& r) const {
     const Collider& c = *r.collider;
-    if (r.kind == ShapeKind::Mover) return btTransform(btQuaternion::getIdentity(), ToBt(r.object->TransformPoint(c.center)));
+    if (r.kind == ShapeKind::Mover)
+        return btTransform(btQuaternion::getIdentity(), ToBt(r.object->TransformPoint(c.center)));
     Vec3 local = c.center;
     if (r.kind == ShapeKind::Box2D) {
         auto& b = static_cast<const BoxCollider2D&>(c);
@@ -413,8 +416,8 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
         if (mesh)
             for (auto& sm : mesh->submeshes) triangles += sm.indices.size() / 3;
         if (!mesh || triangles == 0) {
-            warning = "MeshCollider on '" + r.object->Path() + "': " +
-                      (mesh ? "mesh '" + mesh->Name() + "' has no triangles" : std::string("no mesh")) +
+            warning = "MeshCollider on '" + r.object->Path() +
+                      "': " + (mesh ? "mesh '" + mesh->Name() + "' has no triangles" : std::string("no mesh")) +
                       "; the collider takes no part in physics";
             if (warning != r.warned) Log::Warning(warning);
             r.warned = warning;
@@ -506,9 +509,9 @@ void World::BuildCollider(ColliderRecord& r) {
         // visit them, so a thousand standing enemies cost nothing until something comes near.
         btVector3 lo, hi;
         r.shape->getAabb(pose, lo, hi);
-        btBroadphaseProxy* proxy = broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o,
-                                                            btBroadphaseProxy::DefaultFilter,
-                                                            btBroadphaseProxy::AllFilter, dispatcher_.get());
+        btBroadphaseProxy* proxy =
+            broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o, btBroadphaseProxy::DefaultFilter,
+                                     btBroadphaseProxy::AllFilter, dispatcher_.get());
         o.setBroadphaseHandle(proxy);
         IntoStaticTree(*static_cast<btDbvtProxy*>(proxy));
         o.forceActivationState(ISLAND_SLEEPING);
@@ -845,7 +848,8 @@ void World::WriteBack() {
         const Quat q = ToGlm(t.getRotation());
         const Vec3 v = ToGlm(b.rb->getLinearVelocity());
         if (!Finite(p) || !Finite(q) || !Finite(v)) {
-            Log::Warning("Rigidbody on '" + b.object->Path() + "': the simulation gave a position that is not a "
+            Log::Warning("Rigidbody on '" + b.object->Path() +
+                         "': the simulation gave a position that is not a "
                          "number; the body is frozen where it was");
             b.frozen = true;
             b.rb->setLinearVelocity(btVector3(0, 0, 0));
@@ -1009,13 +1013,16 @@ void World::CollectAndDispatch() {
             // Overlapping before, not now. A collider destroyed this frame keeps its pair until
             // it leaves the world, which reports the exit.
             if (usable(overlaps_[i]))
-                events.push_back({TriggerEventKind::Exit, overlaps_[i].a, overlaps_[i].b, overlaps_[i].sa, overlaps_[i].sb, false});
+                events.push_back(
+                    {TriggerEventKind::Exit, overlaps_[i].a, overlaps_[i].b, overlaps_[i].sa, overlaps_[i].sb, false});
             ++i;
         } else if (i >= overlaps_.size() || less(now[j], overlaps_[i])) {
-            if (usable(now[j])) events.push_back({TriggerEventKind::Enter, now[j].a, now[j].b, now[j].sa, now[j].sb, false});
+            if (usable(now[j]))
+                events.push_back({TriggerEventKind::Enter, now[j].a, now[j].b, now[j].sa, now[j].sb, false});
             ++j;
         } else {
-            if (usable(now[j])) events.push_back({TriggerEventKind::Stay, now[j].a, now[j].b, now[j].sa, now[j].sb, false});
+            if (usable(now[j]))
+                events.push_back({TriggerEventKind::Stay, now[j].a, now[j].b, now[j].sa, now[j].sb, false});
             ++i;
             ++j;
         }
@@ -1029,10 +1036,9 @@ void World::Dispatch(std::vector<TriggerEvent>& events) {
     };
     dispatching_ = true;
     for (const TriggerEvent& e : events) {
-        auto it = std::lower_bound(overlaps_.begin(), overlaps_.end(), e,
-                                   [&](const physics_detail::Overlap& o, const TriggerEvent& ev) {
-                                       return less(o, ev.sa, ev.sb);
-                                   });
+        auto it = std::lower_bound(
+            overlaps_.begin(), overlaps_.end(), e,
+            [&](const physics_detail::Overlap& o, const TriggerEvent& ev) { return less(o, ev.sa, ev.sb); });
         const bool present = it != overlaps_.end() && it->sa == e.sa && it->sb == e.sb;
         switch (e.kind) {
         case TriggerEventKind::Enter:
@@ -1061,7 +1067,8 @@ void World::Deliver(const TriggerEvent& e) {
         if (!self.object->ActiveInHierarchy()) return;
         // A snapshot: handlers may add components to the object. A handler may cause another
         // delivery (a collider switched off outside a dispatch), so each depth has its own list.
-        if (deliverDepth_ >= deliverTargets_.size()) deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
+        if (deliverDepth_ >= deliverTargets_.size())
+            deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
         std::vector<Component*>& targets = *deliverTargets_[deliverDepth_];
         targets.clear();
         struct Depth {
@@ -1081,12 +1088,8 @@ void World::Deliver(const TriggerEvent& e) {
             case TriggerEventKind::Enter:
                 CallHook(c, "TriggerEntered", [&] { c->TriggerEntered(otherCollider); });
                 break;
-            case TriggerEventKind::Stay:
-                CallHook(c, "TriggerStayed", [&] { c->TriggerStayed(otherCollider); });
-                break;
-            case TriggerEventKind::Exit:
-                CallHook(c, "TriggerExited", [&] { c->TriggerExited(otherCollider); });
-                break;
+            case TriggerEventKind::Stay: CallHook(c, "TriggerStayed", [&] { c->TriggerStayed(otherCollider); }); break;
+            case TriggerEventKind::Exit: CallHook(c, "TriggerExited", [&] { c->TriggerExited(otherCollider); }); break;
             }
         }
     };
@@ -1098,7 +1101,8 @@ void World::ForceExits(ColliderRecord& r) {
     std::vector<TriggerEvent> exits;
     for (size_t i = 0; i < overlaps_.size();) {
         if (overlaps_[i].a == &r || overlaps_[i].b == &r) {
-            exits.push_back({TriggerEventKind::Exit, overlaps_[i].a, overlaps_[i].b, overlaps_[i].sa, overlaps_[i].sb, true});
+            exits.push_back(
+                {TriggerEventKind::Exit, overlaps_[i].a, overlaps_[i].b, overlaps_[i].sa, overlaps_[i].sb, true});
             overlaps_.erase(overlaps_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;

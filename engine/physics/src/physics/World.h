@@ -29,10 +29,10 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh, Box2D, Mover };
 // What the broadphase filter and the queries know of a Bullet collision object.
 struct Actor {
     int layer = 0;
-    bool moving = false;    // belongs to a body or a mover: pairs need at least one such side
-    bool dynamic = false;   // a simulated (non-kinematic) body
+    bool moving = false;  // belongs to a body or a mover: pairs need at least one such side
+    bool dynamic = false; // a simulated (non-kinematic) body
     bool trigger = false;
-    bool queryOnly = false; // hit by queries, never paired (solid 2D boxes)
+    bool queryOnly = false;      // hit by queries, never paired (solid 2D boxes)
     const void* group = nullptr; // the body or mover it moves with; no pairs inside one group
     bool isBody = false;
 };
@@ -51,21 +51,21 @@ struct ColliderRecord : Actor {
     uint64_t serial = 0;
     size_t index = 0; // slot in World::colliders_
     ShapeKind kind = ShapeKind::Box;
-    BodyRecord* body = nullptr;               // owner body (compound child or trigger follower)
-    CharacterController* mover = nullptr;     // owner mover (also set on the mover's own record)
-    int compoundIndex = -1;                   // child of the body's compound shape
-    bool asChild = false;                     // part of the body's compound (not an own object)
+    BodyRecord* body = nullptr;           // owner body (compound child or trigger follower)
+    CharacterController* mover = nullptr; // owner mover (also set on the mover's own record)
+    int compoundIndex = -1;               // child of the body's compound shape
+    bool asChild = false;                 // part of the body's compound (not an own object)
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object3d; // own Bullet object when not a compound child
-    btTransform childLocal;                   // pose relative to the body, as a compound child
+    btTransform childLocal;                      // pose relative to the body, as a compound child
     ShapeKey key;
     uint64_t syncedVersion = 0;
     bool inBullet = false;
-    bool frozen = false; // bad pose reported; not synced until the pose is sane
-    bool dead = false;   // left the world; kept until no event names it
+    bool frozen = false;    // bad pose reported; not synced until the pose is sane
+    bool dead = false;      // left the world; kept until no event names it
     bool proxyOnly = false; // static: in the broadphase only, not in the world's object list
-    std::string warned;  // the last shape warning logged (logged once)
+    std::string warned;     // the last shape warning logged (logged once)
 };
 
 struct BodyRecord : Actor {
@@ -141,8 +141,8 @@ public:
     bool Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, RaycastHit* hit, int32_t mask, bool triggers);
     std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, int32_t mask,
                                        bool triggers);
-    bool SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance, RaycastHit* hit,
-                    int32_t mask, bool triggers);
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance, RaycastHit* hit, int32_t mask,
+                    bool triggers);
     std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int32_t mask, bool triggers);
 
     uint32_t MoveMover(CharacterController& mover, const Vec3& displacement);
@@ -208,7 +208,7 @@ private:
     std::vector<SceneObject*> moved_;
     std::vector<SceneObject*> movedScratch_;
     std::vector<SceneObject*> reparented_; // objects whose colliders look for their owner again
-    std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
+    std::vector<ColliderRecord*> moving_;  // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)

@@ -27,8 +27,8 @@ void AdMediation::Run(FramePhase, float) {
     // Notifications raised here may ask for more (a failed load schedules nothing here, but a
     // hidden ad asks for the next one): take the due ones first, then raise them in order.
     std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                       [this](const Pending& p) { return p.due > clock_; });
+    auto split =
+        std::stable_partition(pending_.begin(), pending_.end(), [this](const Pending& p) { return p.due > clock_; });
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
     for (auto& p : due) p.raise();
@@ -140,7 +140,8 @@ void AdMediation::Show(Format format, const std::string& adUnitId) {
     PlatformWindowSpec spec;
     spec.objectName = rewarded ? "RewardedAdPlaceholder" : "InterstitialAdPlaceholder";
     spec.title = rewarded ? "REWARDED AD" : "INTERSTITIAL AD";
-    spec.lines.push_back({hasUserConsent_ ? "A personalised ad would play here." : "A non-personalised ad would play here.", {}});
+    spec.lines.push_back(
+        {hasUserConsent_ ? "A personalised ad would play here." : "A non-personalised ad would play here.", {}});
     if (rewarded) spec.lines.push_back({"Close it to receive the reward.", {}});
     spec.closeLabel = "CLOSE";
     spec.onClose = [this, format, adUnitId] { Closed(format, adUnitId); };

@@ -12,9 +12,20 @@ Input* Current() {
 }
 
 constexpr std::array<std::pair<Key, const char*>, 14> kKeyNames{{
-    {Key::Unknown, "Unknown"}, {Key::Escape, "Escape"}, {Key::Back, "Back"}, {Key::Space, "Space"},
-    {Key::Return, "Return"}, {Key::F3, "F3"}, {Key::F5, "F5"}, {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"},
-    {Key::Down, "Down"}, {Key::Backspace, "Backspace"}, {Key::Tab, "Tab"}, {Key::Delete, "Delete"},
+    {Key::Unknown, "Unknown"},
+    {Key::Escape, "Escape"},
+    {Key::Back, "Back"},
+    {Key::Space, "Space"},
+    {Key::Return, "Return"},
+    {Key::F3, "F3"},
+    {Key::F5, "F5"},
+    {Key::Left, "Left"},
+    {Key::Right, "Right"},
+    {Key::Up, "Up"},
+    {Key::Down, "Down"},
+    {Key::Backspace, "Backspace"},
+    {Key::Tab, "Tab"},
+    {Key::Delete, "Delete"},
 }};
 } // namespace
 
@@ -30,17 +41,50 @@ Key KeyFromName(std::string_view name) {
     return Key::Unknown;
 }
 
-bool Input::GetKey(Key key) { auto* i = Current(); return i && i->IsDown(key); }
-bool Input::GetKeyDown(Key key) { auto* i = Current(); return i && i->WentDown(key); }
-bool Input::GetButtonDown(std::string_view b) { auto* i = Current(); return i && i->ButtonDown(b); }
-bool Input::GetButton(std::string_view b) { auto* i = Current(); return i && i->Button(b); }
-Vec2 Input::PointerPosition() { auto* i = Current(); return i ? i->LastPointerPosition() : Vec2(0, 0); }
-bool Input::GetPointer(int id) { auto* i = Current(); return i && i->PointerHeld(id); }
-bool Input::GetPointerDown(int id) { auto* i = Current(); return i && i->PointerWentDown(id); }
-bool Input::GetPointerUp(int id) { auto* i = Current(); return i && i->PointerWentUp(id); }
-bool Input::AnyPointerDown() { auto* i = Current(); return i && i->AnyPointerWentDown(); }
-int Input::TouchCount() { auto* i = Current(); return i ? i->HeldTouches() : 0; }
-Vec2 Input::ScreenSize() { auto* i = Current(); return i ? i->Screen() : Vec2(1080, 1920); }
+bool Input::GetKey(Key key) {
+    auto* i = Current();
+    return i && i->IsDown(key);
+}
+bool Input::GetKeyDown(Key key) {
+    auto* i = Current();
+    return i && i->WentDown(key);
+}
+bool Input::GetButtonDown(std::string_view b) {
+    auto* i = Current();
+    return i && i->ButtonDown(b);
+}
+bool Input::GetButton(std::string_view b) {
+    auto* i = Current();
+    return i && i->Button(b);
+}
+Vec2 Input::PointerPosition() {
+    auto* i = Current();
+    return i ? i->LastPointerPosition() : Vec2(0, 0);
+}
+bool Input::GetPointer(int id) {
+    auto* i = Current();
+    return i && i->PointerHeld(id);
+}
+bool Input::GetPointerDown(int id) {
+    auto* i = Current();
+    return i && i->PointerWentDown(id);
+}
+bool Input::GetPointerUp(int id) {
+    auto* i = Current();
+    return i && i->PointerWentUp(id);
+}
+bool Input::AnyPointerDown() {
+    auto* i = Current();
+    return i && i->AnyPointerWentDown();
+}
+int Input::TouchCount() {
+    auto* i = Current();
+    return i ? i->HeldTouches() : 0;
+}
+Vec2 Input::ScreenSize() {
+    auto* i = Current();
+    return i ? i->Screen() : Vec2(1080, 1920);
+}
 
 void Input::Inject(const Observed& e) {
     injecting_ = true;

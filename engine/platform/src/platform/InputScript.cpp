@@ -22,7 +22,10 @@ std::vector<std::string> Words(const std::string& line, bool& badQuote) {
             bool closed = false;
             while (i < line.size()) {
                 char c = line[i++];
-                if (c == '"') { closed = true; break; }
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
                 if (c == '\\' && i < line.size()) {
                     char e = line[i++];
                     w += e == 'n' ? '\n' : e == 't' ? '\t' : e;
@@ -57,8 +60,10 @@ template <class T> bool Number(const std::string& s, T& out) {
 std::string Quote(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
-        if (c == '"' || c == '\\') { out += '\\'; out += c; }
-        else if (c == '\n') out += "\\n";
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') out += "\\n";
         else if (c == '\t') out += "\\t";
         else out += c;
     }
@@ -109,14 +114,15 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
         } else if (head == "screen") {
             int wpx = 0, hpx = 0;
             const size_t x = w.size() == 2 ? w[1].find('x') : std::string::npos;
-            if (x == std::string::npos || !Number(w[1].substr(0, x), wpx) || !Number(w[1].substr(x + 1), hpx) || wpx <= 0 ||
-                hpx <= 0)
+            if (x == std::string::npos || !Number(w[1].substr(0, x), wpx) || !Number(w[1].substr(x + 1), hpx) ||
+                wpx <= 0 || hpx <= 0)
                 return fail("expected 'screen WxH' with positive sizes, like 'screen 1080x1920'");
             s.screen = Vec2(static_cast<float>(wpx), static_cast<float>(hpx));
         } else if (head == "frame") {
             uint64_t n = 0;
             Timing t;
-            if (w.size() != 4 || !Number(w[1], n) || !Number(w[2], t.dt) || !Number(w[3], t.clock) || n == 0 || t.dt < 0)
+            if (w.size() != 4 || !Number(w[1], n) || !Number(w[2], t.dt) || !Number(w[3], t.clock) || n == 0 ||
+                t.dt < 0)
                 return fail("expected 'frame N DT CLOCK' (N from 1, DT seconds >= 0, CLOCK seconds)");
             s.timings[n] = t;
         } else if (head == "end") {
@@ -137,16 +143,15 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
                 const bool scroll = kind == "scroll";
                 RawPointerEvent& p = e.event.pointer;
                 e.event.kind = Input::Observed::Kind::Pointer;
-                p.type = kind == "down" ? RawPointerEvent::Type::Down
-                         : kind == "up" ? RawPointerEvent::Type::Up
+                p.type = kind == "down"   ? RawPointerEvent::Type::Down
+                         : kind == "up"   ? RawPointerEvent::Type::Up
                          : kind == "move" ? RawPointerEvent::Type::Move
                                           : RawPointerEvent::Type::Scroll;
                 const size_t want = scroll ? 7 : 5;
                 bool ok = w.size() == want && Number(w[2], p.pointerId) && Number(w[3], p.position.x) &&
                           Number(w[4], p.position.y);
                 if (ok && scroll) ok = Number(w[5], p.scroll.x) && Number(w[6], p.scroll.y);
-                if (!ok)
-                    return fail(scroll ? "expected 'N scroll ID X Y DX DY'" : "expected 'N " + kind + " ID X Y'");
+                if (!ok) return fail(scroll ? "expected 'N scroll ID X Y DX DY'" : "expected 'N " + kind + " ID X Y'");
                 if (p.pointerId < -3) return fail("pointer ids are touches 0.. or mouse buttons -1, -2, -3");
             } else if (kind == "key") {
                 e.event.kind = Input::Observed::Kind::Key;
@@ -183,7 +188,8 @@ std::string InputScript::Write(const InputScriptFormat& format) const {
     std::string out = format.header + " 1\n";
     if (seed) out += "seed " + std::to_string(*seed) + (seedDrawn ? " drawn\n" : "\n");
     if (screen)
-        out += "screen " + std::to_string(static_cast<int>(screen->x)) + "x" + std::to_string(static_cast<int>(screen->y)) + "\n";
+        out += "screen " + std::to_string(static_cast<int>(screen->x)) + "x" +
+               std::to_string(static_cast<int>(screen->y)) + "\n";
     auto ev = events.begin();
     auto writeEventsUpTo = [&](uint64_t frame) {
         for (; ev != events.end() && ev->frame <= frame; ++ev) {
@@ -192,15 +198,18 @@ std::string InputScript::Write(const InputScriptFormat& format) const {
             switch (o.kind) {
             case Input::Observed::Kind::Pointer: {
                 const auto& p = o.pointer;
-                const char* k = p.type == RawPointerEvent::Type::Down ? "down"
-                                : p.type == RawPointerEvent::Type::Up ? "up"
+                const char* k = p.type == RawPointerEvent::Type::Down   ? "down"
+                                : p.type == RawPointerEvent::Type::Up   ? "up"
                                 : p.type == RawPointerEvent::Type::Move ? "move"
                                                                         : "scroll";
-                out += std::string(k) + " " + std::to_string(p.pointerId) + " " + F32(p.position.x) + " " + F32(p.position.y);
+                out += std::string(k) + " " + std::to_string(p.pointerId) + " " + F32(p.position.x) + " " +
+                       F32(p.position.y);
                 if (p.type == RawPointerEvent::Type::Scroll) out += " " + F32(p.scroll.x) + " " + F32(p.scroll.y);
                 break;
             }
-            case Input::Observed::Kind::Key: out += std::string("key ") + KeyName(o.key) + (o.down ? " down" : " up"); break;
+            case Input::Observed::Kind::Key:
+                out += std::string("key ") + KeyName(o.key) + (o.down ? " down" : " up");
+                break;
             case Input::Observed::Kind::Text: out += "text " + Quote(o.text); break;
             }
             out += "\n";

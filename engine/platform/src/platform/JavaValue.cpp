@@ -66,10 +66,22 @@ void JavaValue::Expect(JavaKind kind) const {
                                       ToString() + "; read it as its own kind");
 }
 
-bool JavaValue::AsBool() const { Expect(JavaKind::Bool); return std::get<bool>(value_); }
-int32_t JavaValue::AsInt() const { Expect(JavaKind::Int); return std::get<int32_t>(value_); }
-int64_t JavaValue::AsLong() const { Expect(JavaKind::Long); return std::get<int64_t>(value_); }
-float JavaValue::AsFloat() const { Expect(JavaKind::Float); return std::get<float>(value_); }
+bool JavaValue::AsBool() const {
+    Expect(JavaKind::Bool);
+    return std::get<bool>(value_);
+}
+int32_t JavaValue::AsInt() const {
+    Expect(JavaKind::Int);
+    return std::get<int32_t>(value_);
+}
+int64_t JavaValue::AsLong() const {
+    Expect(JavaKind::Long);
+    return std::get<int64_t>(value_);
+}
+float JavaValue::AsFloat() const {
+    Expect(JavaKind::Float);
+    return std::get<float>(value_);
+}
 
 std::optional<std::string> JavaValue::AsString() const {
     Expect(JavaKind::String);

@@ -12,7 +12,8 @@ void Register(ComponentRegistry&) {}
 
 void AddSystems(Engine& engine) {
     const EngineSettings& s = engine.Settings();
-    engine.AddSystem<Input>().SetScreenSize(Vec2(static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight)));
+    engine.AddSystem<Input>().SetScreenSize(
+        Vec2(static_cast<float>(s.screenWidth), static_cast<float>(s.screenHeight)));
     JavaBridge::Install(engine);
     engine.AddSystem<Screen>(s.screenWidth, s.screenHeight);
     engine.AddSystem<Platform>(CreateHeadlessBackend(s.screenWidth, s.screenHeight));

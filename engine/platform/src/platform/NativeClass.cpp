@@ -44,8 +44,7 @@ void NativeClass::AddMethod(std::string name, std::vector<JavaKind> parameters, 
 
 void NativeClass::AddStaticField(std::string name, JavaKind kind, Read read) {
     for (auto& f : fields_)
-        if (f.name == name)
-            detail::BridgeProgrammerError("the static field " + name_ + "." + name + " is added twice");
+        if (f.name == name) detail::BridgeProgrammerError("the static field " + name_ + "." + name + " is added twice");
     fields_.push_back({std::move(name), kind, std::move(read)});
 }
 
@@ -84,8 +83,9 @@ JavaValue NativeClass::ReadStatic(std::string_view field, JavaKind kind) const {
     for (auto& f : fields_) {
         if (f.name != field) continue;
         if (f.kind != kind)
-            throw JavaException("no static field " + std::string(field) + " of type " + std::string(JavaKindName(kind)) +
-                                " on " + name_ + " (it is " + std::string(JavaKindName(f.kind)) + ")");
+            throw JavaException("no static field " + std::string(field) + " of type " +
+                                std::string(JavaKindName(kind)) + " on " + name_ + " (it is " +
+                                std::string(JavaKindName(f.kind)) + ")");
         return f.read();
     }
     throw JavaException("no static field " + std::string(field) + " on " + name_);

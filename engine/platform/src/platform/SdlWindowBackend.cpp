@@ -4,12 +4,12 @@
 
 #include <map>
 
+#include "engine/core/DriverAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/platform/Screen.h"
-#include "engine/core/DriverAllocations.h"
 
 namespace engine {
 namespace {
@@ -62,7 +62,8 @@ public:
         videoUp_ = true;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -81,7 +82,9 @@ public:
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) return Error{std::string("SDL window: ") + SDL_GetError()};
         context_ = SDL_GL_CreateContext(window_);
-        if (!context_) return Error{std::string(o.gles ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ") + SDL_GetError()};
+        if (!context_)
+            return Error{std::string(o.gles ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ") +
+                         SDL_GetError()};
         if (SDL_GL_MakeCurrent(window_, context_) != 0) return Error{std::string("OpenGL context: ") + SDL_GetError()};
         SetVsync(o.vsync && !o.offscreen);
         if (!o.offscreen) SDL_SetWindowMinimumSize(window_, 90, 160);
@@ -127,7 +130,8 @@ public:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
-                if (Key k = MapKey(e.key.keysym.sym); k != Key::Unknown && input) input->KeyEvent(k, e.type == SDL_KEYDOWN);
+                if (Key k = MapKey(e.key.keysym.sym); k != Key::Unknown && input)
+                    input->KeyEvent(k, e.type == SDL_KEYDOWN);
                 break;
             case SDL_TEXTINPUT:
                 if (input) input->TextEvent(e.text.text); // typed text for the focused input field
@@ -140,7 +144,8 @@ public:
                 if (e.type == SDL_MOUSEBUTTONDOWN) buttons_ |= 1u << (-id);
                 else buttons_ &= ~(1u << (-id));
                 mouse_ = mousePos(e.button.x, e.button.y);
-                PushPointerEvent({id, e.type == SDL_MOUSEBUTTONDOWN ? RawPointerEvent::Down : RawPointerEvent::Up, mouse_, {}});
+                PushPointerEvent(
+                    {id, e.type == SDL_MOUSEBUTTONDOWN ? RawPointerEvent::Down : RawPointerEvent::Up, mouse_, {}});
                 break;
             }
             case SDL_MOUSEMOTION: {
@@ -148,7 +153,10 @@ public:
                 mouse_ = mousePos(e.motion.x, e.motion.y);
                 int id = -1;
                 for (int b = 1; b <= 3; ++b)
-                    if (buttons_ & (1u << b)) { id = -b; break; }
+                    if (buttons_ & (1u << b)) {
+                        id = -b;
+                        break;
+                    }
                 PushPointerEvent({id, RawPointerEvent::Move, mouse_, {}});
                 break;
             }

@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/ValidationContext.h"
-#include "engine/render/CameraRenderSettings.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/CameraRenderSettings.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -113,7 +113,6 @@ Camera* Camera::Main() {
     return best;
 }
 
-
 void Camera::Fields(FieldVisitor& f) {
     f("orthographic", orthographic);
     f("fieldOfView", fieldOfView);
@@ -130,7 +129,8 @@ void Camera::Fields(FieldVisitor& f) {
 void Camera::Validate(ValidationContext& context) {
     if (nearClipPlane <= 0) context.Error("nearClipPlane", "must be > 0");
     if (farClipPlane <= nearClipPlane) context.Error("farClipPlane", "must be greater than nearClipPlane");
-    if (!orthographic && (fieldOfView <= 0 || fieldOfView >= 180)) context.Error("fieldOfView", "must be in (0, 180) degrees");
+    if (!orthographic && (fieldOfView <= 0 || fieldOfView >= 180))
+        context.Error("fieldOfView", "must be in (0, 180) degrees");
     if (orthographic && orthographicSize <= 0) context.Error("orthographicSize", "must be > 0");
 }
 

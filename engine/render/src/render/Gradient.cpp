@@ -52,7 +52,8 @@ Color Gradient::Evaluate(float t) const {
 }
 
 bool Gradient::operator==(const Gradient& o) const {
-    if (mode != o.mode || colorKeys.size() != o.colorKeys.size() || alphaKeys.size() != o.alphaKeys.size()) return false;
+    if (mode != o.mode || colorKeys.size() != o.colorKeys.size() || alphaKeys.size() != o.alphaKeys.size())
+        return false;
     for (size_t i = 0; i < colorKeys.size(); ++i)
         if (!(colorKeys[i].color == o.colorKeys[i].color) || colorKeys[i].time != o.colorKeys[i].time) return false;
     for (size_t i = 0; i < alphaKeys.size(); ++i)

@@ -7,8 +7,11 @@ namespace engine {
 
 bool Material::ShaderFromName(const std::string& name, ShaderKind& kind) {
     static const std::pair<const char*, ShaderKind> names[] = {
-        {"Lit", ShaderKind::Lit},           {"Unlit", ShaderKind::Unlit},       {"UnlitTransparent", ShaderKind::UnlitTransparent},
-        {"Additive", ShaderKind::Additive}, {"Sprite", ShaderKind::Sprite},
+        {"Lit", ShaderKind::Lit},
+        {"Unlit", ShaderKind::Unlit},
+        {"UnlitTransparent", ShaderKind::UnlitTransparent},
+        {"Additive", ShaderKind::Additive},
+        {"Sprite", ShaderKind::Sprite},
     };
     for (auto& [n, k] : names)
         if (name == n) {
@@ -36,7 +39,8 @@ int Material::RenderQueueValue() const {
 void Material::Validate(ValidationContext& context) {
     ShaderKind k;
     if (!ShaderFromName(shader, k))
-        context.Error("shader", "unknown shader '" + shader + "' (Lit, Unlit, UnlitTransparent, Additive or Sprite); drawn as Lit");
+        context.Error("shader", "unknown shader '" + shader +
+                                    "' (Lit, Unlit, UnlitTransparent, Additive or Sprite); drawn as Lit");
 }
 
 Vec4 Sprite::PixelRect() const {

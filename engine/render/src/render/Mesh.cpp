@@ -27,7 +27,8 @@ Status Mesh::Check() const {
     for (int c = 0; c < 4; ++c) {
         const std::string label = "uv" + std::to_string(c);
         if (Status s = stream(label.c_str(), uv[c].size()); !s) return s;
-        if (uvComponents[c] < 0 || uvComponents[c] > 4) return Error{who + ": " + label + " has a component count outside 0..4"};
+        if (uvComponents[c] < 0 || uvComponents[c] > 4)
+            return Error{who + ": " + label + " has a component count outside 0..4"};
     }
     if (Status s = stream("boneWeights", boneWeights.size()); !s) return s;
     for (size_t m = 0; m < submeshes.size(); ++m) {

@@ -43,7 +43,8 @@ public:
                                         " numbers");
             glm::vec<N, float> v = fill;
             for (size_t k = 0; k < t.size() && Ok(); ++k)
-                v[static_cast<int>(k)] = Number(t[k], [&] { return path() + "/" + std::to_string(k); }, -bound, bound);
+                v[static_cast<int>(k)] = Number(
+                    t[k], [&] { return path() + "/" + std::to_string(k); }, -bound, bound);
             seen = std::max(seen, static_cast<int>(t.size()));
             out.push_back(v);
         }
@@ -63,7 +64,8 @@ public:
             SubMesh sm;
             sm.indices.reserve(list.size());
             for (size_t i = 0; i < list.size() && Ok(); ++i)
-                sm.indices.push_back(Whole(list[i], [&] { return path + "/" + std::to_string(i); }, UINT32_MAX));
+                sm.indices.push_back(Whole(
+                    list[i], [&] { return path + "/" + std::to_string(i); }, UINT32_MAX));
             out.push_back(std::move(sm));
         }
     }
@@ -79,10 +81,11 @@ public:
             BoneWeight bw;
             bw.weight = {0, 0, 0, 0};
             for (size_t k = 0; k < w["index"].size() && Ok(); ++k)
-                bw.index[k] = static_cast<uint16_t>(
-                    Whole(w["index"][k], [&] { return path + "/index/" + std::to_string(k); }, UINT16_MAX));
+                bw.index[k] = static_cast<uint16_t>(Whole(
+                    w["index"][k], [&] { return path + "/index/" + std::to_string(k); }, UINT16_MAX));
             for (size_t k = 0; k < w["weight"].size() && Ok(); ++k)
-                bw.weight[k] = Number(w["weight"][k], [&] { return path + "/weight/" + std::to_string(k); }, 0.0f, 1.0f);
+                bw.weight[k] = Number(
+                    w["weight"][k], [&] { return path + "/weight/" + std::to_string(k); }, 0.0f, 1.0f);
             out.push_back(bw);
         }
     }
@@ -95,8 +98,9 @@ public:
             if (!m.is_array() || m.size() != 16) return Fail(path, "each entry is 16 numbers, column by column");
             Mat4 mat(1.0f);
             for (int k = 0; k < 16 && Ok(); ++k)
-                mat[k / 4][k % 4] = Number(m[static_cast<size_t>(k)], [&] { return path + "/" + std::to_string(k); },
-                                           -limits::kMaxMeshCoordinate, limits::kMaxMeshCoordinate);
+                mat[k / 4][k % 4] = Number(
+                    m[static_cast<size_t>(k)], [&] { return path + "/" + std::to_string(k); },
+                    -limits::kMaxMeshCoordinate, limits::kMaxMeshCoordinate);
             out.push_back(mat);
         }
     }
@@ -114,7 +118,8 @@ private:
             return nullptr;
         }
         if (a.size() > maxSize) {
-            Fail(path, "a mesh holds at most " + std::to_string(maxSize) + " of these, got " + std::to_string(a.size()));
+            Fail(path,
+                 "a mesh holds at most " + std::to_string(maxSize) + " of these, got " + std::to_string(a.size()));
             return nullptr;
         }
         return &a;

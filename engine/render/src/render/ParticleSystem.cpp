@@ -2,13 +2,15 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/Camera.h"
 #include "engine/io/ValidationContext.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
 Random& Rng() { return Random::Stream("particles"); }
-float Pick(const FloatRange& r) { return r.min == r.max ? r.min : Rng().Range(std::min(r.min, r.max), std::max(r.min, r.max)); }
+float Pick(const FloatRange& r) {
+    return r.min == r.max ? r.min : Rng().Range(std::min(r.min, r.max), std::max(r.min, r.max));
+}
 } // namespace
 
 void ParticleSystem::Created() {
@@ -52,7 +54,8 @@ void ParticleSystem::EmitOne() {
     Vec3 pos(0), dir(0, 0, 1);
     switch (shape) {
     case ParticleShape::Point: {
-        dir = glm::normalize(Vec3(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)) + Vec3(0, 0, 1e-4f));
+        dir = glm::normalize(Vec3(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)) +
+                             Vec3(0, 0, 1e-4f));
         break;
     }
     case ParticleShape::Sphere: {
@@ -162,8 +165,8 @@ Bounds ParticleSystem::WorldBounds() const {
     if (simulationSpace == ParticleSpace::Local) {
         Bounds w{Owner().TransformPoint(b.Min()), Vec3(0)};
         for (int i = 0; i < 8; ++i)
-            w.Encapsulate(Owner().TransformPoint(Vec3(i & 1 ? b.Max().x : b.Min().x, i & 2 ? b.Max().y : b.Min().y,
-                                                      i & 4 ? b.Max().z : b.Min().z)));
+            w.Encapsulate(Owner().TransformPoint(
+                Vec3(i & 1 ? b.Max().x : b.Min().x, i & 2 ? b.Max().y : b.Min().y, i & 4 ? b.Max().z : b.Min().z)));
         b = w;
     }
     b.extents += Vec3(maxSize * 0.5f);

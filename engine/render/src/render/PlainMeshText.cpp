@@ -77,7 +77,7 @@ public:
         if (negative) {
             if (magnitude > uint64_t{1} << 63) return false;
             value = static_cast<double>(magnitude == uint64_t{1} << 63 ? std::numeric_limits<int64_t>::min()
-                                                                      : -static_cast<int64_t>(magnitude));
+                                                                       : -static_cast<int64_t>(magnitude));
         } else {
             value = static_cast<double>(magnitude);
         }

@@ -5,15 +5,15 @@
 #include <chrono>
 #include <unordered_map>
 
+#include "engine/core/DriverAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PlatformBackend.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRenderSettings.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/platform/Screen.h"
-#include "engine/core/DriverAllocations.h"
 #include "render/RenderInternal.h"
 #include "render/RendererRegistry.h"
 #include "render/SceneList.h"
@@ -36,7 +36,8 @@ Status FrameImage::SavePng(const std::string& path) const {
     std::vector<uint8_t> flipped(rgba.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(flipped.data() + static_cast<size_t>(y) * row, rgba.data() + static_cast<size_t>(height - 1 - y) * row, row);
+        std::memcpy(flipped.data() + static_cast<size_t>(y) * row,
+                    rgba.data() + static_cast<size_t>(height - 1 - y) * row, row);
     if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)))
         return Error{"screenshot " + path + ": cannot write the file"};
     return {};
@@ -71,8 +72,7 @@ struct Frustum {
 } // namespace
 
 Renderer::Renderer()
-    : lists_(std::make_unique<Lists>()),
-      defaultLit_(std::make_shared<Material>("Lit", Color::White())),
+    : lists_(std::make_unique<Lists>()), defaultLit_(std::make_shared<Material>("Lit", Color::White())),
       defaultSprite_(std::make_shared<Material>("Sprite", Color::White())),
       defaultAdditive_(std::make_shared<Material>("Additive", Color::White())) {}
 
@@ -225,7 +225,8 @@ public:
             it.indexCount = gm->submeshes[s].second;
             it.model = model;
             it.distance = distance_;
-            it.sortKey = static_cast<uint64_t>(it.shader) << 56 | static_cast<uint64_t>(MaterialId(mat) & 0xffffu) << 40 |
+            it.sortKey = static_cast<uint64_t>(it.shader) << 56 |
+                         static_cast<uint64_t>(MaterialId(mat) & 0xffffu) << 40 |
                          static_cast<uint64_t>(it.texture & 0xffu) << 32 | static_cast<uint64_t>(vao & 0xfffffu) << 12 |
                          (s & 0xfffu);
             items_.push_back(it);
@@ -240,7 +241,8 @@ public:
         geometry_.immediate = true;
         geometry_.doubleSided = true;
         geometry_.distance = distance_;
-        geometry_.sortKey = static_cast<uint64_t>(geometry_.shader) << 56 | static_cast<uint64_t>(MaterialId(mat)) << 32;
+        geometry_.sortKey = static_cast<uint64_t>(geometry_.shader) << 56 | static_cast<uint64_t>(MaterialId(mat))
+                                                                                << 32;
         geometry_.firstIndex = static_cast<uint32_t>(dev_.ImmediateIndices().size());
         open_ = true;
         return {dev_.ImmediateVertices(), dev_.ImmediateIndices()};

@@ -34,8 +34,7 @@ void RendererRegistry::RemoveAt(size_t slot) {
     for (RendererWork work : kLists) {
         if (!(work_[slot] & work) && !(work_[last] & work)) continue;
         WorkList& list = ListOf(work);
-        if (work_[slot] & work)
-            std::erase_if(list.members, [slot](const Member& m) { return m.slot == slot; });
+        if (work_[slot] & work) std::erase_if(list.members, [slot](const Member& m) { return m.slot == slot; });
         if (slot != last && (work_[last] & work)) {
             for (Member& m : list.members)
                 if (m.slot == last) m.slot = slot;
@@ -55,7 +54,8 @@ void RendererRegistry::RemoveAt(size_t slot) {
 const std::vector<RendererRegistry::Member>& RendererRegistry::Doing(RendererWork work) {
     WorkList& list = ListOf(work);
     if (!list.sorted) {
-        std::sort(list.members.begin(), list.members.end(), [](const Member& a, const Member& b) { return a.slot < b.slot; });
+        std::sort(list.members.begin(), list.members.end(),
+                  [](const Member& a, const Member& b) { return a.slot < b.slot; });
         list.sorted = true;
     }
     return list.members;

@@ -46,7 +46,7 @@ private:
     void RemoveAt(size_t slot);
 
     std::vector<Ref<BaseRenderer>> all_;
-    std::vector<uint8_t> work_; // each member's RendererWork bits, by slot
+    std::vector<uint8_t> work_;                  // each member's RendererWork bits, by slot
     std::unordered_map<uint64_t, size_t> slots_; // renderer id -> slot
     WorkList simulated_, prepared_;
 };

@@ -10,7 +10,8 @@ void ScreenDrawList::Append(const Texture* texture, uint32_t indexCount) {
     commands_.push_back({texture, static_cast<uint32_t>(indices_.size()) - indexCount, indexCount});
 }
 
-void ScreenDrawList::AddQuad(const Vec2& mn, const Vec2& mx, const Color& color, const Texture* texture, const Vec4& uv) {
+void ScreenDrawList::AddQuad(const Vec2& mn, const Vec2& mx, const Color& color, const Texture* texture,
+                             const Vec4& uv) {
     const uint32_t b = static_cast<uint32_t>(vertices_.size());
     vertices_.push_back({{mn.x, mn.y}, {uv.x, uv.y}, color});
     vertices_.push_back({{mn.x, mx.y}, {uv.x, uv.w}, color});

@@ -28,7 +28,8 @@ Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& path) {
         static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > content_limits::kMaxImagePixels)
         return Error{path + ": the image has more than " + std::to_string(content_limits::kMaxImagePixels) + " pixels"};
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) return Error{path + ": cannot read the image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown")};
+    if (!data)
+        return Error{path + ": cannot read the image: " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown")};
     auto t = std::make_shared<Texture>();
     t->width = w;
     t->height = h;

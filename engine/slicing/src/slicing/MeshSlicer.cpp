@@ -218,7 +218,8 @@ uint32_t Cutter::Lerp(int side, uint32_t a, uint32_t b, float t) {
 }
 
 int32_t Cutter::Weld(const CutPoint& p) {
-    const WeldKey key{std::llround(p.posed.x / cell_), std::llround(p.posed.y / cell_), std::llround(p.posed.z / cell_)};
+    const WeldKey key{std::llround(p.posed.x / cell_), std::llround(p.posed.y / cell_),
+                      std::llround(p.posed.z / cell_)};
     auto [it, added] = weld_.try_emplace(key, static_cast<int32_t>(cuts_.size()));
     if (added) cuts_.push_back(p);
     return it->second;
@@ -435,7 +436,8 @@ void Cutter::BuildCaps(MeshSliceResult& result) {
         for (uint32_t& f : e.from) f = keptIndex[std::min(f, keptCount - 1)];
     if (!stretches.empty()) {
         std::vector<std::array<uint32_t, 3>> tris(tri.indices.size() / 3);
-        for (size_t t = 0; t < tris.size(); ++t) tris[t] = {tri.indices[3 * t], tri.indices[3 * t + 1], tri.indices[3 * t + 2]};
+        for (size_t t = 0; t < tris.size(); ++t)
+            tris[t] = {tri.indices[3 * t], tri.indices[3 * t + 1], tri.indices[3 * t + 2]};
         for (const auto& st : stretches) {
             // The one triangle on this stretch (a triangle may hold several stretches: after a
             // split, the fan's outer triangles keep its other edges).
@@ -507,8 +509,7 @@ void Cutter::BuildCaps(MeshSliceResult& result) {
             if (!src_.tangents.empty()) m.tangents.push_back(Vec4(u, facing));
             if (!src_.colors.empty()) m.colors.push_back(Color::White());
             for (int c = 0; c < 4; ++c)
-                if (!src_.uv[c].empty())
-                    m.uv[c].push_back(c == 0 ? Vec4((p.flat - lo) / uvScale, 0, 0) : Vec4(0));
+                if (!src_.uv[c].empty()) m.uv[c].push_back(c == 0 ? Vec4((p.flat - lo) / uvScale, 0, 0) : Vec4(0));
             if (!src_.boneWeights.empty()) m.boneWeights.push_back(p.weight);
         }
         auto& idx = m.submeshes[capSubmesh].indices;
@@ -560,7 +561,8 @@ MeshSliceResult MeshSlicer::Slice(const Mesh& mesh, const SlicePlane& plane, con
     const std::string who = options.name.empty() ? (mesh.Name().empty() ? "(unnamed)" : mesh.Name()) : options.name;
     if (!(glm::length(plane.normal) > 1e-12f) || !std::isfinite(glm::length(plane.normal)) ||
         !std::isfinite(plane.point.x + plane.point.y + plane.point.z)) {
-        Log::Warning("MeshSlicer: mesh '" + who + "': the cutting plane has no direction (zero normal); nothing is cut");
+        Log::Warning("MeshSlicer: mesh '" + who +
+                     "': the cutting plane has no direction (zero normal); nothing is cut");
         return {};
     }
     size_t triangles = 0;

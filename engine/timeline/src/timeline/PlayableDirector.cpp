@@ -61,8 +61,8 @@ bool PlayableDirector::BuildGraph() {
     for (const auto& track : asset->tracks) {
         const TimelineTrackType* type = TimelineTrackTypes::Find(track.type);
         if (!type) {
-            Log::Warning("PlayableDirector '" + Owner().Path() + "': track '" + track.name + "' has the unknown type '" +
-                         track.type + "'; the track is skipped");
+            Log::Warning("PlayableDirector '" + Owner().Path() + "': track '" + track.name +
+                         "' has the unknown type '" + track.type + "'; the track is skipped");
             continue;
         }
         graph_->tracks.push_back(timeline::MakeTrackRuntime(track, *type));
@@ -219,7 +219,8 @@ void PlayableDirector::EvaluateRange(double from, double to, float dt, bool play
 
 void PlayableDirector::IndexBindings() {
     Graph& g = *graph_;
-    if (g.indexedVersion == bindingsVersion_ && g.indexedNames == bindings.size() && g.indexedTracks == trackBindings_.size())
+    if (g.indexedVersion == bindingsVersion_ && g.indexedNames == bindings.size() &&
+        g.indexedTracks == trackBindings_.size())
         return;
     g.slotByName.clear();
     g.slotByTrack.clear();
@@ -306,7 +307,8 @@ void PlayableDirector::Enabled() {
     if (TimelineSystem* s = System()) s->Add(*this);
     else
         Log::Warning("PlayableDirector '" + Owner().Path() +
-                     "': the engine has no TimelineSystem, so nothing advances it (assemble the engine with the timeline module)");
+                     "': the engine has no TimelineSystem, so nothing advances it (assemble the engine with the "
+                     "timeline module)");
     if (resumeOnEnable_) {
         resumeOnEnable_ = false;
         if (graph_) state_ = PlayState::Playing;

@@ -76,7 +76,8 @@ void TimelineAsset::Validate(ValidationContext& context) {
         if (!TimelineTrackTypes::Find(t.type))
             context.Error(where + "/type", "track '" + t.name + "' has the unknown type '" + t.type + "'");
         if (!t.markers.empty() && t.type != timeline::kSignal)
-            context.Warning(where + "/markers", "only signal tracks fire markers; track '" + t.name + "' is '" + t.type + "'");
+            context.Warning(where + "/markers",
+                            "only signal tracks fire markers; track '" + t.name + "' is '" + t.type + "'");
         for (size_t c = 0; c < t.clips.size(); ++c) {
             const auto& clip = t.clips[c];
             const std::string cw = where + "/clips/" + std::to_string(c);

@@ -34,8 +34,7 @@ std::vector<std::string> TimelineTrackTypes::Names() {
 namespace timeline {
 
 namespace {
-template <class ClipT, class BindingT>
-void Builtin(const char* name, const char* kind) {
+template <class ClipT, class BindingT> void Builtin(const char* name, const char* kind) {
     TimelineTrackType t;
     t.name = name;
     t.createClipAsset = [] { return std::make_shared<ClipT>(); };

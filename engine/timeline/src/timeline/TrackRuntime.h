@@ -14,7 +14,7 @@ struct EvalRange {
     double to = 0;
     double duration = 0;
     float dt = 0;
-    bool playing = true;        // false for a hand-made Evaluate (no signals, no control taken)
+    bool playing = true;         // false for a hand-made Evaluate (no signals, no control taken)
     bool inclusiveStart = false; // markers exactly at `from` fire (the first frame after Play)
     bool atEnd = false;          // clips ending exactly at `to` count as active
     bool wrapped = false;

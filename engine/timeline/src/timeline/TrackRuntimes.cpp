@@ -78,7 +78,9 @@ public:
             const float len = clip->Length();
             const double raw = LocalTime(c, r.to);
             double t = raw;
-            if (len > 0) t = clip->loop ? std::fmod(std::max(t, 0.0), static_cast<double>(len)) : std::clamp(t, 0.0, static_cast<double>(len));
+            if (len > 0)
+                t = clip->loop ? std::fmod(std::max(t, 0.0), static_cast<double>(len))
+                               : std::clamp(t, 0.0, static_cast<double>(len));
             AnimationClipSample sample{clip, static_cast<float>(t), c.WeightAt(r.to)};
             // Clip events fire as the playhead passes them while playing; a clip just entered fires
             // those at its entry time too.
@@ -88,7 +90,8 @@ public:
                 sample.fireEvents = true;
                 sample.eventsInclusive = entered;
                 sample.loop = clip->loop;
-                sample.eventsFrom = static_cast<float>(entered ? std::max(c.clipIn, raw - r.dt * c.timeScale) : lastLocal_[i]);
+                sample.eventsFrom =
+                    static_cast<float>(entered ? std::max(c.clipIn, raw - r.dt * c.timeScale) : lastLocal_[i]);
                 sample.eventsTo = static_cast<float>(clip->loop ? raw : std::min(raw, static_cast<double>(len)));
                 if (!clip->loop) sample.eventsFrom = std::min(sample.eventsFrom, static_cast<float>(len));
                 lastLocal_[i] = raw;
@@ -133,7 +136,8 @@ public:
             if (!data->position.empty())
                 o.SetLocalPosition(glm::mix(o.LocalPosition(), AnimationClip::Sample(data->position, t), w));
             if (!data->rotation.empty())
-                o.SetLocalRotation(glm::normalize(glm::slerp(o.LocalRotation(), AnimationClip::Sample(data->rotation, t), w)));
+                o.SetLocalRotation(
+                    glm::normalize(glm::slerp(o.LocalRotation(), AnimationClip::Sample(data->rotation, t), w)));
             if (!data->scale.empty())
                 o.SetLocalScale(glm::mix(o.LocalScale(), AnimationClip::Sample(data->scale, t), w));
         }
@@ -242,8 +246,8 @@ private:
             for (size_t i = 0; !found && i < e.Scenes().SceneCount(); ++i)
                 found = FindInScene(*e.Scenes().SceneAt(i), data->virtualCamera);
         }
-        auto* cam = static_cast<VirtualCamera*>(
-            dynamic_cast<Component*>(TimelineTrackTypes::ResolveAs<VirtualCamera>(found)));
+        auto* cam =
+            static_cast<VirtualCamera*>(dynamic_cast<Component*>(TimelineTrackTypes::ResolveAs<VirtualCamera>(found)));
         if (!cam && warned_.insert(&c).second)
             Log::Warning("PlayableDirector '" + director.Owner().Path() + "': camera track '" + track_.name +
                          "' names the virtual camera '" + data->virtualCamera + "', which is not found");

@@ -97,14 +97,14 @@ struct Node {
     bool recyclable = true;
 
     bool playing = true;
-    bool started = false;  // start value captured, OnStart called
+    bool started = false; // start value captured, OnStart called
     bool complete = false;
-    bool fresh = true;     // made since the last update: its first update moves it by 0
-    bool touched = false;  // evaluated at least once by its sequence
-    double time = 0;       // seconds since it began to play, delay included
+    bool fresh = true;    // made since the last update: its first update moves it by 0
+    bool touched = false; // evaluated at least once by its sequence
+    double time = 0;      // seconds since it began to play, delay included
     int64_t loopsDone = 0;
     int64_t lastLoop = 0;
-    double lastLocal = 0;  // sequence: last evaluated time within its loop
+    double lastLocal = 0; // sequence: last evaluated time within its loop
     bool evaluated = false;
 
     Ref<Object> target;
@@ -132,7 +132,7 @@ struct TweenSystem::Impl {
 
     std::vector<std::unique_ptr<Node>> nodes{}; // by slot; slot 0 is never used
     std::vector<uint32_t> freeSlots{};
-    std::vector<Tween> top{};                   // free tweens and sequences in creation order
+    std::vector<Tween> top{}; // free tweens and sequences in creation order
     std::vector<uint32_t> pendingRelease{};
     int busy = 0;
     bool safeMode = true;

@@ -317,13 +317,14 @@ void TweenSystem::Impl::FinishEndless(Node& n) {
                 if (Endless(child)) {
                     // Let it finish the loop it plays: its sequence needs a finite end.
                     const double played = std::max(0.0, n.lastLocal - c.start - child.delay);
-                    child.loops = static_cast<int32_t>(std::min<double>(
-                        std::floor(played / child.duration) + 1, std::numeric_limits<int32_t>::max()));
+                    child.loops = static_cast<int32_t>(
+                        std::min<double>(std::floor(played / child.duration) + 1, std::numeric_limits<int32_t>::max()));
                 }
                 FinishEndless(child);
             }
         }
-    if (Endless(n)) n.loops = static_cast<int32_t>(std::min<int64_t>(n.loopsDone + 1, std::numeric_limits<int32_t>::max()));
+    if (Endless(n))
+        n.loops = static_cast<int32_t>(std::min<int64_t>(n.loopsDone + 1, std::numeric_limits<int32_t>::max()));
 }
 
 void TweenSystem::Impl::Complete(Node& n) {
@@ -350,7 +351,7 @@ void TweenSystem::Impl::Restart(Node& n, bool play) {
 }
 
 void TweenSystem::Impl::ReleaseFinishedChildren(Node& seq, const std::vector<tweening::Child>& finished,
-                                               double finishedEnd) {
+                                                double finishedEnd) {
     // A sequence that stays after completing keeps only its end time: its finished elements are
     // released so that a long-lived sequence does not grow with every element ever joined.
     // Elements and callbacks added since it completed (by its completion callback) stay and play.
@@ -372,9 +373,9 @@ void TweenSystem::Impl::Add(Node& seq, Node& element, int mode, double time) {
     RecomputeDuration(seq);
     double start = 0;
     switch (mode) {
-    case 0: start = std::max(seq.duration, now); break;        // append
-    case 1: start = std::max(seq.lastAddedStart, now); break;  // join
-    default: start = std::max(0.0, time); break;               // insert
+    case 0: start = std::max(seq.duration, now); break;       // append
+    case 1: start = std::max(seq.lastAddedStart, now); break; // join
+    default: start = std::max(0.0, time); break;              // insert
     }
     const uint32_t elementSlot = element.slot;
     element.parent = seq.slot;

@@ -28,8 +28,8 @@ Tween MakeRotation(std::function<Quat()> get, std::function<void(const Quat&)> s
 }
 
 // Accessors of a scene object's transform that do nothing once it is gone.
-template <class T, class Get, class Set> std::pair<std::function<T()>, std::function<void(const T&)>>
-TransformAccess(SceneObject& object, Get get, Set set) {
+template <class T, class Get, class Set>
+std::pair<std::function<T()>, std::function<void(const T&)>> TransformAccess(SceneObject& object, Get get, Set set) {
     Ref<SceneObject> ref(object);
     return {[ref, get]() -> T {
                 SceneObject* o = ref.Get();
@@ -101,15 +101,16 @@ Tween Tweens::LocalRotateQuaternion(SceneObject& target, const Quat& end, float 
 
 Tween Tweens::Scale(SceneObject& target, const Vec3& end, float duration) {
     auto [get, set] = TransformAccess<Vec3>(
-        target, [](SceneObject& o) { return o.LocalScale(); }, [](SceneObject& o, const Vec3& v) { o.SetLocalScale(v); });
+        target, [](SceneObject& o) { return o.LocalScale(); },
+        [](SceneObject& o, const Vec3& v) { o.SetLocalScale(v); });
     return MakeLinear<Vec3>(get, set, end, duration, &target);
 }
 
 Tween Tweens::Scale(SceneObject& target, float end, float duration) { return Scale(target, Vec3(end), duration); }
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
-    return MakeLinear<float>(std::move(getter), [setter = std::move(setter)](const float& v) { setter(v); }, end,
-                             duration, nullptr);
+    return MakeLinear<float>(
+        std::move(getter), [setter = std::move(setter)](const float& v) { setter(v); }, end, duration, nullptr);
 }
 
 Tween Tweens::To(std::function<Vec2()> getter, std::function<void(const Vec2&)> setter, const Vec2& end,

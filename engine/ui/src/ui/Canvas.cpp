@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {

@@ -54,7 +54,8 @@ void CanvasPresenter::Present(const std::vector<UiQuad>& quads, const GlyphAtlas
         for (int y = 0; y < n; ++y) {
             const size_t from = static_cast<size_t>(y) * static_cast<size_t>(n);
             const size_t to = static_cast<size_t>(n - 1 - y) * static_cast<size_t>(n) * 4;
-            for (int x = 0; x < n; ++x) glyphs_->pixels[to + static_cast<size_t>(x) * 4 + 3] = src[from + static_cast<size_t>(x)];
+            for (int x = 0; x < n; ++x)
+                glyphs_->pixels[to + static_cast<size_t>(x) * 4 + 3] = src[from + static_cast<size_t>(x)];
         }
         glyphs_->MarkChanged();
         glyphVersion_ = atlas.Version();

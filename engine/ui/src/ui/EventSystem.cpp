@@ -136,7 +136,8 @@ void EventSystem::Press(Pointer& p) {
     if (SceneObject* sel = selected_.Get(); sel && (!hit || (hit != sel && !hit->IsChildOf(*sel))))
         SetSelectedGameObject(nullptr);
 
-    SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    SceneObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
     const double now = Time::UnscaledTimeSinceStart();
     if (pressed && pressed == d.pointerPress.Get() && now - d.clickTime < kDoubleClickSeconds) ++d.clickCount;
@@ -145,9 +146,8 @@ void EventSystem::Press(Pointer& p) {
     d.pointerPress = Ref<SceneObject>(pressed);
     d.rawPointerPress = Ref<SceneObject>(hit);
     d.pointerDrag = Ref<SceneObject>(GetEventHandler<IDragHandler>(hit));
-    Execute<IInitializePotentialDragHandler>(d.pointerDrag, [&](IInitializePotentialDragHandler& h) {
-        h.OnInitializePotentialDrag(d);
-    });
+    Execute<IInitializePotentialDragHandler>(
+        d.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::Move(Pointer& p, Vec2 screen) {
@@ -196,7 +196,10 @@ void EventSystem::UpdateHover(PointerEventData& d, SceneObject* over) {
     SceneObject* common = nullptr;
     for (SceneObject* a = old; a && !common; a = a->Parent())
         for (SceneObject* b = over; b; b = b->Parent())
-            if (a == b) { common = a; break; }
+            if (a == b) {
+                common = a;
+                break;
+            }
     std::vector<Ref<SceneObject>> exits, enters;
     for (SceneObject* a = old; a && a != common; a = a->Parent()) exits.emplace_back(a);
     for (SceneObject* b = over; b && b != common; b = b->Parent()) enters.emplace_back(b);

@@ -23,7 +23,9 @@ struct Font::Impl {
     mutable std::unordered_map<uint32_t, GlyphInfo> glyphs;
     mutable std::unordered_map<uint64_t, int> kerning;
     int unitsPerPixelHeight = 0; // ascent - descent, font units
-    float Scale(float px) const { return unitsPerPixelHeight > 0 ? px / static_cast<float>(unitsPerPixelHeight) : 0.0f; }
+    float Scale(float px) const {
+        return unitsPerPixelHeight > 0 ? px / static_cast<float>(unitsPerPixelHeight) : 0.0f;
+    }
     const GlyphInfo& Glyph(uint32_t cp) const {
         auto it = glyphs.find(cp);
         if (it != glyphs.end()) return it->second;
@@ -51,8 +53,7 @@ Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path) {
     font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const unsigned char* bytes = font->impl_->data.data();
     const int offset = font->impl_->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, bytes, offset))
-        return Error{path + ": not a TrueType font"};
+    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, bytes, offset)) return Error{path + ": not a TrueType font"};
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font->impl_->info, &ascent, &descent, &gap);
     font->impl_->unitsPerPixelHeight = ascent - descent; // what stbtt_ScaleForPixelHeight divides by
@@ -127,9 +128,13 @@ float Font::LineHeight(float px) const {
     return static_cast<float>(a - d + g) * impl_->Scale(px);
 }
 
-float Font::Advance(uint32_t cp, float px) const { return static_cast<float>(impl_->Glyph(cp).advance) * impl_->Scale(px); }
+float Font::Advance(uint32_t cp, float px) const {
+    return static_cast<float>(impl_->Glyph(cp).advance) * impl_->Scale(px);
+}
 
-float Font::Kerning(uint32_t l, uint32_t r, float px) const { return static_cast<float>(impl_->Kern(l, r)) * impl_->Scale(px); }
+float Font::Kerning(uint32_t l, uint32_t r, float px) const {
+    return static_cast<float>(impl_->Kern(l, r)) * impl_->Scale(px);
+}
 
 bool Font::HasGlyph(uint32_t cp) const { return impl_->Glyph(cp).index != 0; }
 
@@ -144,7 +149,8 @@ Font::Bitmap Font::Rasterize(uint32_t cp, float px) const {
     b.top = -y0;
     b.pixels.assign(static_cast<size_t>(b.width) * static_cast<size_t>(b.height), 0);
     if (b.width > 0 && b.height > 0)
-        stbtt_MakeCodepointBitmap(&impl_->info, b.pixels.data(), b.width, b.height, b.width, s, s, static_cast<int>(cp));
+        stbtt_MakeCodepointBitmap(&impl_->info, b.pixels.data(), b.width, b.height, b.width, s, s,
+                                  static_cast<int>(cp));
     return b;
 }
 
@@ -155,15 +161,26 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     for (size_t i = 0; i < n;) {
         const unsigned char c = s[i];
         int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
-        if (len == 0 || i + static_cast<size_t>(len) > n) { out.push_back(0xfffd); ++i; continue; }
+        if (len == 0 || i + static_cast<size_t>(len) > n) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1f) : len == 3 ? (c & 0x0f) : (c & 0x07);
         bool ok = true;
         for (int k = 1; k < len; ++k) {
             const unsigned char cc = s[i + static_cast<size_t>(k)];
-            if ((cc & 0xc0) != 0x80) { ok = false; break; }
+            if ((cc & 0xc0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3f);
         }
-        if (!ok) { out.push_back(0xfffd); ++i; continue; }
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += static_cast<size_t>(len);
     }
@@ -173,8 +190,10 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
 std::string EncodeUtf8(uint32_t cp) {
     std::string out;
     if (cp < 0x80) out += static_cast<char>(cp);
-    else if (cp < 0x800) { out += static_cast<char>(0xc0 | (cp >> 6)); out += static_cast<char>(0x80 | (cp & 0x3f)); }
-    else if (cp < 0x10000) {
+    else if (cp < 0x800) {
+        out += static_cast<char>(0xc0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3f));
+    } else if (cp < 0x10000) {
         out += static_cast<char>(0xe0 | (cp >> 12));
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
         out += static_cast<char>(0x80 | (cp & 0x3f));

@@ -8,7 +8,8 @@
 namespace engine {
 
 GlyphAtlas::GlyphAtlas(int size, int maxSize)
-    : size_(size), maxSize_(std::max(size, maxSize)), pixels_(static_cast<size_t>(size) * static_cast<size_t>(size), 0) {}
+    : size_(size), maxSize_(std::max(size, maxSize)),
+      pixels_(static_cast<size_t>(size) * static_cast<size_t>(size), 0) {}
 
 void GlyphAtlas::Clear() {
     std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});

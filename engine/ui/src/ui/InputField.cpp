@@ -25,8 +25,7 @@ bool InputField::Accepts(uint32_t cp, const std::u32string& cur) const {
     if (characterLimit > 0 && cur.size() >= static_cast<size_t>(characterLimit)) return false;
     switch (contentType) {
     case ContentType::Standard: return true;
-    case ContentType::IntegerNumber:
-        return (cp >= '0' && cp <= '9') || (cp == '-' && cur.empty());
+    case ContentType::IntegerNumber: return (cp >= '0' && cp <= '9') || (cp == '-' && cur.empty());
     case ContentType::DecimalNumber:
         if (cp >= '0' && cp <= '9') return true;
         if (cp == '-') return cur.empty();

@@ -11,8 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-#include <typeinfo>
 #include "engine/ui/UiSystem.h"
+#include <typeinfo>
 
 namespace engine {
 

@@ -33,7 +33,8 @@ RectTransform::Placement RectTransform::PlaceRoot(const Canvas& root) {
     return f;
 }
 
-RectTransform::Placement RectTransform::PlaceChild(const Placement& pf, const SceneObject& object, const RectTransform* rt) {
+RectTransform::Placement RectTransform::PlaceChild(const Placement& pf, const SceneObject& object,
+                                                   const RectTransform* rt) {
     if (!rt) return pf;
     const Vec2 parentMin = -pf.pivot * pf.size;
     const Vec2 anchorPoint = parentMin + pf.size * (rt->anchorMin + (rt->anchorMax - rt->anchorMin) * rt->pivot);

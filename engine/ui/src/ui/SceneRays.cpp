@@ -21,7 +21,8 @@ void InstallSceneRays(UiSystem& ui) {
     });
     ui.SetColliderCaster([](const PointerRay& ray, uint32_t layerMask) {
         std::vector<PointerRayHit> out;
-        for (const RaycastHit& h : Physics::RaycastAll(ray.origin, ray.direction, ray.maxDistance, static_cast<int32_t>(layerMask)))
+        for (const RaycastHit& h :
+             Physics::RaycastAll(ray.origin, ray.direction, ray.maxDistance, static_cast<int32_t>(layerMask)))
             if (h.collider) out.push_back({&h.collider->Owner(), h.distance, h.point});
         return out;
     });

@@ -1,5 +1,5 @@
-#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 
 #include "engine/io/FieldVisitor.h"

@@ -8,11 +8,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
-#include <typeinfo>
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -47,7 +47,8 @@ void AddText(const Text& text, const RectTransform::Placement& place, float alph
             const Vec2 pen = baseline * scale + offset;
             const Vec2 corner = Vec2(static_cast<float>(a.left), static_cast<float>(a.top - a.height)) * elementScale;
             const Vec2 extent = Vec2(static_cast<float>(a.width), static_cast<float>(a.height)) * elementScale;
-            q.rect = Rect::MinMax(glm::min(pen + corner, pen + corner + extent), glm::max(pen + corner, pen + corner + extent));
+            q.rect = Rect::MinMax(glm::min(pen + corner, pen + corner + extent),
+                                  glm::max(pen + corner, pen + corner + extent));
             q.uv = a.uv;
             q.color = c;
             q.texture = UiQuad::Texture::Glyphs;
@@ -69,7 +70,8 @@ void AddTree(const SceneObject& o, const RectTransform::Placement& place, float 
         const Component* p = comp.get();
         if (typeid(*p) == typeid(RectTransform)) hasRect = true;
         else if (typeid(*p) == typeid(Canvas) && !p->IsEnabled()) return;
-        else if (typeid(*p) == typeid(CanvasGroup) && p->IsEnabled()) alpha *= static_cast<const CanvasGroup*>(p)->alpha;
+        else if (typeid(*p) == typeid(CanvasGroup) && p->IsEnabled())
+            alpha *= static_cast<const CanvasGroup*>(p)->alpha;
     }
     if (alpha <= 0) return;
     const Rect canvasRect = hasRect ? place.CanvasRect() : Rect{};
@@ -96,8 +98,8 @@ void AddTree(const SceneObject& o, const RectTransform::Placement& place, float 
         }
     }
     for (auto* child : o.Children())
-        AddTree(*child, RectTransform::PlaceChild(place, *child, child->GetComponent<RectTransform>()), alpha, root, scale,
-                atlas, out);
+        AddTree(*child, RectTransform::PlaceChild(place, *child, child->GetComponent<RectTransform>()), alpha, root,
+                scale, atlas, out);
 }
 
 } // namespace
@@ -105,8 +107,10 @@ void AddTree(const SceneObject& o, const RectTransform::Placement& place, float 
 std::vector<UiQuad> UiDrawList::Build(const std::vector<Ref<Canvas>>& canvases, GlyphAtlas& atlas) {
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& ref : canvases)
-        if (Canvas* c = ref.Get(); c && !c->IsDestroyed() && c->IsRootCanvas() && c->IsActiveAndEnabled()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        if (Canvas* c = ref.Get(); c && !c->IsDestroyed() && c->IsRootCanvas() && c->IsActiveAndEnabled())
+            roots.push_back(c);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiQuad> out;
     // The atlas may grow (or start over) while glyphs are added: the quads made before that hold
     // stale texture coordinates, so the list is made again (a few times at most: the atlas only grows).

@@ -9,8 +9,8 @@
 #include "ui/SceneRays.h"
 
 #include "engine/platform/PlatformBackend.h"
-#include "engine/render/Renderer.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 #include "ui/CanvasPresenter.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include "Tarn/Visual/Cameras/CamerasManager.h"
 #include "engine/core/Log.h"
-#include "engine/tween/Tweens.h"
 #include "engine/io/FieldVisitor.h"
+#include "engine/tween/Tweens.h"
 
 namespace Tarn::Visual::Cameras {
 
@@ -29,7 +29,8 @@ void CameraUnit::Created() {
         // be brought up to date yet.
         for (engine::Camera* c : Owner().GetComponentsInChildren<engine::Camera>(true)) {
             bool active = true;
-            for (const engine::SceneObject* o = &c->Owner(); o && o != &Owner(); o = o->Parent()) active &= o->ActiveSelf();
+            for (const engine::SceneObject* o = &c->Owner(); o && o != &Owner(); o = o->Parent())
+                active &= o->ActiveSelf();
             if (active) {
                 camera_ = c;
                 break;

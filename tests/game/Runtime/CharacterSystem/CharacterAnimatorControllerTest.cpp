@@ -123,14 +123,17 @@ TEST_F(WrongCountsTest, WrongCountsLogThePartsErrorAndTheRunnerNeverCuts) {
         engine::SceneObject& model = engine.CreateObject("Model2");
         model.SetActive(false);
         auto& d = model.AddComponent<CharacterAnimatorController>();
-        for (int i = 0; i < triggerCount; ++i) d.triggers.push_back(engine::Ref<CharacterTrigger>(sides[static_cast<size_t>(i % 3)]));
+        for (int i = 0; i < triggerCount; ++i)
+            d.triggers.push_back(engine::Ref<CharacterTrigger>(sides[static_cast<size_t>(i % 3)]));
         d.baseAttacksNames.assign(static_cast<size_t>(nameCount), "AttackL");
         d.additionalAttacksNames.assign(3, "AttackL2");
         d.furyTrigger = engine::Ref<CharacterTrigger>(fury);
         const size_t listenersBefore = sides[0]->onCut.Count();
         engine::LogCapture log;
         model.SetActive(true);
-        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[Animator] Should be 3 triggers, 3 base attack names and 3 additional attack names"}));
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<std::string>{
+                      "[Animator] Should be 3 triggers, 3 base attack names and 3 additional attack names"}));
         EXPECT_EQ(sides[0]->onCut.Count(), listenersBefore) << "no handler subscribed";
         engine.Destroy(model);
     }

@@ -24,7 +24,8 @@ TEST_F(InputTest, DistanceFromThePressPointInHalfScreenWidthsBoundedByTheThresho
         float offsetInHalfWidths, raw, read;
     };
     const Case cases[] = {
-        {0.1f, 0.3f, 0.3f}, {1.0f / 6, 0.5f, 0.5f}, {0.5f, 1.5f, 0.5f}, {-0.1f, -0.3f, -0.3f}, {-1, -3, -0.5f}, {0, 0, 0},
+        {0.1f, 0.3f, 0.3f},    {1.0f / 6, 0.5f, 0.5f}, {0.5f, 1.5f, 0.5f},
+        {-0.1f, -0.3f, -0.3f}, {-1, -3, -0.5f},        {0, 0, 0},
     };
     Down(0, 300);
     for (const Case& c : cases) {

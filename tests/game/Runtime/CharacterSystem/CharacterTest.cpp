@@ -77,7 +77,7 @@ TEST_F(CharacterTest, TheModelLeansBySteeringAndTheRunnerSlidesSideways) {
 TEST_F(CharacterTest, ProgressIsTheProjectionOnTheCourseAndTheFinishStepLandsOnItOnce) {
     Start();
     character->Teleport({1.5f, 0, 8.9f}); // 1.5 to the side does not count
-    Step();                                // speed 2: predicted 9.4
+    Step();                               // speed 2: predicted 9.4
     EXPECT_NEAR(character->CurrentPosition01(), 0.94f, 1e-4f);
     EXPECT_EQ(finishes, 0);
     input->SetInput(0);
@@ -168,8 +168,8 @@ TEST_F(CharacterTest, BrokenDesignerDataIsReportedAndTheRunnerStaysSafe) {
         engine::ValidationContext ctx("Runner.template.json", "Runner", "Character");
         character->Validate(ctx);
         ASSERT_EQ(log.Lines().size(), 4u) << testing::PrintToString(log.Lines());
-        const char* fields[] = {"Character.accelerationDuration", "Character.furyModeThreshold", "Character.bladeTrails",
-                                "Character.bladeSubmeshIndex"};
+        const char* fields[] = {"Character.accelerationDuration", "Character.furyModeThreshold",
+                                "Character.bladeTrails", "Character.bladeSubmeshIndex"};
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_NE(log.Lines()[i].find(fields[i]), std::string::npos) << log.Lines()[i];
             EXPECT_NE(log.Lines()[i].find("Runner.template.json"), std::string::npos) << log.Lines()[i];

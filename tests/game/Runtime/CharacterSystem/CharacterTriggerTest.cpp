@@ -2,12 +2,12 @@
 
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/ValidationContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/io/ValidationContext.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::CharacterSystem::CharacterTrigger;
 using Bladeway::Runtime::CutableSystem::ICutable;

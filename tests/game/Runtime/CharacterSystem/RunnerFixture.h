@@ -16,6 +16,7 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -28,7 +29,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "TestEngine.h"
 
 namespace runner_test {
 
@@ -62,7 +62,8 @@ inline std::shared_ptr<engine::AnimatorController> RunnerStates() {
     engine::AnimatorLayer layer;
     layer.name = "Base Layer";
     layer.defaultState = "Stand";
-    for (const char* name : {"Stand", "Run", "AttackL", "AttackC", "AttackR", "AttackL2", "AttackC2", "AttackR2", "Fury", "CutSceneIdle"}) {
+    for (const char* name : {"Stand", "Run", "AttackL", "AttackC", "AttackR", "AttackL2", "AttackC2", "AttackR2",
+                             "Fury", "CutSceneIdle"}) {
         auto clip = std::make_shared<engine::AnimationClip>();
         clip->length = 1;
         engine::AnimatorState state;

@@ -10,6 +10,7 @@
 #include "RegisterPluginStandIns.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Random.h"
@@ -19,7 +20,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::CutableSystem::BossAnimatorController;
 using Bladeway::Runtime::CutableSystem::CutableBoss;
@@ -36,7 +36,8 @@ struct CutableBossTest : runner_test::RunnerFixture {
         RegisterPluginStandIns();
         engine.Assets().AddRoot(BW_SOURCE_CONTENT_DIR);
         engine.Assets().AddRoot(BW_GENERATED_CONTENT_DIR);
-        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
+        engine::Assemble(engine,
+                         {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         level->characterController = engine::Ref<runner_test::Character>(character);
         Activate();
         engine.RunFrames(1);
@@ -61,7 +62,9 @@ struct CutableBossTest : runner_test::RunnerFixture {
         engine::SliceResult Result(bool sliced = true) const {
             return {sliced, engine::Ref<engine::SceneObject>(neg), engine::Ref<engine::SceneObject>(pos)};
         }
-        engine::Rigidbody* Body(engine::SceneObject* piece) const { return piece->GetComponentInChildren<engine::Rigidbody>(); }
+        engine::Rigidbody* Body(engine::SceneObject* piece) const {
+            return piece->GetComponentInChildren<engine::Rigidbody>();
+        }
     };
     Pieces MakePieces(bool bodies = true) {
         Pieces p{};
@@ -86,7 +89,7 @@ struct CutableBossTest : runner_test::RunnerFixture {
     CutableBoss& Bare() {
         auto& boss = engine.CreateObject("Bare").AddComponent<CutableBoss>();
         boss.deathStateName = "Fury"; // a state of RunnerStates()
-        boss.destroyParts = false;     // the pieces stay to be looked at
+        boss.destroyParts = false;    // the pieces stay to be looked at
         engine.Frame(1.0f / 60.0f);
         return boss;
     }
@@ -134,7 +137,8 @@ TEST_F(CutableBossTest, TheGeneratedBossFallsApartInTwoLaunchedPiecesThatDieAndG
     const float negX = pieces[0]->GetComponentInChildren<engine::Rigidbody>()->Velocity().x;
     const float posX = pieces[1]->GetComponentInChildren<engine::Rigidbody>()->Velocity().x;
     EXPECT_LT(negX * posX, 0.0f) << "to opposite sides";
-    EXPECT_FALSE(boss.Owner().GetComponentInChildren<engine::SkinnedMeshRenderer>()->IsEnabled()) << "the whole body is hidden";
+    EXPECT_FALSE(boss.Owner().GetComponentInChildren<engine::SkinnedMeshRenderer>()->IsEnabled())
+        << "the whole body is hidden";
 
     engine::Ref<engine::SceneObject> neg(pieces[0]), pos(pieces[1]);
     for (int f = 0; f < 9; ++f) engine.Frame(0.25f); // 2.25 s of the template's 2.5
@@ -150,8 +154,12 @@ TEST_F(CutableBossTest, EachSideCutsAlongItsKnifeOfTheOddTable) {
     // Left -> leftKnife, Center -> rightKnife, Right -> centerKnife. The case's knife alone stays
     // on the boss; the others are moved so high that their planes miss it: only the right choice
     // makes pieces.
-    struct Case { AttackSide side; const char* knife; };
-    const Case cases[] = {{AttackSide::Left, "KnifeLeft"}, {AttackSide::Center, "KnifeRight"}, {AttackSide::Right, "KnifeCenter"}};
+    struct Case {
+        AttackSide side;
+        const char* knife;
+    };
+    const Case cases[] = {
+        {AttackSide::Left, "KnifeLeft"}, {AttackSide::Center, "KnifeRight"}, {AttackSide::Right, "KnifeCenter"}};
     float x = 0;
     for (const Case& c : cases)
         for (const char* kept : {"KnifeLeft", "KnifeRight", "KnifeCenter"}) {
@@ -213,7 +221,9 @@ TEST_F(CutableBossTest, ThePiecesFlyToOppositeSidesByTheDrawWithinTheScaledBound
 TEST_F(CutableBossTest, TheRunnersSpeedIsAddedAlongWorldForward) {
     CutableBoss& boss = Bare();
     boss.minVelocity.z = boss.maxVelocity.z = 0; // only the runner's term is left forward
-    struct Case { bool running; };
+    struct Case {
+        bool running;
+    };
     for (Case c : {Case{false}, Case{true}}) {
         if (c.running) RunnerAtSpeed();
         Pieces p = MakePieces();
@@ -224,7 +234,11 @@ TEST_F(CutableBossTest, TheRunnersSpeedIsAddedAlongWorldForward) {
 }
 
 TEST_F(CutableBossTest, PiecesGoAfterTheDelayOnlyWhenDestroyPartsIsSet) {
-    struct Case { bool destroyParts; float delay; int framesAlive; };
+    struct Case {
+        bool destroyParts;
+        float delay;
+        int framesAlive;
+    };
     // Quarter-second frames: a delay of 1 s removes them at the end of the fourth frame.
     for (Case c : {Case{true, 0.0f, 0}, Case{true, 1.0f, 3}, Case{false, 0.0f, 40}}) {
         CutableBoss& boss = Bare();
@@ -262,7 +276,11 @@ TEST_F(CutableBossTest, AResultThatDidNotCutAndPiecesWithoutBodiesAreLeftAlone) 
 }
 
 TEST_F(CutableBossTest, AContactPaysOneSaturatingAndTheCutsceneNothingAndOnlyTheFirstCutCounts) {
-    struct Case { int32_t before; bool contact; int32_t after; };
+    struct Case {
+        int32_t before;
+        bool contact;
+        int32_t after;
+    };
     const int32_t top = std::numeric_limits<int32_t>::max();
     for (Case c : {Case{5, true, 6}, Case{top, true, top}, Case{5, false, 5}}) {
         CutableBoss& boss = Boss();
@@ -274,11 +292,15 @@ TEST_F(CutableBossTest, AContactPaysOneSaturatingAndTheCutsceneNothingAndOnlyThe
         EXPECT_EQ(levelController->Money(), c.after) << "before " << c.before << " contact " << c.contact;
         engine.Frame(1.0f / 60.0f);
     }
-    EXPECT_EQ(quiet.Count(engine::LogLevel::Warning), 0u) << "no second slice of a sliced boss: " << testing::PrintToString(quiet.Lines());
+    EXPECT_EQ(quiet.Count(engine::LogLevel::Warning), 0u)
+        << "no second slice of a sliced boss: " << testing::PrintToString(quiet.Lines());
 }
 
 TEST_F(CutableBossTest, AMissingKnifeOrSlicerIsOneErrorAndTheCutStillEndsTheContact) {
-    struct Case { AttackSide side; const char* unset; };
+    struct Case {
+        AttackSide side;
+        const char* unset;
+    };
     for (Case c : {Case{AttackSide::Left, "leftKnife"}, Case{AttackSide::Center, "rightKnife"},
                    Case{AttackSide::Right, "centerKnife"}, Case{AttackSide::Center, "slicer"}}) {
         CutableBoss& boss = Boss();
@@ -293,7 +315,8 @@ TEST_F(CutableBossTest, AMissingKnifeOrSlicerIsOneErrorAndTheCutStillEndsTheCont
         boss.Cut(true);
         engine.Frame(1.0f / 60.0f);
         EXPECT_EQ(quiet.Count(engine::LogLevel::Error), 1u) << testing::PrintToString(quiet.Lines());
-        EXPECT_TRUE(quiet.Contains("CutableBoss '" + boss.Owner().Path() + "': " + field + " is not set")) << testing::PrintToString(quiet.Lines());
+        EXPECT_TRUE(quiet.Contains("CutableBoss '" + boss.Owner().Path() + "': " + field + " is not set"))
+            << testing::PrintToString(quiet.Lines());
         EXPECT_FALSE(boss.collider->IsEnabled());
         EXPECT_TRUE(boss.hitParticles->IsPlaying());
         EXPECT_EQ(Piece(boss, "_neg"), nullptr);
@@ -323,7 +346,9 @@ TEST_F(CutableBossTest, DesignerDataWithoutKnivesSlicerOrAnimatorIsReportedByFie
 }
 
 TEST_F(CutableBossTest, BossesIdleOutOfStepUnlessTheRandomStartIsOff) {
-    struct Case { bool random; };
+    struct Case {
+        bool random;
+    };
     for (Case c : {Case{true}, Case{false}}) {
         std::vector<float> times;
         for (int i = 0; i < 2; ++i) {

@@ -6,6 +6,7 @@
 #include "RegisterPluginStandIns.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -13,7 +14,6 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBase;
 using Bladeway::Runtime::CutableSystem::CutableCharacter;
@@ -89,7 +89,10 @@ TEST_F(CutableCharacterTest, ACutBeforeTheFirstFrameKeepsItsHalvesShown) {
 }
 
 TEST_F(CutableCharacterTest, EachAttackSidePlaysItsEntryOfBothArrays) {
-    struct Case { AttackSide side; size_t index; };
+    struct Case {
+        AttackSide side;
+        size_t index;
+    };
     for (Case c : {Case{AttackSide::Left, 0}, Case{AttackSide::Center, 1}, Case{AttackSide::Right, 2}}) {
         CutableCharacter& enemy = Enemy();
         enemy.Cut(c.side, false);
@@ -126,7 +129,10 @@ TEST_F(CutableCharacterTest, TheHalvesAreThrownToOppositeSidesWithinTheScaledBou
 }
 
 TEST_F(CutableCharacterTest, WithAHitEffectBothHalvesGoTogetherOnceTheFrameTimesReachTheDelay) {
-    struct Case { float delay; int framesAlive; };
+    struct Case {
+        float delay;
+        int framesAlive;
+    };
     // Quarter-second frames: a delay of 2 s removes them at the end of the eighth frame after the cut.
     for (Case c : {Case{2.0f, 7}, Case{0.0f, 0}}) {
         CutableCharacter& enemy = Enemy();

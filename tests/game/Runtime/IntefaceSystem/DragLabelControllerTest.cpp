@@ -1,10 +1,10 @@
+#include "Runtime/IntefaceSystem/DragLabelController.h"
 #include "Game/Window_Menu.h"
 #include "GameTestEngine.h"
-#include "Runtime/IntefaceSystem/DragLabelController.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::IntefaceSystem::DragLabelController;
 

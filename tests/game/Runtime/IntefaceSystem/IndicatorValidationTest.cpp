@@ -1,6 +1,6 @@
 #include "GameTestEngine.h"
-#include "engine/core/Log.h"
 #include "TestEngine.h"
+#include "engine/core/Log.h"
 
 // Designer data that would leave an indicator without its target or divide by zero is reported at
 // load, naming the file, the object and the field; the scene still loads and runs.
@@ -10,10 +10,12 @@ TEST(IndicatorValidation, BrokenDesignerDataIsReportedByField) {
         const char* fields;
         std::vector<std::string> errors;
     } cases[] = {
-        {"DragLabelController", R"({"loopDuration": 0})",
+        {"DragLabelController",
+         R"({"loopDuration": 0})",
          {"DragLabelController.finger: no rectangle set", "DragLabelController.loopDuration: must be > 0"}},
         {"LevelProgressController", "{}", {"LevelProgressController.progresValue: no bar image set"}},
-        {"QuickTimeEventController", R"({"tapTime": -1})",
+        {"QuickTimeEventController",
+         R"({"tapTime": -1})",
          {"QuickTimeEventController.gameplayWindow: no Window_Gameplay set",
           "QuickTimeEventController.qteValue: no meter image set", "QuickTimeEventController.tap: no rectangle set",
           "QuickTimeEventController.tapTime: must be > 0"}},

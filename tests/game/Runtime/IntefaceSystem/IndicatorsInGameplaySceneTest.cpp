@@ -11,6 +11,7 @@
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/IntefaceSystem/ScoreController.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "TestEngine.h"
 
 using namespace Bladeway::Runtime::IntefaceSystem;
 

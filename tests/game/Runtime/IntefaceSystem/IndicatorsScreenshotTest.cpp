@@ -5,7 +5,8 @@
 #include "TestSupport.h"
 
 TEST(IndicatorsScreenshot, TheProgressBarIsDrawnAtItsStartWidth) {
-    if (auto gl = render_test::Offscreen(8, 8); !gl) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
+    if (auto gl = render_test::Offscreen(8, 8); !gl)
+        BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << gl.ErrorMessage());
     test::TempDir dir;
     const std::string png = dir.File("shot.png");
     auto run = test::RunBladeway({"--headless", "--frames", "3", "--screen", "540x960", "--seed", "1", "--data-dir",

@@ -1,6 +1,6 @@
+#include "Runtime/IntefaceSystem/LevelProgressController.h"
 #include "../CharacterSystem/RunnerFixture.h"
 #include "Game/GameManager.h"
-#include "Runtime/IntefaceSystem/LevelProgressController.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -1,12 +1,12 @@
+#include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Game/LevelController.h"
 #include "Game/Window_Gameplay.h"
 #include "GameTestEngine.h"
-#include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/LevelSystem/Level.h"
+#include "TestEngine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::IntefaceSystem::QuickTimeEventController;
 using Bladeway::Runtime::LevelSystem::Level;
@@ -97,7 +97,7 @@ TEST_F(QteMeter, TheMeterIsASquareShrinkingFromMaxToMinInTheGradientsColour) {
         float side;
         engine::Color color;
     } cases[] = {
-        {0, 400, {0, 1, 0}}, {0.5f, 250, {0.5f, 0.5f, 0}}, {1, 100, {1, 0, 0}},
+        {0, 400, {0, 1, 0}},     {0.5f, 250, {0.5f, 0.5f, 0}}, {1, 100, {1, 0, 0}},
         {-0.5f, 400, {0, 1, 0}}, {1.5f, 100, {1, 0, 0}},
     };
     level->onQte.Raise(true);

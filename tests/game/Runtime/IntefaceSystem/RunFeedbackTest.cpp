@@ -15,10 +15,10 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Canvas.h"
-#include "TestEngine.h"
 
 using namespace Bladeway::Runtime::IntefaceSystem;
 using Bladeway::Runtime::LevelSystem::Level;
@@ -41,7 +41,8 @@ struct GameRun {
         level->onQteUpdate.Add(this, [this](float p) { progress = p; });
     }
     ~GameRun() {
-        if (auto* l = LevelController::Instance() ? LevelController::Instance()->Level() : nullptr) l->onQteUpdate.Remove(this);
+        if (auto* l = LevelController::Instance() ? LevelController::Instance()->Level() : nullptr)
+            l->onQteUpdate.Remove(this);
     }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -71,16 +72,34 @@ struct GameRun {
 } // namespace
 
 TEST(RunFeedback, PerfectIsTheTopTenthOfTheLevelsPointsAndCountsEndOnTheWrittenText) {
-    struct Perfect { int32_t points, min, max; bool perfect; };
-    for (const Perfect& c : std::vector<Perfect>{{100, 10, 100, true}, {91, 10, 100, true}, {90, 10, 100, false},
-                                                 {10, 10, 100, false}, {5, 5, 5, true},
-                                                 {INT32_MAX, INT32_MIN, INT32_MAX, true}, {0, INT32_MIN, INT32_MAX, false}})
-        EXPECT_EQ(QtePointsPopup::IsPerfect(c.points, c.min, c.max, 0.1f), c.perfect) << c.points << " of " << c.min << ".." << c.max;
+    struct Perfect {
+        int32_t points, min, max;
+        bool perfect;
+    };
+    for (const Perfect& c : std::vector<Perfect>{{100, 10, 100, true},
+                                                 {91, 10, 100, true},
+                                                 {90, 10, 100, false},
+                                                 {10, 10, 100, false},
+                                                 {5, 5, 5, true},
+                                                 {INT32_MAX, INT32_MIN, INT32_MAX, true},
+                                                 {0, INT32_MIN, INT32_MAX, false}})
+        EXPECT_EQ(QtePointsPopup::IsPerfect(c.points, c.min, c.max, 0.1f), c.perfect)
+            << c.points << " of " << c.min << ".." << c.max;
 
-    struct Text { const char* text; bool ok; const char* prefix; int64_t number; };
-    for (const Text& c : std::vector<Text>{{"+125", true, "+", 125}, {"1040", true, "", 1040}, {"-5", true, "", -5},
-                                           {"+2147483647", true, "+", 2147483647}, {"LEVEL", false, "", 0},
-                                           {"+12x", false, "", 0}, {"", false, "", 0}, {"+9999999999999999999", false, "", 0}}) {
+    struct Text {
+        const char* text;
+        bool ok;
+        const char* prefix;
+        int64_t number;
+    };
+    for (const Text& c : std::vector<Text>{{"+125", true, "+", 125},
+                                           {"1040", true, "", 1040},
+                                           {"-5", true, "", -5},
+                                           {"+2147483647", true, "+", 2147483647},
+                                           {"LEVEL", false, "", 0},
+                                           {"+12x", false, "", 0},
+                                           {"", false, "", 0},
+                                           {"+9999999999999999999", false, "", 0}}) {
         std::string prefix;
         int64_t number = 0;
         EXPECT_EQ(CoinCountUp::Parse(c.text, prefix, number), c.ok) << c.text;
@@ -115,7 +134,8 @@ TEST(RunFeedback, ATapAtThePeakPopsPerfectAndAMissedEventPopsTheMinimum) {
             ASSERT_TRUE(outline);
             const float peak = (meter.maxWidth + meter.minWidth) * 0.5f;
             EXPECT_NEAR(side, peak, (meter.maxWidth - meter.minWidth) * 0.03f);
-            EXPECT_NEAR(outline->GetComponent<engine::RectTransform>()->sizeDelta.x, peak + 28, 0.5f) << "the bar spans the peak square and its edges";
+            EXPECT_NEAR(outline->GetComponent<engine::RectTransform>()->sizeDelta.x, peak + 28, 0.5f)
+                << "the bar spans the peak square and its edges";
             r.Tap();
         } else {
             for (int i = 0; i < 240 && meter.IsEnabled(); ++i) r.e.RunFrames(1);

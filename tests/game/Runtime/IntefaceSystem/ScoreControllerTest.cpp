@@ -3,8 +3,8 @@
 #include "Game/LevelController.h"
 #include "GameTestEngine.h"
 #include "Runtime/IntefaceSystem/ScoreController.h"
-#include "engine/ui/Text.h"
 #include "TestEngine.h"
+#include "engine/ui/Text.h"
 
 using Bladeway::Runtime::IntefaceSystem::ScoreController;
 
@@ -22,8 +22,8 @@ TEST(ScoreController, ShowsTheRunMoneyAtStartAndEveryChangeAsPlainDigits) {
     struct Case {
         int32_t money;
         const char* text;
-    } cases[] = {{0, "0"}, {7, "7"}, {1234567, "1234567"}, {-5, "-5"}, {INT32_MAX, "2147483647"},
-                 {INT32_MIN, "-2147483648"}};
+    } cases[] = {
+        {0, "0"}, {7, "7"}, {1234567, "1234567"}, {-5, "-5"}, {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
     for (const Case& c : cases) {
         controller->SetMoney(c.money);
         EXPECT_EQ(label.GetText(), c.text);

@@ -13,12 +13,12 @@
 #include "Tarn/InputSystem/PointerEventTrigger.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "TestEngine.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/timeline/PlayableDirector.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::LevelSystem::Level;
 
@@ -61,7 +61,10 @@ std::shared_ptr<engine::TimelineAsset> Cutscene(std::vector<std::string> tracks,
     auto asset = std::make_shared<engine::TimelineAsset>();
     asset->duration = seconds;
     for (auto& name : tracks)
-        asset->AddTrack(name, name == "Character" ? "animation" : name == "Camera" ? "camera" : name == "Boss" ? "signal" : "activation");
+        asset->AddTrack(name, name == "Character" ? "animation"
+                              : name == "Camera"  ? "camera"
+                              : name == "Boss"    ? "signal"
+                                                  : "activation");
     return asset;
 }
 
@@ -82,11 +85,12 @@ struct LevelRun {
     Character* runner = nullptr;
     engine::Animator* animator = nullptr;
     engine::PlayableDirector* director = nullptr;
-    std::vector<std::string> journal; // onQte and onQteUpdate in order
+    std::vector<std::string> journal;              // onQte and onQteUpdate in order
     std::vector<std::pair<bool, int32_t>> results; // LevelFinished (won, place)
 
     LevelRun() {
-        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
+        engine::Assemble(engine,
+                         {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
         engine::SceneObject& managers = engine.CreateObject("Managers");
         managers.SetActive(false);
         auto& game = managers.AddComponent<GameManager>();
@@ -101,7 +105,8 @@ struct LevelRun {
         brain = &camera.AddComponent<engine::CameraBrain>();
         managers.SetActive(true);
         game.SetEnabled(false); // registered, but no set-up of a catalogue level: the level is built here
-        GameManager::LevelFinished().Add(this, [this](bool won, int32_t place, int32_t) { results.emplace_back(won, place); });
+        GameManager::LevelFinished().Add(
+            this, [this](bool won, int32_t place, int32_t) { results.emplace_back(won, place); });
 
         levelObject = &engine.CreateObject("Level");
         levelObject->SetActive(false);
@@ -181,7 +186,11 @@ TEST(LevelRun, CreatedPutsTheRunnerOnTheStartAndBindsOnlyTheRunTimeTracks) {
 }
 
 TEST(LevelRun, ATapTakesThePointsOfTheLastStep) {
-    struct Case { const char* when; std::vector<float> frames; int32_t points; };
+    struct Case {
+        const char* when;
+        std::vector<float> frames;
+        int32_t points;
+    };
     const Case cases[] = {
         {"0.5 s rising", {0.25f, 0.25f}, 30},
         {"0.99 s rising (49.6 truncated)", {0.33f, 0.33f, 0.33f}, 49},
@@ -227,7 +236,8 @@ TEST(LevelRun, WithoutATapTheEventAppliesTheMinimumAfterBothPhases) {
     EXPECT_EQ(std::count(r.journal.begin(), r.journal.end(), "update 0.500000"), 2);
     r.Frames({0.25f, 0.25f, 0.25f, 0.25f});
     EXPECT_EQ(r.controller->Money(), 10);
-    EXPECT_EQ((std::vector<std::string>(r.journal.end() - 2, r.journal.end())), (std::vector<std::string>{"update 1.000000", "qte false"}));
+    EXPECT_EQ((std::vector<std::string>(r.journal.end() - 2, r.journal.end())),
+              (std::vector<std::string>{"update 1.000000", "qte false"}));
     EXPECT_EQ(r.Vibrations(), 1u);
     r.Tap();
     EXPECT_EQ(r.controller->Money(), 10);
@@ -290,9 +300,16 @@ TEST(LevelRun, TheDelayCountsFrameTimeBeforeTheEventOpens) {
 }
 
 TEST(LevelRun, ABrokenCutsceneIsReportedOnceAndTheLevelStillEnds) {
-    struct Case { const char* what; std::function<void(LevelRun&)> spoil; std::string error; };
+    struct Case {
+        const char* what;
+        std::function<void(LevelRun&)> spoil;
+        std::string error;
+    };
     const Case cases[] = {
-        {"no Camera track", [](LevelRun& r) { r.director->playableAsset = Cutscene({"Character", "Boss"}); },
+        {"no Camera track",
+         [](LevelRun& r) {
+             r.director->playableAsset = Cutscene({"Character", "Boss"});
+         },
          "Level 'Level': bossCutscene 'Level/BossCutscene' has no track \"Camera\""},
         {"no tracks", [](LevelRun& r) { r.director->playableAsset = Cutscene({}); },
          "has no track \"Character\", \"Boss\", \"Camera\""},

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
+#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable;
 using engine::Color;
@@ -109,7 +109,8 @@ TEST_F(RecolorFixture, RecolourSpecularRewritesOnlyChannelTwo) {
     r.RuntimeRecolorSpecular(0, Color(1, 1, 1, 0.25f));
     EXPECT_EQ(r.VertexStreamsMesh()->colors, colorsBefore);
     for (int v : {0, 1}) ExpectColor(Color(r.VertexStreamsMesh()->uv[2][v]), Color(1, 1, 1, 0.25f), "submesh 0");
-    for (int v : {2, 3}) ExpectColor(Color(r.VertexStreamsMesh()->uv[2][v]), Color(0.2140f, 0.2140f, 0.2140f, 0.5f), "submesh 1 wins");
+    for (int v : {2, 3})
+        ExpectColor(Color(r.VertexStreamsMesh()->uv[2][v]), Color(0.2140f, 0.2140f, 0.2140f, 0.5f), "submesh 1 wins");
 }
 
 TEST_F(RecolorFixture, IndicesPastTheSubmeshesAndMissingPartsDoNothing) {

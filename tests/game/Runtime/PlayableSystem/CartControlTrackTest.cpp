@@ -3,6 +3,7 @@
 #include "RegisterComponents.h"
 #include "Runtime/PlayableSystem/CartControlAsset.h"
 #include "Runtime/PlayableSystem/CartControlBehaviour.h"
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/PathCart.h"
@@ -12,7 +13,6 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
-#include "TestEngine.h"
 
 using Bladeway::Runtime::PlayableSystem::CartControlAsset;
 using Bladeway::Runtime::PlayableSystem::CartControlBehaviour;
@@ -38,7 +38,8 @@ struct CartControlTrackTest : ::testing::Test {
         engine::EngineSettings settings;
         settings.contentRoots = {dir.Path()};
         engine = std::make_unique<TestEngine>(settings);
-        engine::Assemble(*engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
+        engine::Assemble(*engine,
+                         {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
 
         auto& pathObject = engine->CreateObject("Path");
         auto& path = pathObject.AddComponent<engine::CameraPath>();
@@ -61,11 +62,15 @@ TEST_F(CartControlTrackTest, TheCartMovesLinearlyFromSourceToDestinationOverTheC
     director->SetGenericBinding("Dolly", &cart->Owner());
     director->Play();
     // Time after quarter-second frames -> the cart's position (before the clip it is left alone).
-    struct Case { double time; float position; };
+    struct Case {
+        double time;
+        float position;
+    };
     for (Case c : {Case{0.5, 1.5f}, Case{1.0, 2.0f}, Case{2.0, 4.0f}, Case{3.0, 6.0f}, Case{4.5, 9.0f}}) {
         while (director->time() < c.time - 1e-9) engine->Frame(0.25f);
         EXPECT_NEAR(cart->position, c.position, 1e-5f) << "at " << c.time;
-        EXPECT_NEAR(cart->Owner().Position().x, c.position, 1e-3f) << "placed on the path in the same frame, at " << c.time;
+        EXPECT_NEAR(cart->Owner().Position().x, c.position, 1e-3f)
+            << "placed on the path in the same frame, at " << c.time;
     }
     // The timeline's last frame is evaluated late (local time past the duration): the cart stands
     // at the destination, and stays there once the cutscene stopped.
@@ -110,7 +115,10 @@ TEST(CartControlAssetTest, TheClipsBehaviourCarriesTheTwoPositionsAndLerpsByLoca
     engine::TimelineClip clip;
     clip.duration = 4;
     engine::TimelineClipInstance instance(clip, std::move(behaviour));
-    struct Case { double local; float position; };
+    struct Case {
+        double local;
+        float position;
+    };
     for (Case c : {Case{0, 2}, Case{2, 6}, Case{4, 10}, Case{4.3, 10}, Case{-1, 2}}) {
         instance.SetLocalTime(c.local);
         instance.Behaviour()->ProcessFrame(instance, {}, &cart);

@@ -8,13 +8,13 @@
 #include "Tarn/Analytics/AdsEvents.h"
 #include "Tarn/Analytics/AdsStatusPanel.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "TestEngine.h"
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
@@ -95,8 +95,7 @@ TEST_F(AdsTest, FailedLoadsWaitTwoFourEightUpToSixtyFourSecondsEachOnItsOwnCount
          [](AdsEvents& a) { a.OnInterstitialLoadFailedEvent("unit", AdMediation::NoFill); },
          [](AdsEvents& a) { a.OnInterstitialLoadedEvent("unit"); }, [](const AdsEvents& a) { return a.retryAttempt; },
          [](const AdsEvents& a) { return a.retryAttemptR; }},
-        {"rewarded", "LoadRewardedAd",
-         [](AdsEvents& a) { a.OnRewardedAdLoadFailedEvent("unit", AdMediation::NoFill); },
+        {"rewarded", "LoadRewardedAd", [](AdsEvents& a) { a.OnRewardedAdLoadFailedEvent("unit", AdMediation::NoFill); },
          [](AdsEvents& a) { a.OnRewardedAdLoadedEvent("unit"); }, [](const AdsEvents& a) { return a.retryAttemptR; },
          [](const AdsEvents& a) { return a.retryAttempt; }},
     };
@@ -140,9 +139,10 @@ TEST_F(AdsTest, StartUpAsksForAdsAtInitialisationAndKeepLoadedAsksForASecondRewa
     RunSeconds(0.6f);
     std::vector<std::string> names;
     for (auto& c : Sdk().Calls()) names.push_back(c.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"SetSdkKey", "InitializeSdk", "SetTestDeviceAdvertisingIdentifiers",
-                                               "SetTestDeviceAdvertisingIdentifiers", "SetTestDeviceAdvertisingIdentifiers",
-                                               "LoadInterstitial", "LoadRewardedAd", "LoadRewardedAd"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"SetSdkKey", "InitializeSdk", "SetTestDeviceAdvertisingIdentifiers",
+                                        "SetTestDeviceAdvertisingIdentifiers", "SetTestDeviceAdvertisingIdentifiers",
+                                        "LoadInterstitial", "LoadRewardedAd", "LoadRewardedAd"}));
     const auto rewarded = TimesOf("LoadRewardedAd");
     EXPECT_EQ(rewarded[0], rewarded[1]) << "the keep-loaded routine's first check runs in the frame it starts";
     EXPECT_EQ(Sdk().Calls()[6].argument, AdsEvents::rewardedAdUnitId());
@@ -282,8 +282,8 @@ TEST_F(AdsTest, InstanceFindsTheComponentAndForgetsItWhenDestroyed) {
 struct BadSetting {
     const char* name;
     std::string file;
-    std::string named;    // in the error
-    std::string hidden;   // never in any line
+    std::string named;  // in the error
+    std::string hidden; // never in any line
 };
 
 TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
@@ -297,10 +297,12 @@ TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
         {"device ids of the wrong type", WithAds("{\"testDeviceAdvertisingIds\": [\"SECRETVALUE\", 7]}"),
          "/ads/testDeviceAdvertisingIds/1: expected a string", "SECRETVALUE"},
         {"a short key", WithAds("{\"sdkKey\": \"" + shortKey + "\"}"), "sdkKey", shortKey},
-        {"a key with a dot", WithAds("{\"sdkKey\": \"" + std::string(85, 'k') + ".\"}"), "sdkKey", std::string(85, 'k')},
+        {"a key with a dot", WithAds("{\"sdkKey\": \"" + std::string(85, 'k') + ".\"}"), "sdkKey",
+         std::string(85, 'k')},
         {"an upper-case unit id", WithAds("{\"interstitialAdUnitId\": \"0E06B528CDE1C6B3\"}"), "interstitialAdUnitId",
          "0E06B528CDE1C6B3"},
-        {"a short unit id", WithAds("{\"rewardedAdUnitId\": \"657f051515563b7\"}"), "rewardedAdUnitId", "657f051515563b7"},
+        {"a short unit id", WithAds("{\"rewardedAdUnitId\": \"657f051515563b7\"}"), "rewardedAdUnitId",
+         "657f051515563b7"},
         {"a device id without dashes",
          WithAds("{\"testDeviceAdvertisingIds\": [\"BE9AA9180AE0AD2AE98746D755EFE29B0000\", "
                  "\"B0362019-1A5F-DC66-D592-307E103B31DE\", \"65221305-B08A-315A-4067-14BB388B2640\"]}"),

@@ -4,9 +4,9 @@
 #include "GameTestEngine.h"
 #include "Tarn/Analytics/EventsManager.h"
 #include "Tarn/Analytics/LvlEvents.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
-#include "TestEngine.h"
 
 using Tarn::Analytics::EventsManager;
 
@@ -15,10 +15,12 @@ TEST(EventsManager, LevelEventsWriteTheirExactLogLines) {
     engine::LogCapture log;
     EventsManager::Instance().SendLevelStart(4, "Level_4", 4, 1, false, "standart");
     EventsManager::Instance().SendLevelFinish(4, "Level_4", 4, 1, "Lost", 75, 1, false, "standart");
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-        "SendEvent:  level_number4 level_nameLevel_4 level_count4 level_diffstandart level_loop1 level_randomFalse",
-        "SendEvent:  level_number4 level_nameLevel_4 level_count4 level_diffstandart level_loop1 level_randomFalse "
-        "resultLost time75 progress1"}));
+    EXPECT_EQ(
+        log.Lines(),
+        (std::vector<std::string>{
+            "SendEvent:  level_number4 level_nameLevel_4 level_count4 level_diffstandart level_loop1 level_randomFalse",
+            "SendEvent:  level_number4 level_nameLevel_4 level_count4 level_diffstandart level_loop1 level_randomFalse "
+            "resultLost time75 progress1"}));
 }
 
 TEST(EventsManager, EveryEventIsFlushedAtOnceAsOneJsonLine) {
@@ -36,11 +38,13 @@ TEST(EventsManager, EveryEventIsFlushedAtOnceAsOneJsonLine) {
     std::ifstream in(dir.Path() + "/analytics.jsonl");
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{
-        R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})",
-        R"({"event": "video_ads_available", "params": {"ad_type": "rewarded", "placement": "result", "result": "success", "connection": true}})",
-        R"({"event": "video_ads_started", "params": {"ad_type": "interstitial", "placement": null, "result": "ok", "connection": false}})",
-        R"({"event": "video_ads_watch", "params": {"ad_type": "interstitial", "placement": "next", "result": null, "connection": true}})"}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::string>{
+            R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})",
+            R"({"event": "video_ads_available", "params": {"ad_type": "rewarded", "placement": "result", "result": "success", "connection": true}})",
+            R"({"event": "video_ads_started", "params": {"ad_type": "interstitial", "placement": null, "result": "ok", "connection": false}})",
+            R"({"event": "video_ads_watch", "params": {"ad_type": "interstitial", "placement": "next", "result": null, "connection": true}})"}));
 }
 
 TEST(LvlEvents, ReportsTheRunWithItsTruncatedPlayTime) {
@@ -53,6 +57,7 @@ TEST(LvlEvents, ReportsTheRunWithItsTruncatedPlayTime) {
     GameManager::LevelFinished().Raise(false, 1, 3);
     const auto& lines = engine::Analytics::FlushedLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1],
-              R"({"event": "level_finish", "params": {"level_number": 3, "level_name": "Level_3", "level_count": 3, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Lost", "time": 75, "progress": 1}})");
+    EXPECT_EQ(
+        lines[1],
+        R"({"event": "level_finish", "params": {"level_number": 3, "level_name": "Level_3", "level_count": 3, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Lost", "time": 75, "progress": 1}})");
 }

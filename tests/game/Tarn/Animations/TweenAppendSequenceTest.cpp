@@ -3,6 +3,7 @@
 
 #include "GameTestEngine.h"
 #include "Tarn/Animations/TweenAppendSequence.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/AssetCatalogue.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "TestEngine.h"
 
 using Tarn::Animations::AnimationSettingsObject;
 using Tarn::Animations::AnimationsSimultanious;
@@ -97,8 +97,8 @@ TEST_F(Tweening, AnIncrementalRotationGoesOneIncrementFurtherEachBuild) {
 TEST_F(Tweening, ARestartStepReplaysTheAppearanceFromTheRestPoseAfterDelayPlusDuration) {
     auto& o = Object("Pulse");
     o.SetLocalPosition({1, 0, 0});
-    Step restart = MakeStep(AnimTypes::restartAnim, {}, 2, 1);  // replays 3 s after each build
-    Step later = MakeStep(AnimTypes::restartAnim, {}, 0, 4);    // stopped by the first restart each time
+    Step restart = MakeStep(AnimTypes::restartAnim, {}, 2, 1); // replays 3 s after each build
+    Step later = MakeStep(AnimTypes::restartAnim, {}, 0, 4);   // stopped by the first restart each time
     Make(o, {Group({MakeStep(AnimTypes::movement, {5, 0, 0}, 0.5f), restart, later})});
     o.SetActive(true);
     e.RunFrames(1); // the build: the routine step after the enable
@@ -154,8 +154,10 @@ TEST_F(Tweening, ScriptedPlaysResetOnlyTheFlaggedPartsOfThePose) {
 
 TEST_F(Tweening, StopAnimReplaysEveryGroupAndScriptedCallsDoNothingInAppearanceMode) {
     auto& scripted = Object("Scripted");
-    auto& s = Make(scripted, {Group({MakeStep(AnimTypes::movement, {1, 0, 0}, 1)}),
-                              Group({MakeStep(AnimTypes::scale, {2, 2, 2}, 1)})}, true);
+    auto& s =
+        Make(scripted,
+             {Group({MakeStep(AnimTypes::movement, {1, 0, 0}, 1)}), Group({MakeStep(AnimTypes::scale, {2, 2, 2}, 1)})},
+             true);
     scripted.SetActive(true);
     Seconds(0.5f);
     EXPECT_FALSE(engine::Tweens::IsTweening(scripted)) << "nothing plays on enable in scripted mode";
@@ -196,8 +198,10 @@ TEST_F(Tweening, AOneGroupPlayIgnoresRestartSteps) {
     } cases[] = {{false, true}, {true, false}};
     for (const Case& c : cases) {
         auto& o = Object("Item");
-        auto& t = Make(o, {Group({MakeStep(AnimTypes::movement, {1, 0, 0}, 0.1f),
-                                  MakeStep(AnimTypes::restartAnim, {}, 0.25f, 0.25f)})}, true);
+        auto& t = Make(o,
+                       {Group({MakeStep(AnimTypes::movement, {1, 0, 0}, 0.1f),
+                               MakeStep(AnimTypes::restartAnim, {}, 0.25f, 0.25f)})},
+                       true);
         o.SetActive(true);
         c.oneGroup ? t.PlayAnim(0) : t.PlayAnim();
         // A pending restart runs the enable steps, which replay an appearance-mode component.
@@ -290,8 +294,9 @@ TEST(TweenDeclarations, UnknownStepEaseAndLoopKindsAreReportedAndFallBack) {
     engine::LogCapture log;
     auto asset = e.Assets().Get<AnimationSettingsObject>("Pulse");
     ASSERT_NE(asset, nullptr);
-    EXPECT_TRUE(log.Contains("Pulse.asset.json: AnimationSettingsObject._animationsSequence[0].animationsSimultanious[0]"
-                             ".animType: step kind 9 is not a step kind (0..4); the step is skipped"));
+    EXPECT_TRUE(
+        log.Contains("Pulse.asset.json: AnimationSettingsObject._animationsSequence[0].animationsSimultanious[0]"
+                     ".animType: step kind 9 is not a step kind (0..4); the step is skipped"));
     EXPECT_TRUE(log.Contains("animationsSimultanious[1].Ease: ease 57 is not an ease kind"));
     EXPECT_TRUE(log.Contains("animationsSimultanious[1].loopType: loop kind 7 is not a loop kind"));
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u);

@@ -1,5 +1,5 @@
-#include "GameTestEngine.h"
 #include "Tarn/InputSystem/BackgroundController.h"
+#include "GameTestEngine.h"
 #include "TestEngine.h"
 
 using namespace Tarn::InputSystem;

@@ -2,9 +2,9 @@
 
 #include "GameTestEngine.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/io/PlayerPrefs.h"
-#include "TestEngine.h"
 
 using Tarn::PlayerStats::PlayerStatistics;
 

@@ -2,12 +2,12 @@
 
 #include "RegisterPluginStandIns.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
+#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
-#include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaClass;
@@ -22,7 +22,8 @@ namespace {
 struct VibrateControllerStandInTest : ::testing::Test {
     WithPluginStandIns standIns;
     TestEngine engine;
-    JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
+    JavaObject activity =
+        JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
     VibrateControllerStandIn& standIn = VibrateControllerStandIn::Current();
 };
 
@@ -41,7 +42,8 @@ TEST_F(VibrateControllerStandInTest, RecordsEveryCallWithItsArgumentsAndLogsNoth
     JavaObject plugin = JavaObject::New(VibrateControllerStandIn::ClassName, activity);
     plugin.Call("Vibrate", int64_t{250}, int32_t{-1});
     plugin.Call("VibratePredefined", int32_t{5});
-    plugin.Call("VibrateWaveform", std::vector<int64_t>{0, 60, 40, 60}, std::vector<int32_t>{0, 255, 0, 128}, int32_t{-1});
+    plugin.Call("VibrateWaveform", std::vector<int64_t>{0, 60, 40, 60}, std::vector<int32_t>{0, 255, 0, 128},
+                int32_t{-1});
     plugin.Call("VibrateWaveform", std::vector<int64_t>{0, 60}, int32_t{0});
     plugin.Call("VibrateComposition", std::vector<int32_t>{1, 4, 7});
     plugin.Call("Cancel");
@@ -86,7 +88,8 @@ TEST(VibrateControllerStandInWindowedTest, VibratesSilentlyWithoutAController) {
         engine::EngineSettings settings;
         settings.headless = false;
         TestEngine engine(settings);
-        JavaObject activity = JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
+        JavaObject activity =
+            JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
         JavaObject plugin = JavaObject::New(VibrateControllerStandIn::ClassName, activity);
         plugin.Call("VibrateWaveform", std::vector<int64_t>{0, 40, 40, 40}, int32_t{0});
         engine.RunFrames(10);

@@ -3,6 +3,7 @@
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "Tarn/Vibrator/VibratorController.h"
+#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "TestEngine.h"
 
 using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::Vibrator;
@@ -21,8 +21,9 @@ using Lines = std::vector<std::string>;
 namespace {
 
 std::string DeviceLines() {
-    return "[DEVICE] Type: " + engine::SystemInfo::DeviceType() + "\n[DEVICE] Model: " +
-           engine::SystemInfo::DeviceModel() + "\n[DEVICE] Name: " + engine::SystemInfo::DeviceName();
+    return "[DEVICE] Type: " + engine::SystemInfo::DeviceType() +
+           "\n[DEVICE] Model: " + engine::SystemInfo::DeviceModel() +
+           "\n[DEVICE] Name: " + engine::SystemInfo::DeviceName();
 }
 
 struct VibratorControllerTest : ::testing::Test {
@@ -65,23 +66,22 @@ struct VibratorControllerTest : ::testing::Test {
 
 TEST_F(VibratorControllerTest, TheReportListsTheDeviceEveryAnswerAndBothTables) {
     Make();
-    EXPECT_EQ(console->GetText(), DeviceLines() +
-                                      "\n[Vibrator] HasVibrator: True"
-                                      "\n[Vibrator] HasAmplitudeControl: True"
-                                      "\n[Vibrator] IsVibrationEffectsSupported: True"
-                                      "\n[Vibrator] IsPredefinedEffectsSupported: True"
-                                      "\n[Vibrator] IsCompositionsSupported: True"
-                                      "\n[Vibrator] Effects support:"
-                                      "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
-                                      "\n\t EFFECT_DOUBLE_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
-                                      "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_YES"
-                                      "\n\t EFFECT_HEAVY_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
-                                      "\n[Vibrator] Primitives support:"
-                                      "\n\t PRIMITIVE_CLICK \t| True"
-                                      "\n\t PRIMITIVE_QUICK_RISE \t| True"
-                                      "\n\t PRIMITIVE_SLOW_RISE \t| True"
-                                      "\n\t PRIMITIVE_QUICK_FALL \t| True"
-                                      "\n\t PRIMITIVE_TICK \t| True");
+    EXPECT_EQ(console->GetText(), DeviceLines() + "\n[Vibrator] HasVibrator: True"
+                                                  "\n[Vibrator] HasAmplitudeControl: True"
+                                                  "\n[Vibrator] IsVibrationEffectsSupported: True"
+                                                  "\n[Vibrator] IsPredefinedEffectsSupported: True"
+                                                  "\n[Vibrator] IsCompositionsSupported: True"
+                                                  "\n[Vibrator] Effects support:"
+                                                  "\n\t EFFECT_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
+                                                  "\n\t EFFECT_DOUBLE_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
+                                                  "\n\t EFFECT_TICK \t| VIBRATION_EFFECT_SUPPORT_YES"
+                                                  "\n\t EFFECT_HEAVY_CLICK \t| VIBRATION_EFFECT_SUPPORT_YES"
+                                                  "\n[Vibrator] Primitives support:"
+                                                  "\n\t PRIMITIVE_CLICK \t| True"
+                                                  "\n\t PRIMITIVE_QUICK_RISE \t| True"
+                                                  "\n\t PRIMITIVE_SLOW_RISE \t| True"
+                                                  "\n\t PRIMITIVE_QUICK_FALL \t| True"
+                                                  "\n\t PRIMITIVE_TICK \t| True");
 }
 
 TEST_F(VibratorControllerTest, APluginWithoutEffectArraysShowsNoneUnderBothHeadings) {
@@ -92,14 +92,13 @@ TEST_F(VibratorControllerTest, APluginWithoutEffectArraysShowsNoneUnderBothHeadi
     answers.primitivesSupported = std::nullopt;
     Vibrator::canVibrate = false;
     Make();
-    EXPECT_EQ(console->GetText(), DeviceLines() +
-                                      "\n[Vibrator] HasVibrator: False"
-                                      "\n[Vibrator] HasAmplitudeControl: False"
-                                      "\n[Vibrator] IsVibrationEffectsSupported: True"
-                                      "\n[Vibrator] IsPredefinedEffectsSupported: True"
-                                      "\n[Vibrator] IsCompositionsSupported: False"
-                                      "\n[Vibrator] Effects support:\n\tNONE"
-                                      "\n[Vibrator] Primitives support:\n\tNONE");
+    EXPECT_EQ(console->GetText(), DeviceLines() + "\n[Vibrator] HasVibrator: False"
+                                                  "\n[Vibrator] HasAmplitudeControl: False"
+                                                  "\n[Vibrator] IsVibrationEffectsSupported: True"
+                                                  "\n[Vibrator] IsPredefinedEffectsSupported: True"
+                                                  "\n[Vibrator] IsCompositionsSupported: False"
+                                                  "\n[Vibrator] Effects support:\n\tNONE"
+                                                  "\n[Vibrator] Primitives support:\n\tNONE");
 }
 
 TEST_F(VibratorControllerTest, MixedAndShortAnswersPrintEachEntryByNameAndMissingOnesAsMissing) {
@@ -156,10 +155,19 @@ TEST_F(VibratorControllerTest, PiecesOutsideTheSignedThirtyTwoBitRangeAreParseEr
         std::optional<int32_t> parsed;
     };
     const Case cases[] = {
-        {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"-2147483648", INT32_MIN},
-        {"-2147483649", std::nullopt}, {"9999999999", std::nullopt}, {"+7", 7}, {" 12 ", 12},
-        {"1.5", std::nullopt}, {"1 2", std::nullopt}, {"0x10", std::nullopt}, {"-", std::nullopt},
-        {"++1", std::nullopt}, {"", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", std::nullopt},
+        {"9999999999", std::nullopt},
+        {"+7", 7},
+        {" 12 ", 12},
+        {"1.5", std::nullopt},
+        {"1 2", std::nullopt},
+        {"0x10", std::nullopt},
+        {"-", std::nullopt},
+        {"++1", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(VibratorController::ParseInt32(c.piece), c.parsed) << '"' << c.piece << '"';
 

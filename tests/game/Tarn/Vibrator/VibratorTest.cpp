@@ -5,17 +5,17 @@
 
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
-#include "TestEngine.h"
 
 using engine::JavaBridge;
 using engine::JavaValue;
-using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::CompositionPrimitiveId;
+using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::VibrationEffect;
 using Tarn::Vibrator::VibrationEffectSupport;
 using Tarn::Vibrator::Vibrator;
@@ -47,8 +47,8 @@ TEST_F(VibratorTest, CreationLogsOnceMakesThePluginWithTheActivityAndAsksHasVibr
     EXPECT_EQ(log.Lines(), (Lines{"[Vibrator] Creating vibrator object"}));
     EXPECT_EQ(plugin.CallLines(), (Lines{"<init>(Object com.tarn.engine.Activity)", "HasVibrator()"}));
 
-    auto activity = engine::JavaClass(JavaBridge::PlayerClassName)
-                        .GetStatic<engine::JavaObject>(JavaBridge::CurrentActivityField);
+    auto activity =
+        engine::JavaClass(JavaBridge::PlayerClassName).GetStatic<engine::JavaObject>(JavaBridge::CurrentActivityField);
     EXPECT_TRUE(plugin.Calls()[0].arguments[0].IsSameObject(JavaValue(activity)))
         << "the constructor's one argument is the player's current activity";
 
@@ -75,10 +75,18 @@ TEST_F(VibratorTest, EachOperationCallsItsMethodByNameWithTheArgumentKindsInOrde
         {[&] { vibrator.Vibrate(250, 128); }, "Vibrate(long 250, int 128)"},
         {[&] { vibrator.VibratePredefined(static_cast<int32_t>(VibrationEffect::EFFECT_HEAVY_CLICK)); },
          "VibratePredefined(int 5)"},
-        {[&] { vibrator.VibrateWaveform({0, 60, 30, 60}, {0, 255, 0, 100}, -1); },
+        {[&] {
+             vibrator.VibrateWaveform({0, 60, 30, 60}, {0, 255, 0, 100}, -1);
+         },
          "VibrateWaveform(long[] {0, 60, 30, 60}, int[] {0, 255, 0, 100}, int -1)"},
-        {[&] { vibrator.VibrateWaveform({0, 40}, -1); }, "VibrateWaveform(long[] {0, 40}, int -1)"},
-        {[&] { vibrator.VibrateWaveform({0, 200, 100, 200}, 0); }, "VibrateWaveform(long[] {0, 200, 100, 200}, int 0)"},
+        {[&] {
+             vibrator.VibrateWaveform({0, 40}, -1);
+         },
+         "VibrateWaveform(long[] {0, 40}, int -1)"},
+        {[&] {
+             vibrator.VibrateWaveform({0, 200, 100, 200}, 0);
+         },
+         "VibrateWaveform(long[] {0, 200, 100, 200}, int 0)"},
         {[&] { vibrator.VibrateComposition({}); }, "VibrateComposition(int[] {})"},
         {[&] { vibrator.Cancel(); }, "Cancel()"},
     };
@@ -114,7 +122,8 @@ TEST_F(VibratorTest, HasVibratorNeedsBothThePluginsAnswerAndTheSwitchWhileVibrat
         plugin.ClearCalls();
         EXPECT_EQ(vibrator.HasVibrator(), c.expected) << c.pluginAnswer << c.canVibrate;
         vibrator.VibrateWaveform({0, 50}, -1);
-        EXPECT_EQ(plugin.CallLines(), (Lines{"VibrateWaveform(long[] {0, 50}, int -1)"})) << c.pluginAnswer << c.canVibrate;
+        EXPECT_EQ(plugin.CallLines(), (Lines{"VibrateWaveform(long[] {0, 50}, int -1)"}))
+            << c.pluginAnswer << c.canVibrate;
     }
 }
 
@@ -128,9 +137,9 @@ TEST_F(VibratorTest, AnswersAreConvertedInThePluginsOrderAndNullStaysNoArray) {
     EXPECT_TRUE(vibrator.IsVibrationEffectsSupported());
     EXPECT_FALSE(vibrator.IsCompositionsSupported());
     using S = VibrationEffectSupport;
-    EXPECT_EQ(vibrator.EffectSupported(), (std::vector<S>{S::VIBRATION_EFFECT_SUPPORT_YES, S::VIBRATION_EFFECT_SUPPORT_YES,
-                                                          S::VIBRATION_EFFECT_SUPPORT_NO,
-                                                          S::VIBRATION_EFFECT_SUPPORT_UNKNOWN}));
+    EXPECT_EQ(vibrator.EffectSupported(),
+              (std::vector<S>{S::VIBRATION_EFFECT_SUPPORT_YES, S::VIBRATION_EFFECT_SUPPORT_YES,
+                              S::VIBRATION_EFFECT_SUPPORT_NO, S::VIBRATION_EFFECT_SUPPORT_UNKNOWN}));
     EXPECT_EQ(vibrator.PrimitivesSupported(), (std::vector<bool>{true, false, true, false, true}));
 
     plugin.Answers().effectSupported = std::nullopt;
@@ -179,7 +188,9 @@ TEST_F(VibratorTest, CreationLogsBeforeItConstructsThePlugin) {
 // A plug-in that fails inside, to show that the failure reaches the caller as the bridge's.
 struct FailingPlugin final : engine::NativeObject {
     bool HasVibrator() { return true; }
-    void VibrateWaveform(std::vector<int64_t>, int32_t) { throw std::runtime_error("java.lang.IllegalStateException: off"); }
+    void VibrateWaveform(std::vector<int64_t>, int32_t) {
+        throw std::runtime_error("java.lang.IllegalStateException: off");
+    }
 };
 
 TEST_F(VibratorTest, AFailureInsideThePluginSurfacesAsTheBridgesException) {

@@ -1,8 +1,8 @@
+#include "Tarn/Visual/VFXController.h"
 #include "GameTestEngine.h"
 #include "Tarn/Visual/PlacingConfetti.h"
-#include "Tarn/Visual/VFXController.h"
-#include "engine/core/Log.h"
 #include "TestEngine.h"
+#include "engine/core/Log.h"
 
 using Tarn::Visual::VFX;
 using Tarn::Visual::VFXController;
@@ -21,20 +21,22 @@ struct Effects {
     static std::string Effect(const char* name, int id, int type, float duration, const char* extra = "") {
         return std::string(R"({"name": ")") + name + R"(", "id": )" + std::to_string(id) + extra +
                R"(, "components": [{"type": "ParticleSystem", "id": )" + std::to_string(id + 1) +
-               R"(, "fields": {"playOnAwake": false, "looping": false}}, {"type": "VFX", "id": )" + std::to_string(id + 2) +
-               R"(, "fields": {"type": )" + std::to_string(type) + R"(, "duration": )" + std::to_string(duration) +
-               R"(, "PS": [{"ref": )" + std::to_string(id + 1) + R"(}], "paintable": [{"ref": )" + std::to_string(id + 1) +
-               "}]}}]}";
+               R"(, "fields": {"playOnAwake": false, "looping": false}}, {"type": "VFX", "id": )" +
+               std::to_string(id + 2) + R"(, "fields": {"type": )" + std::to_string(type) + R"(, "duration": )" +
+               std::to_string(duration) + R"(, "PS": [{"ref": )" + std::to_string(id + 1) +
+               R"(}], "paintable": [{"ref": )" + std::to_string(id + 1) + "}]}}]}";
     }
     explicit Effects(float coinDuration = 1) {
-        WriteIn(content, "Effects.scene.json", R"({"objects": [
+        WriteIn(content, "Effects.scene.json",
+                R"({"objects": [
           {"name": "Effects", "components": [{"type": "VFXController", "fields": {
               "VFXPullHolder": {"ref": 2}, "VFXs": [{"ref": 12}, {"ref": 22}, {"ref": 32}],
               "DefaultGradient": {"colorKeys": [{"color": [0, 0, 1, 1], "time": 0}]}}}]},
-          {"name": "Pool", "id": 2, "children": [)" + Effect("FreeHair", 40, 0, 1) + R"(]},
+          {"name": "Pool", "id": 2, "children": [)" +
+                    Effect("FreeHair", 40, 0, 1) + R"(]},
           {"name": "Templates", "active": false, "children": [)" +
-                                                       Effect("Hair", 10, 0, 1) + "," + Effect("Coins", 20, 3, coinDuration) + "," +
-                                                       Effect("MoreCoins", 30, 3, 5) + "]}]}");
+                    Effect("Hair", 10, 0, 1) + "," + Effect("Coins", 20, 3, coinDuration) + "," +
+                    Effect("MoreCoins", 30, 3, 5) + "]}]}");
         e = std::make_unique<TestEngine>(GameTestSettings(content.Path()));
         EXPECT_NE(e->Scenes().LoadScene("Effects"), nullptr);
         controller = e->FindFirst<VFXController>();

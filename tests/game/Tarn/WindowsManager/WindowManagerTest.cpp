@@ -1,8 +1,8 @@
-#include "GameTestEngine.h"
 #include "Tarn/WindowsManager/WindowManager.h"
+#include "GameTestEngine.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
-#include "TestEngine.h"
 
 using namespace Tarn::WindowsManager;
 
@@ -62,9 +62,8 @@ TEST(WindowManager, ShowAndHideFollowTheRecordInArrayOrder) {
     } cases[] = {
         {"result over gameplay", S::disabled, S::enabled, S::disabled,
          [](WindowManager& m) { m.Show(Windows::Result, true); }, "Result+ ", S::disabled, S::enabled, S::enabled},
-        {"result alone", S::disabled, S::enabled, S::disabled,
-         [](WindowManager& m) { m.Show(Windows::Result, false); }, "Gameplay- Result+ ", S::disabled, S::disabled,
-         S::enabled},
+        {"result alone", S::disabled, S::enabled, S::disabled, [](WindowManager& m) { m.Show(Windows::Result, false); },
+         "Gameplay- Result+ ", S::disabled, S::disabled, S::enabled},
         {"gameplay already shown is not shown again", S::enabled, S::enabled, S::enabled,
          [](WindowManager& m) { m.Show(Windows::Gameplay, false); }, "Menu- Result- ", S::disabled, S::enabled,
          S::disabled},
@@ -72,15 +71,16 @@ TEST(WindowManager, ShowAndHideFollowTheRecordInArrayOrder) {
          [](WindowManager& m) { m.Show(Windows::Menu, false); }, "Menu+ Result- ", S::enabled, S::disabled,
          S::disabled},
         {"unknown id still hides the others", S::enabled, S::enabled, S::disabled,
-         [](WindowManager& m) { m.Show(static_cast<Windows>(9), false); }, "Menu- Gameplay- ", S::disabled,
-         S::disabled, S::disabled},
+         [](WindowManager& m) { m.Show(static_cast<Windows>(9), false); }, "Menu- Gameplay- ", S::disabled, S::disabled,
+         S::disabled},
         {"hide", S::enabled, S::enabled, S::disabled, [](WindowManager& m) { m.Hide(Windows::Menu); }, "Menu- ",
          S::disabled, S::enabled, S::disabled},
         {"set up re-applies the record", S::enabled, S::disabled, S::disabled, [](WindowManager& m) { m.SetUp(); },
          "Menu+ Gameplay- Result- ", S::enabled, S::disabled, S::disabled},
     };
     for (auto& c : cases) {
-        Screens s({{"Menu", Windows::Menu, c.menu}, {"Gameplay", Windows::Gameplay, c.gameplay},
+        Screens s({{"Menu", Windows::Menu, c.menu},
+                   {"Gameplay", Windows::Gameplay, c.gameplay},
                    {"Result", Windows::Result, c.result}});
         s.calls.clear();
         c.act(*s.manager);
@@ -90,15 +90,14 @@ TEST(WindowManager, ShowAndHideFollowTheRecordInArrayOrder) {
         EXPECT_EQ(s.windows[2]->state, c.resultAfter) << c.name;
         for (auto* w : s.windows) {
             const bool hiddenNow = std::string(c.calls).find(w->Owner().Name() + "- ") != std::string::npos;
-            if (hiddenNow) {
-                EXPECT_FALSE(w->IsShown()) << c.name;
-            }
+            if (hiddenNow) { EXPECT_FALSE(w->IsShown()) << c.name; }
         }
     }
 }
 
 TEST(WindowManager, DesignerStateIsAppliedBeforeTheFirstFrame) {
-    Screens s({{"Menu", Windows::Menu, WindowStates::disabled}, {"Gameplay", Windows::Gameplay, WindowStates::enabled}});
+    Screens s(
+        {{"Menu", Windows::Menu, WindowStates::disabled}, {"Gameplay", Windows::Gameplay, WindowStates::enabled}});
     EXPECT_EQ(s.calls, "Menu- Gameplay+ ");
     EXPECT_FALSE(s.windows[0]->IsShown());
     EXPECT_TRUE(s.windows[1]->IsShown());
@@ -127,8 +126,9 @@ TEST(WindowManager, WindowsSharingAnIdMoveTogether) {
 
 TEST(WindowManager, EmptySlotsAreReportedAtLoadAndSkipped) {
     test::TempDir dir;
-    WriteIn(dir, "Windows.scene.json",
-            R"({"objects": [{"name": "UI", "components": [{"type": "WindowManager", "fields": {"_windows": [null]}}]}]})");
+    WriteIn(
+        dir, "Windows.scene.json",
+        R"({"objects": [{"name": "UI", "components": [{"type": "WindowManager", "fields": {"_windows": [null]}}]}]})");
     TestEngine e(GameTestSettings(dir.Path()));
     engine::LogCapture log;
     ASSERT_NE(e.Scenes().LoadScene("Windows"), nullptr);

@@ -14,9 +14,12 @@ class AudioClip final : public Asset {
 public:
     static Result<std::shared_ptr<AudioClip>> LoadFile(const std::string& path);
     // A clip made in code (tests, generated tones).
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int channels,
+                                                  int sampleRate);
 
-    float Length() const { return sampleRate_ > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate_) : 0.0f; }
+    float Length() const {
+        return sampleRate_ > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate_) : 0.0f;
+    }
     size_t Frames() const { return channels_ > 0 ? samples_.size() / static_cast<size_t>(channels_) : 0; }
     int Channels() const { return channels_; }
     int Frequency() const { return sampleRate_; }

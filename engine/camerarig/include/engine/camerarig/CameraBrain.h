@@ -2,11 +2,10 @@
 #include "engine/camerarig/CameraState.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Component.h"
-#include "engine/io/FieldVisitor.h"
 #include "engine/core/Event.h"
+#include "engine/io/FieldVisitor.h"
 
 namespace engine {
-
 
 enum class CameraBlendStyle { Cut = 0, EaseInOut = 1, Linear = 2 };
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/io/FieldVisitor.h"
 #include "engine/core/Math.h"
+#include "engine/io/FieldVisitor.h"
 
 namespace engine {
 

@@ -61,5 +61,5 @@ std::string TypeNameOf(const std::type_info& type);
 
 } // namespace engine
 
-#define BW_ASSERT(cond, message)                                                                                \
+#define BW_ASSERT(cond, message)                                                                                       \
     ((cond) ? static_cast<void>(0) : ::engine::Assert::Fail(#cond, (message), __FILE__, __LINE__))

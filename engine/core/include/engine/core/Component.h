@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -99,11 +99,11 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool live_ = false;          // Enabled() ran and Disabled() did not follow yet
+    bool live_ = false; // Enabled() ran and Disabled() did not follow yet
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     int32_t listIndex_[4] = {-1, -1, -1, -1}; // slots in the engine's live and per-tick lists
-    uint8_t ticks_ = kAllTicks;  // from the type when added; every tick when the type is unknown
+    uint8_t ticks_ = kAllTicks;               // from the type when added; every tick when the type is unknown
     std::vector<RoutineHandle> invokes_;
 };
 

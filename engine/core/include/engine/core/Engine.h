@@ -43,7 +43,7 @@ struct EngineSettings {
     std::string dataDirectory;             // where preferences and analytics live
 
     // ---- read by the modules when the engine is assembled ----
-    int screenWidth = 1080;  // the virtual screen: Screen, the headless backend and Input (platform)
+    int screenWidth = 1080; // the virtual screen: Screen, the headless backend and Input (platform)
     int screenHeight = 1920;
     bool audioOutput = true; // audio: the default output device, else none
 };

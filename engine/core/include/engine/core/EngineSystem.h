@@ -7,11 +7,11 @@ class Engine;
 // The phases of a frame where engine modules do their work, in frame order. Component hooks and
 // routines run between them (see Engine::Frame).
 enum class FramePhase {
-    Input,        // platform events, pointer dispatch
-    FixedStep,    // after the PhysicsTick hooks of each fixed step: world step, trigger dispatch
-    Late,         // after LateTick: tweens, animation, timelines, camera rig (by order)
+    Input,     // platform events, pointer dispatch
+    FixedStep, // after the PhysicsTick hooks of each fixed step: world step, trigger dispatch
+    Late,      // after LateTick: tweens, animation, timelines, camera rig (by order)
     Render,
-    EndOfFrame,   // after end-of-frame routines, before deferred destroys
+    EndOfFrame, // after end-of-frame routines, before deferred destroys
 };
 
 // A module of the engine that takes part in the frame (physics world, renderer, tweens ...).

@@ -18,38 +18,36 @@ namespace engine {
 // for a method of a component, of an interface a component implements, and for a callable keyed
 // by a component (Add(this, lambda)). A handler that throws is reported (one error) and the raise
 // goes on with the next handler.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Function = std::function<void(Args...)>;
 
     // A member function of an engine object (a component) or of an interface a component
     // implements: skipped once the object is destroyed.
-    template <class T>
-    void Add(T* target, void (T::*method)(Args...)) {
+    template <class T> void Add(T* target, void (T::*method)(Args...)) {
         Handler h = MakeHandler(target, method);
         h.fn = [target, method](Args... args) { (target->*method)(args...); };
         handlers_.push_back(std::move(h));
     }
     // Removes the most recently added equal handler; false when there was none.
-    template <class T>
-    bool Remove(T* target, void (T::*method)(Args...)) {
+    template <class T> bool Remove(T* target, void (T::*method)(Args...)) {
         return RemoveMatching(MakeHandler(target, method));
     }
     // A callable keyed by its owner's `this`: a component (or an interface of one) makes the
     // handler die with it.
     template <class T>
-        requires std::is_class_v<T>
-    void Add(T* key, Function fn) {
-        Add(static_cast<const void*>(key), std::move(fn), ObjectOf(key));
-    }
+    requires std::is_class_v<T>
+    void Add(T* key, Function fn) { Add(static_cast<const void*>(key), std::move(fn), ObjectOf(key)); }
     // A free callable, identified by the key given (any stable pointer, often the owner's `this`).
     // An owner that is an engine object makes the handler die with it.
     void Add(const void* key, Function fn, const Object* owner = nullptr) {
         Handler h;
         h.key = key;
         h.fn = std::move(fn);
-        if (owner) { h.owner = owner->Id(); h.tracked = true; }
+        if (owner) {
+            h.owner = owner->Id();
+            h.tracked = true;
+        }
         handlers_.push_back(std::move(h));
     }
     bool Remove(const void* key) {
@@ -91,13 +89,10 @@ private:
         ObjectId owner;
         bool tracked = false;
         Function fn;
-        bool SameAs(const Handler& o) const {
-            return key == o.key && methodType == o.methodType && method == o.method;
-        }
+        bool SameAs(const Handler& o) const { return key == o.key && methodType == o.methodType && method == o.method; }
     };
 
-    template <class T, class M>
-    static Handler MakeHandler(T* target, M method) {
+    template <class T, class M> static Handler MakeHandler(T* target, M method) {
         static_assert(sizeof(M) <= 2 * sizeof(void*), "member function pointer too large");
         Handler h;
         h.key = static_cast<const void*>(target);

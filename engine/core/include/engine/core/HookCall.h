@@ -21,14 +21,11 @@ void ReportCurrentException(const Object* target, std::string_view hook);
 void EnterHook();
 void LeaveHook();
 
-template <class F>
-void CallHook(const Object* target, std::string_view hook, F&& call) {
+template <class F> void CallHook(const Object* target, std::string_view hook, F&& call) {
     EnterHook();
     try {
         std::forward<F>(call)();
-    } catch (...) {
-        ReportCurrentException(target, hook);
-    }
+    } catch (...) { ReportCurrentException(target, hook); }
     LeaveHook();
 }
 

@@ -9,8 +9,7 @@ namespace engine {
 // A weak handle to a scene object, a component, or any interface a component implements.
 // It reads empty once its target is destroyed. Game code keeps Refs, never raw pointers that
 // outlive a call.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     using element_type = T;
     Ref() = default;
@@ -18,10 +17,7 @@ public:
     Ref(T* target) { Assign(target); }
     Ref(T& target) { Assign(&target); }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) {
-        Assign(other.Get());
-    }
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other) { Assign(other.Get()); }
 
     T* Get() const {
         Object* o = ObjectTable::Resolve(id_);
@@ -56,7 +52,10 @@ private:
         return target;
     }
     void Assign(T* target) {
-        if (!target) { id_ = {}; return; }
+        if (!target) {
+            id_ = {};
+            return;
+        }
         if constexpr (std::is_base_of_v<Object, T>) id_ = target->Id();
         else {
             auto* o = dynamic_cast<Object*>(target);

@@ -11,8 +11,7 @@ struct Error {
 };
 
 // A value or an error, for loads and other operations that can fail on outside input.
-template <class T>
-class [[nodiscard]] Result {
+template <class T> class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::move(value)) {}
     Result(Error error) : state_(std::move(error)) {}

@@ -13,11 +13,17 @@ class RoutineScheduler;
 // over waits can never spin inside one frame.
 namespace wait {
 struct NextFrame {};
-struct Seconds { float seconds; };        // scaled time
-struct RealSeconds { float seconds; };    // unscaled time
-struct Until { std::function<bool()> predicate; };
-struct EndOfFrame {};                     // after rendering, before deferred destroys
-struct FixedStep {};                      // after the next fixed step's PhysicsTick hooks
+struct Seconds {
+    float seconds;
+}; // scaled time
+struct RealSeconds {
+    float seconds;
+}; // unscaled time
+struct Until {
+    std::function<bool()> predicate;
+};
+struct EndOfFrame {}; // after rendering, before deferred destroys
+struct FixedStep {};  // after the next fixed step's PhysicsTick hooks
 } // namespace wait
 
 // Identifies a started routine, to stop it or to wait for it. Zero is "none".
@@ -78,7 +84,10 @@ public:
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept {
-        if (this != &other) { Reset(); handle_ = std::exchange(other.handle_, {}); }
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
         return *this;
     }
     ~Routine() { Reset(); }

@@ -40,7 +40,7 @@ private:
         uint32_t id;
         ObjectId owner;
         Handle handle;
-        uint32_t child = 0; // the routine started by awaiting a Routine, stopped with this one
+        uint32_t child = 0;                  // the routine started by awaiting a Routine, stopped with this one
         const Object* ownerObject = nullptr; // named when the routine throws; alive while it runs
     };
     uint32_t Adopt(Routine routine, ObjectId owner);

@@ -67,8 +67,8 @@ public:
 private:
     struct Pending {
         std::shared_ptr<AsyncOperation> op;
-        std::string name;        // load
-        int unloadInstance = 0;  // unload
+        std::string name;       // load
+        int unloadInstance = 0; // unload
         uint64_t requestedFrame = 0;
     };
     Scene* LoadNow(const std::string& name);

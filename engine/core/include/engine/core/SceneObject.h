@@ -107,8 +107,7 @@ public:
     bool IsChildOf(const SceneObject& ancestor) const;
 
     // ---- components ----
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    template <class T, class... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;

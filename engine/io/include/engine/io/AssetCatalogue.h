@@ -88,12 +88,12 @@ private:
     using FileMap = std::map<std::string, std::map<std::string, std::string>>; // kind -> name -> path
     void Scan(FileMap& files, std::map<std::string, FileStamp>& stamps) const;
     // validate false: the caller validates later; typeName, when given, receives the file's "type".
-    Result<std::shared_ptr<Asset>> LoadJsonAsset(const std::string& name, const std::string& path,
-                                                 bool validate = true, std::string* typeName = nullptr);
+    Result<std::shared_ptr<Asset>> LoadJsonAsset(const std::string& name, const std::string& path, bool validate = true,
+                                                 std::string* typeName = nullptr);
     // A changed file loaded afresh, not validated yet (nullptr: nothing to keep, the file was only
     // checked); typeName receives an asset file's "type".
-    Result<std::shared_ptr<Asset>> LoadChanged(const std::string& name, const std::string& kind, const std::string& path,
-                                               std::string& typeName);
+    Result<std::shared_ptr<Asset>> LoadChanged(const std::string& name, const std::string& kind,
+                                               const std::string& path, std::string& typeName);
     void UpdateInPlace(Asset& cached, Asset& fresh, const std::string& typeName);
     std::vector<std::string> roots_;
     FileMap files_;

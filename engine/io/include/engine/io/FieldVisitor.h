@@ -100,8 +100,14 @@ template <class T> struct IsStdArray : std::false_type {};
 template <class T, size_t N> struct IsStdArray<std::array<T, N>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type {};
-template <class T> concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
-template <class T> concept IsAssetRefType = requires { typename T::AssetRefTag; };
+template <class T>
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
+template <class T>
+concept IsAssetRefType = requires {
+    typename T::AssetRefTag;
+};
 
 template <class T> class RefFieldOf final : public RefField {
 public:
@@ -125,7 +131,10 @@ public:
     size_t Size() const override { return v_.size(); }
     bool Resize(size_t n) override {
         if constexpr (IsStdArray<V>::value) return n == v_.size();
-        else { v_.resize(n); return true; }
+        else {
+            v_.resize(n);
+            return true;
+        }
     }
     void Element(size_t i, FieldVisitor& visitor) override { visitor("", v_[i]); }
 
@@ -182,13 +191,25 @@ template <class T> bool RefFieldOf<T>::Set(Object* target) {
         return true;
     }
     if constexpr (std::is_same_v<T, SceneObject>) {
-        if (auto* so = dynamic_cast<SceneObject*>(target)) { ref_ = Ref<T>(so); return true; }
-        if (auto* c = dynamic_cast<Component*>(target)) { ref_ = Ref<T>(&c->Owner()); return true; }
+        if (auto* so = dynamic_cast<SceneObject*>(target)) {
+            ref_ = Ref<T>(so);
+            return true;
+        }
+        if (auto* c = dynamic_cast<Component*>(target)) {
+            ref_ = Ref<T>(&c->Owner());
+            return true;
+        }
         return false;
     } else {
-        if (auto* t = dynamic_cast<T*>(target)) { ref_ = Ref<T>(t); return true; }
+        if (auto* t = dynamic_cast<T*>(target)) {
+            ref_ = Ref<T>(t);
+            return true;
+        }
         if (auto* so = dynamic_cast<SceneObject*>(target)) {
-            if (auto* t = so->GetComponent<T>()) { ref_ = Ref<T>(t); return true; }
+            if (auto* t = so->GetComponent<T>()) {
+                ref_ = Ref<T>(t);
+                return true;
+            }
         }
         return false;
     }

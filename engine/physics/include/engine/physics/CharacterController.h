@@ -18,7 +18,7 @@ public:
     float height = 2.0f;      // whole height including both caps
     float slopeLimit = 45.0f; // degrees
     float stepOffset = 0.3f;
-    float skinWidth = 0.02f;  // gap kept to surfaces so the next sweep starts outside them
+    float skinWidth = 0.02f; // gap kept to surfaces so the next sweep starts outside them
 
     // Moves by `displacement` (world space, metres); returns CollisionFlags of what it touched.
     uint32_t Move(const Vec3& displacement);

@@ -10,7 +10,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct ColliderRecord;
 class World;
-}
+} // namespace physics_detail
 
 // A collision shape on its object: solid, or a trigger that reports overlaps instead of pushing.
 // Its pose follows the object's transform (also when a parent moves); its layer is the object's.

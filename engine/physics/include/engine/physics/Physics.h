@@ -36,8 +36,7 @@ public:
     static std::vector<Collider*> OverlapSphere(const Vec3& position, float radius, int32_t layerMask = AllLayers,
                                                 QueryTriggers triggers = QueryTriggers::UseGlobal);
     static std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents,
-                                             const Quat& orientation = Quat(1, 0, 0, 0),
-                                             int32_t layerMask = AllLayers,
+                                             const Quat& orientation = Quat(1, 0, 0, 0), int32_t layerMask = AllLayers,
                                              QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     static Vec3 Gravity();

@@ -10,7 +10,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct BodyRecord;
 class World;
-}
+} // namespace physics_detail
 
 // A simulated body. The solid colliders on its object and on descendants that have no nearer
 // body or mover make up its shape. Dynamic by default (moved by gravity, forces and contacts);
@@ -18,8 +18,8 @@ class World;
 // after every physics step. Disabling the body takes it and its colliders out of the world.
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;        // kg; a dynamic body's mass is clamped to at least 0.001
-    float drag = 0.0f;        // linear damping per second: v *= max(0, 1 - drag × dt) each step
+    float mass = 1.0f; // kg; a dynamic body's mass is clamped to at least 0.001
+    float drag = 0.0f; // linear damping per second: v *= max(0, 1 - drag × dt) each step
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;

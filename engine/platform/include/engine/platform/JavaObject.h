@@ -85,9 +85,7 @@ namespace detail {
 // The bridge's view of a C++ type: its kind, and its conversion from a value. Only the types
 // below cross the bridge; any other type fails to compile.
 template <class T> struct JavaType;
-template <> struct JavaType<void> {
-    static constexpr JavaKind kind = JavaKind::Void;
-};
+template <> struct JavaType<void> { static constexpr JavaKind kind = JavaKind::Void; };
 template <> struct JavaType<bool> {
     static constexpr JavaKind kind = JavaKind::Bool;
     static bool From(const JavaValue& v) { return v.AsBool(); }
@@ -139,8 +137,10 @@ template <class E, JavaKind K> struct JavaPlainArrayType : JavaArrayType<E, K> {
         return std::move(*a);
     }
 };
-template <> struct JavaType<std::optional<std::vector<int32_t>>> : JavaOptionalArrayType<int32_t, JavaKind::IntArray> {};
-template <> struct JavaType<std::optional<std::vector<int64_t>>> : JavaOptionalArrayType<int64_t, JavaKind::LongArray> {};
+template <>
+struct JavaType<std::optional<std::vector<int32_t>>> : JavaOptionalArrayType<int32_t, JavaKind::IntArray> {};
+template <>
+struct JavaType<std::optional<std::vector<int64_t>>> : JavaOptionalArrayType<int64_t, JavaKind::LongArray> {};
 template <> struct JavaType<std::optional<std::vector<bool>>> : JavaOptionalArrayType<bool, JavaKind::BoolArray> {};
 // A plain vector refuses null (a NullPointerException in Java's terms).
 template <> struct JavaType<std::vector<int32_t>> : JavaPlainArrayType<int32_t, JavaKind::IntArray> {};

@@ -85,11 +85,13 @@ private:
         Read read;
     };
     template <class... A, class F, size_t... I>
-    static std::unique_ptr<NativeObject> MakeBound(F& make, [[maybe_unused]] std::span<const JavaValue> args, std::index_sequence<I...>) {
+    static std::unique_ptr<NativeObject> MakeBound(F& make, [[maybe_unused]] std::span<const JavaValue> args,
+                                                   std::index_sequence<I...>) {
         return make(detail::JavaTypeOf<A>::From(args[I])...);
     }
     template <class T, class R, class M, class... A, size_t... I>
-    static JavaValue CallBound(T& self, M method, [[maybe_unused]] std::span<const JavaValue> args, std::index_sequence<I...>) {
+    static JavaValue CallBound(T& self, M method, [[maybe_unused]] std::span<const JavaValue> args,
+                               std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
             (self.*method)(detail::JavaTypeOf<A>::From(args[I])...);
             return JavaValue();

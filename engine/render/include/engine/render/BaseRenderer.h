@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/io/FieldVisitor.h"
 #include "engine/io/Asset.h"
+#include "engine/io/FieldVisitor.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawCollector.h"
 #include "engine/render/Material.h"

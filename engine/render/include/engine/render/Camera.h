@@ -24,11 +24,11 @@ enum class CameraClearFlags {
 class Camera final : public Component {
 public:
     bool orthographic = false;
-    float fieldOfView = 60;      // vertical, degrees
+    float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    float orthographicSize = 5;  // half the vertical extent, world units
-    Vec4 rect{0, 0, 1, 1};       // x, y, width, height in 0..1 of the screen
+    float orthographicSize = 5; // half the vertical extent, world units
+    Vec4 rect{0, 0, 1, 1};      // x, y, width, height in 0..1 of the screen
     float depth = 0;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};

@@ -9,13 +9,19 @@ namespace engine {
 struct GradientColorKey {
     Color color;
     float time = 0; // 0..1
-    void Fields(FieldVisitor& f) { f("color", color); f("time", time); }
+    void Fields(FieldVisitor& f) {
+        f("color", color);
+        f("time", time);
+    }
 };
 
 struct GradientAlphaKey {
     float alpha = 1;
     float time = 0; // 0..1
-    void Fields(FieldVisitor& f) { f("alpha", alpha); f("time", time); }
+    void Fields(FieldVisitor& f) {
+        f("alpha", alpha);
+        f("time", time);
+    }
 };
 
 enum class GradientMode { Blend = 0, Fixed = 1 };

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/io/FieldVisitor.h"
 #include "engine/io/Asset.h"
+#include "engine/io/FieldVisitor.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

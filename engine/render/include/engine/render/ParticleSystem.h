@@ -15,7 +15,10 @@ struct FloatRange {
     FloatRange() = default;
     FloatRange(float v) : min(v), max(v) {}
     FloatRange(float lo, float hi) : min(lo), max(hi) {}
-    void Fields(FieldVisitor& f) { f("min", min); f("max", max); }
+    void Fields(FieldVisitor& f) {
+        f("min", min);
+        f("max", max);
+    }
 };
 
 enum class ParticleColorMode {
@@ -32,7 +35,11 @@ struct ParticleColor {
     ParticleColor() = default;
     ParticleColor(const Color& c) : color(c) {}
     ParticleColor(const Gradient& g, ParticleColorMode m = ParticleColorMode::Gradient) : mode(m), gradient(g) {}
-    void Fields(FieldVisitor& f) { f("mode", mode); f("color", color); f("gradient", gradient); }
+    void Fields(FieldVisitor& f) {
+        f("mode", mode);
+        f("color", color);
+        f("gradient", gradient);
+    }
 };
 
 // count particles at time seconds into each cycle; cycles times (0: every cycle once) interval apart.
@@ -41,7 +48,12 @@ struct ParticleBurst {
     int32_t count = 10;
     int32_t cycles = 1;
     float interval = 0.01f;
-    void Fields(FieldVisitor& f) { f("time", time); f("count", count); f("cycles", cycles); f("interval", interval); }
+    void Fields(FieldVisitor& f) {
+        f("time", time);
+        f("count", count);
+        f("cycles", cycles);
+        f("interval", interval);
+    }
 };
 
 enum class ParticleShape { Point = 0, Sphere = 1, Cone = 2 };

@@ -12,8 +12,8 @@ namespace engine {
 class Sprite : public Asset {
 public:
     AssetRef<Texture> texture;
-    Vec4 rect{0, 0, 0, 0};   // x, y, width, height in pixels; 0 width: the whole texture
-    Vec2 pivot{0.5f, 0.5f};  // 0..1 within the rect
+    Vec4 rect{0, 0, 0, 0};  // x, y, width, height in pixels; 0 width: the whole texture
+    Vec2 pivot{0.5f, 0.5f}; // 0..1 within the rect
     float pixelsPerUnit = 100;
     Vec4 border{0, 0, 0, 0}; // left, bottom, right, top in pixels
 

@@ -10,7 +10,10 @@ namespace engine {
 struct WidthKey {
     float time = 0;
     float value = 1;
-    void Fields(FieldVisitor& f) { f("time", time); f("value", value); }
+    void Fields(FieldVisitor& f) {
+        f("time", time);
+        f("value", value);
+    }
 };
 
 // A ribbon behind a moving object: while emitting it records the object's position every

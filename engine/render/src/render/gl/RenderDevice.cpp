@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/DriverAllocations.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Camera.h"
-#include "engine/core/DriverAllocations.h"
 #include "render/gl/Shaders.h"
 
 namespace engine {
@@ -76,8 +76,10 @@ void PointInstances(GLuint instanceBuffer, size_t firstInstance) {
 
 RenderDevice::~RenderDevice() = default;
 
-Status LinkProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es, GLuint& out) {
-    const std::string header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+Status LinkProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es,
+                   GLuint& out) {
+    const std::string header =
+        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     std::string error;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
     if (!vs) return Error{"shader " + name + ": vertex stage: " + error};
@@ -148,11 +150,14 @@ Status RenderDevice::Init(PlatformBackend& backend) {
     glBindBuffer(GL_ARRAY_BUFFER, immVbo_);
     const GLsizei stride = sizeof(ImmediateVertex);
     glEnableVertexAttribArray(shaders::Position);
-    glVertexAttribPointer(shaders::Position, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ImmediateVertex, position)));
+    glVertexAttribPointer(shaders::Position, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImmediateVertex, position)));
     glEnableVertexAttribArray(shaders::Color);
-    glVertexAttribPointer(shaders::Color, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ImmediateVertex, color)));
+    glVertexAttribPointer(shaders::Color, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImmediateVertex, color)));
     glEnableVertexAttribArray(shaders::Uv0);
-    glVertexAttribPointer(shaders::Uv0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ImmediateVertex, uv)));
+    glVertexAttribPointer(shaders::Uv0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ImmediateVertex, uv)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, immIbo_);
     glBindVertexArray(0);
 
@@ -172,10 +177,12 @@ Status RenderDevice::Init(PlatformBackend& backend) {
     std::vector<uint8_t> dot(kDot * kDot * 4, 255);
     for (int y = 0; y < kDot; ++y)
         for (int x = 0; x < kDot; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
+            const float dx = (static_cast<float>(x) + 0.5f) / kDot * 2 - 1,
+                        dy = (static_cast<float>(y) + 0.5f) / kDot * 2 - 1;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
-            dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] = static_cast<uint8_t>(std::lround(a * a * (3 - 2 * a) * 255));
+            dot[static_cast<size_t>((y * kDot + x) * 4 + 3)] =
+                static_cast<uint8_t>(std::lround(a * a * (3 - 2 * a) * 255));
         }
     glGenTextures(1, &particle_);
     glBindTexture(GL_TEXTURE_2D, particle_);
@@ -300,7 +307,8 @@ const GpuMesh* RenderDevice::Upload(const std::shared_ptr<Mesh>& meshPtr) {
     return &g;
 }
 
-GLuint RenderDevice::StreamsVao(uint64_t key, const GpuMesh& base, const Mesh& baseMesh, const std::shared_ptr<Mesh>& streamsPtr) {
+GLuint RenderDevice::StreamsVao(uint64_t key, const GpuMesh& base, const Mesh& baseMesh,
+                                const std::shared_ptr<Mesh>& streamsPtr) {
     GpuStreams& s = streams_[key];
     s.usedFrame = frame_;
     const Mesh& streams = *streamsPtr;
@@ -315,8 +323,9 @@ GLuint RenderDevice::StreamsVao(uint64_t key, const GpuMesh& base, const Mesh& b
     const size_t n = baseMesh.VertexCount();
     auto fits = [&](const char* label, size_t size) {
         if (size == 0 || size == n) return true;
-        Log::Error("renderer: additional vertex streams '" + streams.Name() + "': " + label + " has " + std::to_string(size) +
-                   " entries for the " + std::to_string(n) + " vertices of mesh '" + baseMesh.Name() + "'; ignored");
+        Log::Error("renderer: additional vertex streams '" + streams.Name() + "': " + label + " has " +
+                   std::to_string(size) + " entries for the " + std::to_string(n) + " vertices of mesh '" +
+                   baseMesh.Name() + "'; ignored");
         return false;
     };
     const bool colorsOk = fits("colors", streams.colors.size());
@@ -366,8 +375,8 @@ GLuint RenderDevice::TextureOf(const Texture* t) {
     g.data = t->pixels.data();
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, t->srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, t->srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->width, t->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, t->pixels.data());
     const bool point = t->filter == TextureFilter::Point;
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
@@ -506,7 +515,8 @@ void RenderDevice::DrawCamera(const Camera& camera, bool clearColor, bool clearD
                 glDepthMask(GL_TRUE);
             } else {
                 glEnable(GL_BLEND);
-                if (blend == 1) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                if (blend == 1)
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
                 glDepthMask(GL_FALSE);
             }
@@ -563,7 +573,8 @@ void RenderDevice::DrawOverlay(const std::vector<double>& frameTimes, double sub
         immIdx_.insert(immIdx_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
     const float scale = std::max(1.0f, static_cast<float>(height_) / 640.0f);
-    const float graphW = 120 * scale, graphH = 40 * scale, x0 = 8 * scale, y0 = static_cast<float>(height_) - 8 * scale - graphH;
+    const float graphW = 120 * scale, graphH = 40 * scale, x0 = 8 * scale,
+                y0 = static_cast<float>(height_) - 8 * scale - graphH;
     rect(x0 - 4 * scale, y0 - 16 * scale, x0 + graphW + 4 * scale, y0 + graphH + 4 * scale, {0, 0, 0, 0.6f});
     // Bars: one per frame, 33 ms full height; the line marks 16.7 ms.
     const size_t n = std::min<size_t>(frameTimes.size(), 120);
@@ -584,7 +595,8 @@ void RenderDevice::DrawOverlay(const std::vector<double>& frameTimes, double sub
                     for (int col = 0; col < 3; ++col)
                         if (kGlyphs[g] >> (14 - (row * 3 + col)) & 1)
                             rect(tx + static_cast<float>(col) * px, ty + static_cast<float>(4 - row) * px,
-                                 tx + static_cast<float>(col + 1) * px, ty + static_cast<float>(5 - row) * px, {1, 1, 1, 1});
+                                 tx + static_cast<float>(col + 1) * px, ty + static_cast<float>(5 - row) * px,
+                                 {1, 1, 1, 1});
             tx += 4 * px;
         }
     };
@@ -639,7 +651,8 @@ void RenderDevice::DrawScreenRanges(const std::vector<std::pair<GLuint, std::pai
     for (const auto& [texture, range] : ranges) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)), 1);
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)),
+                                1);
         if (stats) ++stats->drawCalls;
     }
     glBindVertexArray(0);

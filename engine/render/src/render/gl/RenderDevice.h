@@ -22,7 +22,8 @@ class PlatformBackend;
 
 // Compiles and links a program from GLSL bodies (the version line is prepended: desktop 3.30 core
 // or ES 3.00). The error names the shader and the stage and carries the driver's message.
-Status LinkProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es, GLuint& out);
+Status LinkProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es,
+                   GLuint& out);
 
 // Scene-wide lighting of a frame, already in linear space.
 struct FrameLighting {
@@ -57,7 +58,7 @@ struct GpuMesh {
     uint64_t version = 0;
     bool valid = false;
     GLuint vao = 0;
-    GLuint buffers[6] = {}; // position, normal, colour, uv0, uv2, index
+    GLuint buffers[6] = {};                               // position, normal, colour, uv0, uv2, index
     std::vector<std::pair<uint32_t, uint32_t>> submeshes; // first index, count
     uint64_t usedFrame = 0;
 };
@@ -86,7 +87,8 @@ public:
     // The mesh's vertex array, uploaded when new or changed; null when the mesh is invalid.
     const GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     // The vertex array of a renderer with additional streams; null when they do not fit.
-    GLuint StreamsVao(uint64_t rendererKey, const GpuMesh& base, const Mesh& baseMesh, const std::shared_ptr<Mesh>& streams);
+    GLuint StreamsVao(uint64_t rendererKey, const GpuMesh& base, const Mesh& baseMesh,
+                      const std::shared_ptr<Mesh>& streams);
     GLuint TextureOf(const Texture* texture);
     GLuint WhiteTexture() const { return white_; }
     // A soft round dot, for particles whose material has no texture.
@@ -95,7 +97,10 @@ public:
     // Immediate geometry (particles, trails, overlay) of the current camera: world positions.
     std::vector<ImmediateVertex>& ImmediateVertices() { return immVerts_; }
     std::vector<uint32_t>& ImmediateIndices() { return immIdx_; }
-    void ClearImmediate() { immVerts_.clear(); immIdx_.clear(); }
+    void ClearImmediate() {
+        immVerts_.clear();
+        immIdx_.clear();
+    }
 
     // Draws one camera's items into the frame target.
     void DrawCamera(const Camera& camera, bool clearColor, bool clearDepth, const Color& background,
@@ -112,11 +117,13 @@ public:
 private:
     Status BuildProgram(int index, const char* defines);
     // Draws the immediate buffer's ranges in screen pixels with the unlit program.
-    void DrawScreenRanges(const std::vector<std::pair<GLuint, std::pair<uint32_t, uint32_t>>>& ranges, RenderStats* stats);
+    void DrawScreenRanges(const std::vector<std::pair<GLuint, std::pair<uint32_t, uint32_t>>>& ranges,
+                          RenderStats* stats);
     void UploadImmediate();
     GLuint program_[2] = {}; // lit, unlit
     struct Uniforms {
-        GLint viewProj, view, color, texture, lightDirection, lightColor, ambient, cameraPosition, fogMode, fogParams, fogColor;
+        GLint viewProj, view, color, texture, lightDirection, lightColor, ambient, cameraPosition, fogMode, fogParams,
+            fogColor;
     } uniforms_[2] = {};
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
     int width_ = 0, height_ = 0;

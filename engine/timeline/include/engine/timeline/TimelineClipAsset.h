@@ -70,7 +70,8 @@ public:
     virtual void OnBehaviourPlay(TimelineClipInstance& /*clip*/, const TimelineFrameInfo& /*info*/) {}
     // The clip stopped being active (or the director paused or stopped inside it).
     virtual void OnBehaviourPause(TimelineClipInstance& /*clip*/, const TimelineFrameInfo& /*info*/) {}
-    virtual void ProcessFrame(TimelineClipInstance& /*clip*/, const TimelineFrameInfo& /*info*/, Object* /*boundObject*/) {}
+    virtual void ProcessFrame(TimelineClipInstance& /*clip*/, const TimelineFrameInfo& /*info*/,
+                              Object* /*boundObject*/) {}
 };
 
 // The designer data of one clip, by track type. Custom clip types derive from it, list their fields

@@ -47,11 +47,11 @@ public:
     // Whether the slot's memory is kept for reuse after the kill (default: Tweens::Init's choice).
     Tween& SetRecyclable(bool recyclable);
 
-    Tween& OnStart(Callback callback);         // once, when the tween first starts (after its delay)
-    Tween& OnUpdate(Callback callback);        // every update that moved it
-    Tween& OnStepComplete(Callback callback);  // each time a loop finishes
-    Tween& OnComplete(Callback callback);      // when the last loop finishes
-    Tween& OnKill(Callback callback);          // when it is killed, for whatever reason
+    Tween& OnStart(Callback callback);        // once, when the tween first starts (after its delay)
+    Tween& OnUpdate(Callback callback);       // every update that moved it
+    Tween& OnStepComplete(Callback callback); // each time a loop finishes
+    Tween& OnComplete(Callback callback);     // when the last loop finishes
+    Tween& OnKill(Callback callback);         // when it is killed, for whatever reason
 
     // ---- control ----
     void Play();

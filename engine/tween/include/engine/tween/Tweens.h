@@ -41,14 +41,28 @@ public:
     // anchoredPosition and sizeDelta (the UI module's RectTransform).
     template <class Rect> static Tween AnchorPos(Rect& rect, const Vec2& end, float duration) {
         Ref<Rect> ref(rect);
-        return To([ref] { Rect* r = ref.Get(); return r ? r->anchoredPosition : Vec2(0); },
-                  [ref](const Vec2& v) { if (Rect* r = ref.Get()) r->anchoredPosition = v; }, end, duration)
+        return To(
+                   [ref] {
+                       Rect* r = ref.Get();
+                       return r ? r->anchoredPosition : Vec2(0);
+                   },
+                   [ref](const Vec2& v) {
+                       if (Rect* r = ref.Get()) r->anchoredPosition = v;
+                   },
+                   end, duration)
             .SetTarget(rect);
     }
     template <class Rect> static Tween SizeDelta(Rect& rect, const Vec2& end, float duration) {
         Ref<Rect> ref(rect);
-        return To([ref] { Rect* r = ref.Get(); return r ? r->sizeDelta : Vec2(0); },
-                  [ref](const Vec2& v) { if (Rect* r = ref.Get()) r->sizeDelta = v; }, end, duration)
+        return To(
+                   [ref] {
+                       Rect* r = ref.Get();
+                       return r ? r->sizeDelta : Vec2(0);
+                   },
+                   [ref](const Vec2& v) {
+                       if (Rect* r = ref.Get()) r->sizeDelta = v;
+                   },
+                   end, duration)
             .SetTarget(rect);
     }
 

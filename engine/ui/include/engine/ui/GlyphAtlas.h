@@ -21,7 +21,7 @@ public:
     explicit GlyphAtlas(int size = 1024, int maxSize = 4096);
 
     struct Glyph {
-        Rect uv;          // 0..1 texture coordinates, y down as the texels are stored
+        Rect uv; // 0..1 texture coordinates, y down as the texels are stored
         int width = 0, height = 0;
         int left = 0, top = 0; // offset of the upper-left texel from the pen on the baseline, y up
     };

@@ -33,7 +33,8 @@ public:
 
     // How pointer rays are made and cast. The camera and physics modules install the real ones;
     // tests install their own.
-    using RayProvider = std::function<std::optional<PointerRay>(const SceneObject& camera, Vec2 screenPoint, Vec2 screen)>;
+    using RayProvider =
+        std::function<std::optional<PointerRay>(const SceneObject& camera, Vec2 screenPoint, Vec2 screen)>;
     using ColliderCaster = std::function<std::vector<PointerRayHit>(const PointerRay& ray, uint32_t layerMask)>;
 };
 

@@ -12,10 +12,10 @@ class PointerEventData {
 public:
     enum class InputButton { Left = 0, Right = 1, Middle = 2 };
 
-    int32_t pointerId = 0;       // touches 0.., mouse -1 left, -2 right, -3 middle
-    Vec2 position{0, 0};         // pixels from the screen's lower-left corner
-    Vec2 pressPosition{0, 0};    // where the current press began
-    Vec2 delta{0, 0};            // movement since the last event of this pointer
+    int32_t pointerId = 0;    // touches 0.., mouse -1 left, -2 right, -3 middle
+    Vec2 position{0, 0};      // pixels from the screen's lower-left corner
+    Vec2 pressPosition{0, 0}; // where the current press began
+    Vec2 delta{0, 0};         // movement since the last event of this pointer
     Vec2 scrollDelta{0, 0};
     InputButton button = InputButton::Left;
 

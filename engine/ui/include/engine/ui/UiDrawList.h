@@ -15,12 +15,12 @@ class GlyphAtlas;
 // becomes one quad per glyph from the glyph atlas, outline or shadow quads first.
 struct UiQuad {
     enum class Texture { None, Sprite, Glyphs };
-    Rect rect;            // pixels from the screen's lower-left corner
-    Rect uv{0, 0, 1, 1};  // texture coordinates (glyph atlas: y down)
+    Rect rect;           // pixels from the screen's lower-left corner
+    Rect uv{0, 0, 1, 1}; // texture coordinates (glyph atlas: y down)
     Color color;
     Texture texture = Texture::None;
-    std::string sprite;   // the sprite asset's name, for Texture::Sprite
-    bool overlay = true;  // false: the canvas lies in front of a camera and is drawn with it
+    std::string sprite;  // the sprite asset's name, for Texture::Sprite
+    bool overlay = true; // false: the canvas lies in front of a camera and is drawn with it
     int32_t sortingOrder = 0;
 };
 

@@ -2,9 +2,9 @@
 
 #include "GameTestEngine.h"
 #include "Tarn/Core/Levels/LevelsData.h"
+#include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
-#include "TestEngine.h"
 
 using Tarn::Core::Levels::LevelsData;
 
@@ -25,7 +25,7 @@ TEST(LevelsData, AuthoredLevelsComeInOrderThenRandomlyWithinRange) {
     const auto later = Draw(5, 10, 200);
     std::set<std::string> seen(later.begin(), later.end());
     EXPECT_EQ(seen, std::set<std::string>(authored.begin(), authored.end()));
-    EXPECT_EQ(Draw(5, 10, 200), later);      // the same seed draws the same levels
+    EXPECT_EQ(Draw(5, 10, 200), later); // the same seed draws the same levels
     EXPECT_NE(Draw(6, 10, 200), later);
 }
 
