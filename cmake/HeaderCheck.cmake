@@ -12,6 +12,6 @@ function(bw_headers_alone target root consumer)
   add_library(${target} OBJECT ${sources})
   # What a user of the library sees (its public include folders and definitions), never its private ones.
   target_link_libraries(${target} PRIVATE ${consumer})
-  set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD OFF)
   bw_target_warnings(${target})
 endfunction()
