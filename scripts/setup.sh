@@ -12,10 +12,13 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 libgles2
 )
 
+# Installed for this machine's architecture (or for all): a machine that also holds another
+# architecture's copy (a cross-build's arm64 libraries) lists one status line per architecture.
+native=$(dpkg --print-architecture)
 missing=()
 for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  statuses=$(dpkg-query -W -f='${Architecture} ${Status}\n' "$p" 2>/dev/null || true)
+  grep -qxE "($native|all) install ok installed" <<<"$statuses" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
