@@ -5,12 +5,13 @@
 #include <iterator>
 #include <system_error>
 
+#include "Game/SettingsFile.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonRecord.h"
 
 namespace bladeway_app {
 
-std::string GameSettingsPath(const std::string& dataDir) { return dataDir + "/settings.json"; }
+std::string GameSettingsPath(const std::string& dataDir) { return dataDir + "/" + SettingsFile::Name; }
 
 GameSettings ReadGameSettings(const std::string& dataDir) {
     GameSettings settings;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Game/SettingsFile.h"
 #include "engine/io/Asset.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/platform/AdMediation.h"
@@ -22,7 +23,7 @@ namespace Tarn::Analytics {
 class AdsSettings final : public engine::Asset {
 public:
     static constexpr const char* AssetName = "AdsSettings";
-    static constexpr const char* FileName = "settings.json";
+    static constexpr const char* FileName = SettingsFile::Name;
     static constexpr const char* MemberName = "ads";
 
     struct Values {
