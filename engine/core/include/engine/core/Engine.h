@@ -83,7 +83,6 @@ public:
     bool MarkAssembled(std::string_view module);
     // Where scenes, templates and copies come from (the io module sets it).
     void SetSceneSource(std::unique_ptr<SceneSource> source);
-    bool HasSceneSource() const { return sceneSource_ != nullptr; }
 
     // ---- the frame ----
     // Runs one frame of dt seconds (unscaled). monotonic: the clock reading for the frame, or a
