@@ -22,19 +22,6 @@ using namespace engine;
 
 namespace {
 
-// What the program's input session attaches to: the platform's input and the UI's dispatch.
-std::vector<engine::EngineModule> SessionModules() {
-    return {engine::platform::Module(), engine::render::Module(), engine::physics::Module(), engine::ui::Module()};
-}
-
-// The engine settings of a session's screen, as the program makes them.
-engine::EngineSettings ScreenOf(const bladeway_app::Options& screen) {
-    engine::EngineSettings s;
-    s.screenWidth = screen.screenWidth;
-    s.screenHeight = screen.screenHeight;
-    return s;
-}
-
 // Logs every pointer event it receives with the frame and the clock, and a line per frame.
 class Witness final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
 public:
@@ -105,7 +92,8 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
         auto session = bladeway_app::InputSession::Open(o);
         ASSERT_TRUE(session.Ok()) << session.ErrorMessage();
         LogCapture capture;
-        TestEngine engine(ScreenOf(session.Value()->WithScriptScreen(o)), SessionModules());
+        const bladeway_app::Options screen = session.Value()->WithScriptScreen(o);
+        TestEngine engine(ScreenSettings(screen.screenWidth, screen.screenHeight), UiModules());
         session.Value()->ChooseSeed(std::nullopt, [] { return 777u; });
         session.Value()->Attach(engine);
         BuildScene(engine, recordedClicks);
@@ -141,7 +129,8 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
         auto session = bladeway_app::InputSession::Open(o);
         ASSERT_TRUE(session.Ok()) << session.ErrorMessage();
         LogCapture capture;
-        TestEngine engine(ScreenOf(session.Value()->WithScriptScreen(o)), SessionModules());
+        const bladeway_app::Options screen = session.Value()->WithScriptScreen(o);
+        TestEngine engine(ScreenSettings(screen.screenWidth, screen.screenHeight), UiModules());
         session.Value()->ChooseSeed(std::nullopt, [] { return 1u; });
         session.Value()->Attach(engine);
         EXPECT_EQ(Input::ScreenSize(), Vec2(720, 1280)); // the recorded screen, not the default
