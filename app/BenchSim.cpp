@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/assembly/EngineAssembly.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "scenes/SimScene.h"
 
@@ -41,7 +39,6 @@ int RunBenchSim(const Options& o) {
     if (o.frames == 0) return Usage("--frames must be at least 1");
     if (o.frames > 0) sim.frames = o.frames;
     if (sim.runs < 1) return Usage("--runs must be at least 1");
-    engine::RegisterModules(engine::AllModules());
     sim.allocationCount = AllocationCounter();
     const bench::SimSceneResult result = bench::RunSimSceneEngine(sim);
     std::printf("%s\n", bench::FormatSimResult("sim", result).c_str());

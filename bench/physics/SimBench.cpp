@@ -4,8 +4,6 @@
 // timed steps only (no scene construction, not the first two steps).
 #include <benchmark/benchmark.h>
 
-#include "engine/assembly/EngineAssembly.h"
-#include "engine/core/ComponentRegistry.h"
 #include "scenes/SimScene.h"
 
 namespace {
@@ -13,7 +11,6 @@ namespace {
 enum Variant { kEngine, kPhysicsOnly, kPlainBullet };
 
 void Sim(benchmark::State& state, Variant variant) {
-    engine::RegisterModules(engine::AllModules());
     bench::SimSceneOptions options;
     options.enemies = static_cast<int>(state.range(0));
     options.frames = 600;
@@ -32,33 +29,17 @@ void Sim(benchmark::State& state, Variant variant) {
     state.counters["hits"] = last.hits;
 }
 
+// The enemy counts of the sim scene, each timed by the scene itself.
+void SimArgs(benchmark::internal::Benchmark* b) {
+    b->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 void SimEngine(benchmark::State& s) { Sim(s, kEngine); }
 void SimPhysicsOnly(benchmark::State& s) { Sim(s, kPhysicsOnly); }
 void SimPlainBullet(benchmark::State& s) { Sim(s, kPlainBullet); }
 
-BENCHMARK(SimEngine)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
-BENCHMARK(SimPhysicsOnly)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
-BENCHMARK(SimPlainBullet)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+BENCHMARK(SimEngine)->Apply(SimArgs);
+BENCHMARK(SimPhysicsOnly)->Apply(SimArgs);
+BENCHMARK(SimPlainBullet)->Apply(SimArgs);
 
 } // namespace
