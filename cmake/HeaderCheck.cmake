@@ -1,6 +1,9 @@
 # Every public header compiles on its own: one generated source per header includes only that
-# header (twice, which also checks its include guard), built without precompiled headers so a
-# missing include cannot hide behind one. Part of the default build.
+# header (twice, which also checks its include guard). The only precompiled header is the standard
+# library and glm: they are three quarters of each compile and the check is about our own headers,
+# which are never precompiled here, so a missing include of one of ours cannot hide behind it (a
+# missing standard include can, as it often does behind another standard header anyway). Part of
+# the default build.
 function(bw_headers_alone target root consumer)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${root} ${root}/*.h)
   set(sources "")
@@ -12,6 +15,11 @@ function(bw_headers_alone target root consumer)
   add_library(${target} OBJECT ${sources})
   # What a user of the library sees (its public include folders and definitions), never its private ones.
   target_link_libraries(${target} PRIVATE ${consumer})
-  set_target_properties(${target} PROPERTIES DISABLE_PRECOMPILE_HEADERS ON UNITY_BUILD OFF)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <cstddef> <cstdint> <cstring> <deque>
+    <exception> <functional> <initializer_list> <limits> <map> <memory> <optional> <set> <span>
+    <stdexcept> <string> <string_view> <tuple> <type_traits> <typeindex> <typeinfo> <unordered_map>
+    <unordered_set> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
   bw_target_warnings(${target})
 endfunction()
