@@ -36,11 +36,12 @@ test-asan: setup $(ASAN_BUILD)/build.ninja
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The loader fuzzer under the sanitizers for SECONDS (failing inputs land in tests/fuzz/corpus/).
+# The loader fuzzer under the sanitizers for SECONDS, one worker a job (failing inputs land in
+# tests/fuzz/corpus/).
 SECONDS ?= 60
 fuzz: setup $(ASAN_BUILD)/build.ninja
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz_loaders
-	@bash scripts/fuzz.sh $(ASAN_BUILD)/tests/fuzz_loaders $(SECONDS)
+	@FUZZ_JOBS=$(JOBS) bash scripts/fuzz.sh $(ASAN_BUILD)/tests/fuzz_loaders $(SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
