@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config ccache make
+  cmake ninja-build g++ pkg-config ccache make lld
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libopenal-dev libsndfile1-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libfreetype-dev fonts-dejavu-core libglu1-mesa-dev
   python3

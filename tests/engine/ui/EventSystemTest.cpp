@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <gmock/gmock.h>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
