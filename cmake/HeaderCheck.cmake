@@ -16,10 +16,17 @@ function(bw_headers_alone target root consumer)
   # What a user of the library sees (its public include folders and definitions), never its private ones.
   target_link_libraries(${target} PRIVATE ${consumer})
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  target_precompile_headers(${target} PRIVATE
-    <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <cstddef> <cstdint> <cstring> <deque>
-    <exception> <functional> <initializer_list> <limits> <map> <memory> <optional> <set> <span>
-    <stdexcept> <string> <string_view> <tuple> <type_traits> <typeindex> <typeinfo> <unordered_map>
-    <unordered_set> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+  # The first check's precompiled header serves them all.
+  get_property(first GLOBAL PROPERTY BW_HEADERS_ALONE_PCH)
+  if(first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    set_property(GLOBAL PROPERTY BW_HEADERS_ALONE_PCH ${target})
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <cstddef> <cstdint> <cstring> <deque>
+      <exception> <functional> <initializer_list> <limits> <map> <memory> <optional> <set> <span>
+      <stdexcept> <string> <string_view> <tuple> <type_traits> <typeindex> <typeinfo> <unordered_map>
+      <unordered_set> <utility> <variant> <vector> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
+  endif()
   bw_target_warnings(${target})
 endfunction()

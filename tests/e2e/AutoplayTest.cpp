@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cstdio>
 #include <set>
 
 #include "GameTestEngine.h"
@@ -21,14 +21,17 @@ struct Report {
 };
 
 std::vector<Report> Reports(const std::vector<std::string>& lines) {
-    static const std::regex line(R"(autoplay: level (\d+) cuts (\d+) of (\d+) qte (-?\d+) money (-?\d+))");
+    constexpr const char* kLine = "autoplay: level %d cuts %d of %d qte %d money %d";
     std::vector<Report> out;
-    std::smatch m;
     for (auto& l : lines)
         if (l.rfind("autoplay:", 0) == 0) {
-            EXPECT_TRUE(std::regex_match(l, m, line)) << l;
-            if (m.size() == 6)
-                out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])});
+            Report r{};
+            // Exactly the line the format writes back: nothing before, between or after the numbers.
+            char again[160] = "";
+            const bool parsed = std::sscanf(l.c_str(), kLine, &r.level, &r.cuts, &r.placed, &r.qte, &r.money) == 5;
+            if (parsed) std::snprintf(again, sizeof again, kLine, r.level, r.cuts, r.placed, r.qte, r.money);
+            EXPECT_TRUE(parsed && l == again) << l;
+            if (parsed) out.push_back(r);
         }
     return out;
 }
