@@ -83,14 +83,22 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
 }
 
 int RunFrames(engine::Engine& engine, const Display& display, const Options& o, InputSession& session,
-              const std::function<bool()>& interrupted) {
+              const std::function<bool()>& interrupted, bool endsAtLimit) {
     using Clock = std::chrono::steady_clock;
     engine::Renderer* renderer = engine.GetSystem<engine::Renderer>();
     const auto start = Clock::now();
     auto last = start;
     const int64_t limit = session.FrameLimit(o.frames);
+    // A picture taken offscreen at a known last frame: the frames before the last two only simulate
+    // (drawing them with a software rasteriser was nearly all of such a run's time). The one before
+    // the last is drawn too: the first frame drawn on a fresh target clears to a paler sky, and
+    // the picture stays the one every frame drawn gives.
+    const bool lastFrameOnly = renderer && !display.windowed && !o.screenshot.empty() && endsAtLimit && limit > 0;
+    int64_t framesRun = 0;
     // interrupted() is asked after every frame, the last one too: the bot reports a level there.
     for (int64_t frame = 0; !interrupted() && (limit < 0 || frame < limit) && !engine.QuitRequested(); ++frame) {
+        if (lastFrameOnly) renderer->SetDrawing(frame >= limit - 2);
+        framesRun = frame + 1;
         const auto frameStart = Clock::now();
         float dt = engine.TargetFrameTime();
         double clock = -1;
@@ -115,6 +123,12 @@ int RunFrames(engine::Engine& engine, const Display& display, const Options& o, 
     }
     if (!o.screenshot.empty()) {
         if (!renderer) return 1;
+        if (lastFrameOnly && framesRun < limit) {
+            engine::Log::Error("bladeway: the run stopped at frame " + std::to_string(framesRun) + " of " +
+                               std::to_string(limit) + ", before the frame to picture; " + o.screenshot +
+                               " was not written");
+            return 1;
+        }
         if (engine::Status s = renderer->SaveScreenshot(o.screenshot); !s) {
             engine::Log::Error("bladeway: " + s.ErrorMessage());
             return 1;

@@ -25,9 +25,11 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& optio
 
 // Runs frames until --frames N, a quit request, a closed window, Cancel (Escape) in a window, or
 // interrupted(). Windowed runs take real time and pace to the target frame rate; headless runs
-// advance simulated time. Writes --screenshot at the end. Returns the exit code.
+// advance simulated time. Writes --screenshot at the end: when only the frame limit can end the
+// run (endsAtLimit: no level count, no hook that may stop it), only that last frame is drawn.
+// Returns the exit code.
 class InputSession;
 int RunFrames(engine::Engine& engine, const Display& display, const Options& options, InputSession& session,
-              const std::function<bool()>& interrupted);
+              const std::function<bool()>& interrupted, bool endsAtLimit);
 
 } // namespace bladeway_app

@@ -135,13 +135,16 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     SaveNotice saveNotice(engine);
     std::optional<std::chrono::steady_clock::time_point> firstFrameEnd;
     // Checked before every frame: the bot plays between frames as a player would.
-    const int code = RunFrames(engine, display.Value(), o, *session.Value(), [&] {
+    const auto interrupted = [&] {
         if (!firstFrameEnd && engine.FrameIndex() > 0) firstFrameEnd = std::chrono::steady_clock::now();
         autoplay.AfterFrame();
         saveNotice.AfterFrame();
         const bool hookDone = hooks.afterFrame && hooks.afterFrame(engine);
         return g_interrupted != 0 || autoplay.Done() || hookDone;
-    });
+    };
+    // Only the frame limit ends the run where no level count or hook can (a signal aside).
+    const bool endsAtLimit = o.levels < 0 && !hooks.afterFrame;
+    const int code = RunFrames(engine, display.Value(), o, *session.Value(), interrupted, endsAtLimit);
     engine.SetProfile(nullptr);
     if (profile == &ownProfile) {
         const double firstFrameMs =

@@ -213,6 +213,28 @@ TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {
     EXPECT_EQ(img.Pixel(W - 2, 2), 0xffffffffu) << "the rest of the frame is untouched";
 }
 
+// A run that pictures only its last frame turns drawing off before it: those frames simulate (the
+// particles here) and leave the picture alone.
+TEST_F(ScreenshotTest, FramesWithDrawingOffSimulateWithoutDrawing) {
+    SceneObject& camObj = engine->CreateObject("Camera");
+    Camera& cam = camObj.AddComponent<Camera>();
+    cam.backgroundColor = Color::White();
+    engine->RunFrames(1);
+    renderer->SetDrawing(false);
+    cam.backgroundColor = Color::Black();
+    SceneObject& fx = engine->CreateObject("Particles");
+    fx.SetPosition({0, 0, 4});
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.bursts = {{0, 30, 1, 0.01f}};
+    ps.rateOverTime = 0;
+    engine->RunFrames(2);
+    EXPECT_EQ(renderer->Stats().particles, 30);
+    EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0xffffffffu) << "still the last drawn frame";
+    renderer->SetDrawing(true);
+    engine->RunFrames(1);
+    EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0x000000ffu);
+}
+
 TEST_F(ScreenshotTest, ScreenDrawListLiesOverTheCamerasForOneFrame) {
     SceneObject& camObj = engine->CreateObject("Camera");
     Camera& cam = camObj.AddComponent<Camera>();

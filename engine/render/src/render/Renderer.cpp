@@ -158,7 +158,7 @@ void Renderer::Run(FramePhase, float dt) {
     }
     registry.DropDestroyed();
     Simulate(dt);
-    if (HasGraphics()) Draw();
+    if (drawing_ && HasGraphics()) Draw();
     screenList_.Clear(); // also headless: the list holds one frame
 }
 

@@ -49,6 +49,11 @@ public:
     Status AttachBackend(PlatformBackend& backend);
     bool HasGraphics() const;
 
+    // Whether frames with graphics draw (on by default). Off, a frame only simulates, as a headless
+    // one does: a run that writes only its last frame draws just that one.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool Drawing() const { return drawing_; }
+
     // Waits until the GPU has finished the frame (benchmarks, tests).
     void Finish();
     // Reads the last rendered frame back (null image without graphics).
@@ -105,6 +110,7 @@ private:
     RenderStats stats_;
     bool overlay_ = false;
     bool swept_ = false;
+    bool drawing_ = true;
     std::vector<double> frameTimes_;
     ScreenDrawList screenList_;
 };
