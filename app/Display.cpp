@@ -89,15 +89,13 @@ int RunFrames(engine::Engine& engine, const Display& display, const Options& o, 
     const auto start = Clock::now();
     auto last = start;
     const int64_t limit = session.FrameLimit(o.frames);
-    // A picture taken offscreen at a known last frame: the frames before the last two only simulate
-    // (drawing them with a software rasteriser was nearly all of such a run's time). The one before
-    // the last is drawn too: the first frame drawn on a fresh target clears to a paler sky, and
-    // the picture stays the one every frame drawn gives.
+    // A picture taken offscreen at a known last frame: the frames before it only simulate (drawing
+    // them with a software rasteriser was nearly all of such a run's time).
     const bool lastFrameOnly = renderer && !display.windowed && !o.screenshot.empty() && endsAtLimit && limit > 0;
     int64_t framesRun = 0;
     // interrupted() is asked after every frame, the last one too: the bot reports a level there.
     for (int64_t frame = 0; !interrupted() && (limit < 0 || frame < limit) && !engine.QuitRequested(); ++frame) {
-        if (lastFrameOnly) renderer->SetDrawing(frame >= limit - 2);
+        if (lastFrameOnly) renderer->SetDrawing(frame == limit - 1);
         framesRun = frame + 1;
         const auto frameStart = Clock::now();
         float dt = engine.TargetFrameTime();

@@ -215,6 +215,19 @@ TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {
 
 // A run that pictures only its last frame turns drawing off before it: those frames simulate (the
 // particles here) and leave the picture alone.
+// The first frame drawn on a new target clears to the camera's colour, sRGB-encoded like every
+// frame after it (it once came out paler: the linear value unencoded).
+TEST_F(ScreenshotTest, TheFirstFrameOnANewTargetClearsToTheCamerasColour) {
+    SceneObject& camObj = engine->CreateObject("Camera");
+    Color sky;
+    ASSERT_TRUE(Color::FromHex("#cfe3f5", sky));
+    camObj.AddComponent<Camera>().backgroundColor = sky;
+    engine->RunFrames(1);
+    EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0xcfe3f5ffu);
+    engine->RunFrames(1);
+    EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0xcfe3f5ffu);
+}
+
 TEST_F(ScreenshotTest, FramesWithDrawingOffSimulateWithoutDrawing) {
     SceneObject& camObj = engine->CreateObject("Camera");
     Camera& cam = camObj.AddComponent<Camera>();

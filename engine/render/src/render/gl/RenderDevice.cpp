@@ -246,7 +246,10 @@ void RenderDevice::BeginFrame(int width, int height, uint64_t frame) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
         width_ = width;
         height_ = height;
-        // A fresh target starts black.
+        // A fresh target starts black. Its colour is sRGB-encoded from its first clear on: Mesa
+        // takes the encoding state when the new framebuffer is first used, so enabling it only
+        // after this clear left the first frame's clears unencoded (a paler sky).
+        if (!es_) glEnable(GL_FRAMEBUFFER_SRGB);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width_, height_);
         glClearColor(0, 0, 0, 1);
