@@ -4,12 +4,18 @@
 #include <filesystem>
 #include <memory>
 
+#include <gtest/gtest.h>
+
+#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/platform/Module.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Module.h"
+#include "engine/render/Renderer.h"
 
 namespace render_test {
 
@@ -61,5 +67,33 @@ inline engine::Result<std::unique_ptr<engine::PlatformBackend>> Offscreen(int w,
     o.gles = gles;
     return engine::CreateWindowBackend(o);
 }
+
+// A test whose engine (the platform and render modules) draws into an offscreen GL target of
+// width x height; skipped where no GL context can be made (failed so in CI).
+class OffscreenEngineTest : public ::testing::Test {
+protected:
+    OffscreenEngineTest(int width, int height) : width_(width), height_(height) {}
+    void SetUp() override {
+        auto b = Offscreen(width_, height_);
+        if (!b) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << b.ErrorMessage());
+        backend = std::move(b.Value());
+        engine = std::make_unique<TestEngine>(ScreenSettings(width_, height_),
+                                              std::vector{engine::platform::Module(), engine::render::Module()});
+        renderer = engine->GetSystem<engine::Renderer>();
+        engine::Status s = renderer->AttachBackend(*backend);
+        ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
+    }
+    void TearDown() override {
+        engine.reset();
+        backend.reset();
+    }
+
+    std::unique_ptr<engine::PlatformBackend> backend;
+    std::unique_ptr<TestEngine> engine;
+    engine::Renderer* renderer = nullptr;
+
+private:
+    int width_, height_;
+};
 
 } // namespace render_test

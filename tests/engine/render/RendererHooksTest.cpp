@@ -197,26 +197,10 @@ TEST(RendererSceneListsTest, FollowEnableDisableAndDestroy) {
 
 // ---- the hooks in a drawn frame ----
 
-class RendererHooksTest : public ::testing::Test {
+class RendererHooksTest : public render_test::OffscreenEngineTest {
 protected:
     static constexpr int W = 64, H = 64;
-    void SetUp() override {
-        auto b = render_test::Offscreen(W, H);
-        if (!b) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << b.ErrorMessage());
-        backend = std::move(b.Value());
-        EngineSettings settings;
-        settings.screenWidth = W;
-        settings.screenHeight = H;
-        engine =
-            std::make_unique<TestEngine>(settings, std::vector<EngineModule>{platform::Module(), render::Module()});
-        renderer = engine->GetSystem<Renderer>();
-        Status s = renderer->AttachBackend(*backend);
-        ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
-    }
-    void TearDown() override {
-        engine.reset();
-        backend.reset();
-    }
+    RendererHooksTest() : OffscreenEngineTest(W, H) {}
     ProbeRenderer& Probe(const char* name, Vec3 at, int layer = 0) {
         SceneObject& o = engine->CreateObject(name);
         o.SetPosition(at);
@@ -235,9 +219,6 @@ protected:
         c.backgroundColor = Color::Black();
         return c;
     }
-    std::unique_ptr<PlatformBackend> backend;
-    std::unique_ptr<TestEngine> engine;
-    Renderer* renderer = nullptr;
     std::vector<std::string> log;
 };
 

@@ -35,21 +35,9 @@ Rgb At(const FrameImage& img, Vec3 screen) {
 }
 int Byte(float linear) { return static_cast<int>(std::lround(LinearToSrgb(std::clamp(linear, 0.0f, 1.0f)) * 255)); }
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public render_test::OffscreenEngineTest {
 protected:
-    void SetUp() override {
-        auto b = render_test::Offscreen(W, H);
-        if (!b) BW_SKIP_OR_FAIL_IN_CI("no GL context can be made here: " << b.ErrorMessage());
-        backend = std::move(b.Value());
-        engine = std::make_unique<TestEngine>(ScreenSettings(W, H), std::vector{platform::Module(), render::Module()});
-        renderer = engine->GetSystem<Renderer>();
-        Status s = renderer->AttachBackend(*backend);
-        ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
-    }
-    void TearDown() override {
-        engine.reset();
-        backend.reset();
-    }
+    ScreenshotTest() : OffscreenEngineTest(W, H) {}
 
     SceneObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, Vec3 pos,
                             int layer = 0) {
@@ -60,10 +48,14 @@ protected:
         o.AddComponent<MeshRenderer>().materials = {AssetRef<Material>(std::move(mat))};
         return o;
     }
-
-    std::unique_ptr<PlatformBackend> backend;
-    std::unique_ptr<TestEngine> engine;
-    Renderer* renderer = nullptr;
+    // Particles emitted all at once in the first frame, in front of a camera at the origin.
+    void Burst(int count) {
+        SceneObject& fx = engine->CreateObject("Particles");
+        fx.SetPosition({0, 0, 4});
+        auto& ps = fx.AddComponent<ParticleSystem>();
+        ps.bursts = {{0, count, 1, 0.01f}};
+        ps.rateOverTime = 0;
+    }
 };
 
 TEST_F(ScreenshotTest, DrawsLitFacesStreamsOverlaysAndLayers) {
@@ -235,11 +227,7 @@ TEST_F(ScreenshotTest, FramesWithDrawingOffSimulateWithoutDrawing) {
     engine->RunFrames(1);
     renderer->SetDrawing(false);
     cam.backgroundColor = Color::Black();
-    SceneObject& fx = engine->CreateObject("Particles");
-    fx.SetPosition({0, 0, 4});
-    auto& ps = fx.AddComponent<ParticleSystem>();
-    ps.bursts = {{0, 30, 1, 0.01f}};
-    ps.rateOverTime = 0;
+    Burst(30);
     engine->RunFrames(2);
     EXPECT_EQ(renderer->Stats().particles, 30);
     EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0xffffffffu) << "still the last drawn frame";
@@ -281,11 +269,7 @@ TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
     auto mat = MakeMaterial("Lit", Color::White());
     for (int i = 0; i < 20; ++i)
         MeshObject("Cube", mesh, mat, {static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 1.5f, 8});
-    SceneObject& fx = engine->CreateObject("Particles");
-    fx.SetPosition({0, 0, 4});
-    auto& ps = fx.AddComponent<ParticleSystem>();
-    ps.bursts = {{0, 50, 1, 0.01f}};
-    ps.rateOverTime = 0;
+    Burst(50);
     engine->RunFrames(2);
     const RenderStats& st = renderer->Stats();
     EXPECT_EQ(st.visibleRenderers, 21);

@@ -52,7 +52,6 @@ public:
     // Whether frames with graphics draw (on by default). Off, a frame only simulates, as a headless
     // one does: a run that writes only its last frame draws just that one.
     void SetDrawing(bool on) { drawing_ = on; }
-    bool Drawing() const { return drawing_; }
 
     // Waits until the GPU has finished the frame (benchmarks, tests).
     void Finish();
