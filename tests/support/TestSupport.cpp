@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 namespace test {
 
 const char* BladewayExe() { return BW_TEST_PATH_BLADEWAY_EXE; }
+const char* MeshAnimatorConverterExe() { return BW_TEST_PATH_MESH_ANIMATOR_CONVERTER_EXE; }
+const char* Python3() { return BW_TEST_PATH_PYTHON3; }
+const char* SourceDir() { return BW_TEST_PATH_SOURCE_DIR; }
 const char* TestsDir() { return BW_TESTS_DIR; }
 const char* TestContentDir() { return BW_TEST_PATH_TEST_CONTENT_DIR; }
 const char* SourceContentDir() { return BW_TEST_PATH_SOURCE_CONTENT_DIR; }

@@ -26,6 +26,9 @@ namespace test {
 
 // Paths of this checkout and build, from a generated header (see tests/CMakeLists.txt).
 const char* BladewayExe();
+const char* MeshAnimatorConverterExe();
+const char* Python3();
+const char* SourceDir();
 const char* TestContentDir();
 const char* SourceContentDir();
 const char* GeneratedContentDir();

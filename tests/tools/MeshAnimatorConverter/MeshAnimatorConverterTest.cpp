@@ -104,7 +104,7 @@ TEST_F(BakedEnemiesTest, TheTemplateHasTheWholeBodyPlayingAndTwoInactiveHalvesWi
 // file on stdout and nothing on stderr (no warning about the animator it drives itself).
 TEST(MeshAnimatorConverterRun, BakesWithoutWarnings) {
     test::TempDir out;
-    const auto run = test::RunProgram(BW_MESH_ANIMATOR_CONVERTER_EXE, {"--out", out.Path()});
+    const auto run = test::RunProgram(test::MeshAnimatorConverterExe(), {"--out", out.Path()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("AnimationSystem"), std::string::npos) << run.out;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSourceDir = BW_SOURCE_DIR;
+const fs::path kSourceDir = test::SourceDir();
 const fs::path kScripts = kSourceDir / "tools" / "content";
 
 enum class Output { File, Folder };
@@ -51,7 +51,7 @@ TEST_P(ContentScripts, CommittedFilesAreWhatTheScriptWrites) {
     test::TempDir temp;
     const fs::path out = fs::path(temp.Path()) / "out";
     if (script.output == Output::Folder) fs::create_directories(out);
-    const test::ProgramRun run = test::RunProgram(BW_PYTHON3, {(kScripts / script.name).string(), out.string()});
+    const test::ProgramRun run = test::RunProgram(test::Python3(), {(kScripts / script.name).string(), out.string()});
     ASSERT_EQ(run.exitCode, 0) << script.name << " failed:\n" << run.out << run.err;
 
     const std::string fix = std::string("run `python3 tools/content/") + script.name + "` and commit what it writes";
