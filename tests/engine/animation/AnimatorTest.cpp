@@ -77,8 +77,6 @@ protected:
     Animator* animator = nullptr;
 };
 
-} // namespace
-
 TEST(AnimationClipTest, SamplesLinearlyAndSphericallyAndHoldsTheEnds) {
     std::vector<Vec3Key> pos = {{1, {0, 0, 0}}, {3, {10, 0, 0}}};
     struct Case {
@@ -348,3 +346,5 @@ TEST_F(AnimatorTest, TriggersAndConditionsChooseTransitionsAndTriggersAreSpent) 
     animator->SetBool("Missing", true);
     EXPECT_TRUE(log.Contains("has no parameter with id"));
 }
+
+} // namespace

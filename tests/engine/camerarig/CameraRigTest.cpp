@@ -39,8 +39,6 @@ protected:
     CameraBrain* brain = nullptr;
 };
 
-} // namespace
-
 TEST_F(CameraRigTest, SwitchesToAHigherPriorityCameraWithAnEaseInOutBlend) {
     brain->defaultBlend = {CameraBlendStyle::EaseInOut, 1.0f};
     VirtualCamera& a = MakeCamera("A", {0, 0, 0}, 10);
@@ -279,3 +277,5 @@ TEST_F(CameraRigTest, ACutRequestEndsTheBlendFromAVanishedCamera) {
     EXPECT_NEAR(Output().x, 0.0f, 1e-5f) << "with one the main camera is shown alone";
     EXPECT_FALSE(brain->IsBlending());
 }
+
+} // namespace

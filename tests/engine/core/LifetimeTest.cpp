@@ -331,11 +331,11 @@ TEST(AssertTest, AnEmptyRefUsedInsideAHookCostsThatHookOnly) {
 
 // ---- events ----
 
-struct Listener {
-    virtual ~Listener() = default;
+struct HeardListener {
+    virtual ~HeardListener() = default;
     virtual void Heard() = 0;
 };
-struct Hearer : engine::Component, Listener {
+struct CountingHearer : engine::Component, HeardListener {
     int heard = 0;
     void Heard() override { ++heard; }
     void Count() { ++heard; }
@@ -344,20 +344,20 @@ struct Hearer : engine::Component, Listener {
 TEST(EventLifetimeTest, HandlersOfADestroyedComponentAreNeverCalledHoweverTheyWereAdded) {
     struct Case {
         const char* name;
-        std::function<void(engine::Event<>&, Hearer&)> add;
+        std::function<void(engine::Event<>&, CountingHearer&)> add;
     };
     const std::vector<Case> cases = {
-        {"method", [](engine::Event<>& e, Hearer& h) { e.Add(&h, &Hearer::Count); }},
+        {"method", [](engine::Event<>& e, CountingHearer& h) { e.Add(&h, &CountingHearer::Count); }},
         {"interface method",
-         [](engine::Event<>& e, Hearer& h) { e.Add(static_cast<Listener*>(&h), &Listener::Heard); }},
-        {"callable keyed by the component", [](engine::Event<>& e, Hearer& h) { e.Add(&h, [&h] { ++h.heard; }); }},
+         [](engine::Event<>& e, CountingHearer& h) { e.Add(static_cast<HeardListener*>(&h), &HeardListener::Heard); }},
+        {"callable keyed by the component", [](engine::Event<>& e, CountingHearer& h) { e.Add(&h, [&h] { ++h.heard; }); }},
         {"callable keyed by an interface",
-         [](engine::Event<>& e, Hearer& h) { e.Add(static_cast<Listener*>(&h), [&h] { ++h.heard; }); }},
+         [](engine::Event<>& e, CountingHearer& h) { e.Add(static_cast<HeardListener*>(&h), [&h] { ++h.heard; }); }},
     };
     for (const auto& c : cases) {
         TestEngine engine;
         engine::Event<> event;
-        auto& hearer = engine.CreateObject("H").AddComponent<Hearer>();
+        auto& hearer = engine.CreateObject("H").AddComponent<CountingHearer>();
         c.add(event, hearer);
         event.Raise();
         EXPECT_EQ(hearer.heard, 1) << c.name;

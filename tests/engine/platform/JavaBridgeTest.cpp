@@ -23,10 +23,10 @@ using engine::NativeObject;
 namespace {
 
 // A small class with overloads, array answers that can be null or empty, and a failing method.
-struct Probe final : NativeObject {
+struct BridgeProbe final : NativeObject {
     std::vector<std::string>* journal;
     int32_t start;
-    explicit Probe(std::vector<std::string>* j, int32_t s) : journal(j), start(s) {}
+    explicit BridgeProbe(std::vector<std::string>* j, int32_t s) : journal(j), start(s) {}
 
     int32_t AddInt(int32_t v) {
         journal->push_back("Add(int)");
@@ -63,7 +63,7 @@ struct Probe final : NativeObject {
     void Fail() { throw std::runtime_error("java.lang.IllegalStateException: probe failed"); }
 };
 
-constexpr const char* kProbe = "com.test.Probe";
+constexpr const char* kProbe = "com.test.BridgeProbe";
 constexpr const char* kPlugin = "com.test.Plugin";
 
 struct JavaBridgeTest : ::testing::Test {
@@ -73,18 +73,18 @@ struct JavaBridgeTest : ::testing::Test {
 
     JavaBridgeTest() {
         probeClass = std::make_shared<NativeClass>(kProbe);
-        probeClass->AddConstructor<>([this] { return std::make_unique<Probe>(&journal, 0); });
-        probeClass->AddConstructor<int32_t>([this](int32_t s) { return std::make_unique<Probe>(&journal, s); });
-        probeClass->AddMethod("Add", &Probe::AddInt);
-        probeClass->AddMethod("Add", &Probe::AddLong);
-        probeClass->AddMethod("Add", &Probe::AddTwo);
-        probeClass->AddMethod("Mark", &Probe::Mark);
-        probeClass->AddMethod("ArrayArgument", &Probe::ArrayArgument);
-        probeClass->AddMethod("SumLongs", &Probe::SumLongs);
-        probeClass->AddMethod("AllTrue", &Probe::AllTrue);
-        probeClass->AddMethod("Ints", &Probe::Ints);
-        probeClass->AddMethod("Flags", &Probe::Flags);
-        probeClass->AddMethod("Fail", &Probe::Fail);
+        probeClass->AddConstructor<>([this] { return std::make_unique<BridgeProbe>(&journal, 0); });
+        probeClass->AddConstructor<int32_t>([this](int32_t s) { return std::make_unique<BridgeProbe>(&journal, s); });
+        probeClass->AddMethod("Add", &BridgeProbe::AddInt);
+        probeClass->AddMethod("Add", &BridgeProbe::AddLong);
+        probeClass->AddMethod("Add", &BridgeProbe::AddTwo);
+        probeClass->AddMethod("Mark", &BridgeProbe::Mark);
+        probeClass->AddMethod("ArrayArgument", &BridgeProbe::ArrayArgument);
+        probeClass->AddMethod("SumLongs", &BridgeProbe::SumLongs);
+        probeClass->AddMethod("AllTrue", &BridgeProbe::AllTrue);
+        probeClass->AddMethod("Ints", &BridgeProbe::Ints);
+        probeClass->AddMethod("Flags", &BridgeProbe::Flags);
+        probeClass->AddMethod("Fail", &BridgeProbe::Fail);
         probeClass->AddStaticField("VERSION", JavaKind::Int, [] { return JavaValue(int32_t{7}); });
         JavaBridge::Current().Register(probeClass);
     }
@@ -129,24 +129,24 @@ TEST_F(JavaBridgeTest, UnknownMembersAndOverloadsRaiseTheBridgeFailure) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {[&] { probe.Call("Missing"); }, "no method Missing() on com.test.Probe"},
-        {[&] { probe.Call<int32_t>("add", int32_t{1}); }, "no method add(int) on com.test.Probe"},
-        {[&] { probe.Call<int32_t>("Add", 1.5f); }, "no method Add(float) on com.test.Probe"},
-        {[&] { probe.Call<int32_t>("Add", int32_t{1}, int64_t{2}); }, "no method Add(int, long) on com.test.Probe"},
+        {[&] { probe.Call("Missing"); }, "no method Missing() on com.test.BridgeProbe"},
+        {[&] { probe.Call<int32_t>("add", int32_t{1}); }, "no method add(int) on com.test.BridgeProbe"},
+        {[&] { probe.Call<int32_t>("Add", 1.5f); }, "no method Add(float) on com.test.BridgeProbe"},
+        {[&] { probe.Call<int32_t>("Add", int32_t{1}, int64_t{2}); }, "no method Add(int, long) on com.test.BridgeProbe"},
         {[&] { probe.Call<int64_t>("SumLongs", std::vector<int32_t>{1}); },
-         "no method SumLongs(int[]) on com.test.Probe"},
+         "no method SumLongs(int[]) on com.test.BridgeProbe"},
         {[&] { probe.Call<bool>("Add", int32_t{1}); },
-         "no method Add(int) answering boolean on com.test.Probe (it answers int)"},
+         "no method Add(int) answering boolean on com.test.BridgeProbe (it answers int)"},
         {[&] { probe.Call<int64_t>("SumLongs", JavaValue::Null(JavaKind::LongArray)); },
-         "exception in com.test.Probe.SumLongs(long[]): java.lang.NullPointerException: a null long[] where a "
+         "exception in com.test.BridgeProbe.SumLongs(long[]): java.lang.NullPointerException: a null long[] where a "
          "value is needed"},
         {[&] { probe.Call("Fail"); },
-         "exception in com.test.Probe.Fail(): java.lang.IllegalStateException: probe failed"},
+         "exception in com.test.BridgeProbe.Fail(): java.lang.IllegalStateException: probe failed"},
         {[&] { JavaObject::New("com.test.Nothing"); }, "no class com.test.Nothing"},
-        {[&] { JavaObject::New(kProbe, "x"); }, "no constructor com.test.Probe(String)"},
-        {[&] { JavaClass(kProbe).GetStatic<int32_t>("MISSING"); }, "no static field MISSING on com.test.Probe"},
+        {[&] { JavaObject::New(kProbe, "x"); }, "no constructor com.test.BridgeProbe(String)"},
+        {[&] { JavaClass(kProbe).GetStatic<int32_t>("MISSING"); }, "no static field MISSING on com.test.BridgeProbe"},
         {[&] { JavaClass(kProbe).GetStatic<bool>("VERSION"); },
-         "no static field VERSION of type boolean on com.test.Probe (it is int)"},
+         "no static field VERSION of type boolean on com.test.BridgeProbe (it is int)"},
         {[&] { JavaObject().Call<bool>("Flags", int32_t{1}); },
          "java.lang.NullPointerException: call of Flags(int) on a null object"},
     };
@@ -163,7 +163,7 @@ TEST_F(JavaBridgeTest, UnknownMembersAndOverloadsRaiseTheBridgeFailure) {
 
 TEST_F(JavaBridgeTest, ArrayAnswersAndArgumentsKeepNullApartFromEmpty) {
     JavaObject probe = JavaObject::New(kProbe);
-    auto* native = probe.Native<Probe>();
+    auto* native = probe.Native<BridgeProbe>();
     ASSERT_NE(native, nullptr);
     using Ints = std::optional<std::vector<int32_t>>;
     using Flags = std::optional<std::vector<bool>>;
@@ -215,7 +215,7 @@ TEST_F(JavaBridgeTest, ACallOnAReleasedHandleIsAProgrammerError) {
     probe.Release();
     EXPECT_THROW(probe.Call<int32_t>("Add", int32_t{1}), engine::ProgrammerError);
     ASSERT_EQ(failures.Failures().size(), 1u);
-    EXPECT_TRUE(failures.Contains("a released JavaObject handle of com.test.Probe was called (Add); the handle was "
+    EXPECT_TRUE(failures.Contains("a released JavaObject handle of com.test.BridgeProbe was called (Add); the handle was "
                                   "released"));
 }
 
@@ -224,7 +224,7 @@ TEST_F(JavaBridgeTest, RegisteringANameAgainReplacesTheClass) {
     other->AddConstructor<>([] { return std::make_unique<NativeObject>(); });
     JavaBridge::Current().Register(other);
     JavaObject probe = JavaObject::New(kProbe);
-    EXPECT_EQ(probe.Native<Probe>(), nullptr);
+    EXPECT_EQ(probe.Native<BridgeProbe>(), nullptr);
     EXPECT_THROW(probe.Call<int32_t>("Add", int32_t{1}), JavaException);
 }
 

@@ -75,14 +75,14 @@ TEST_F(SdlBackendTest, EscapeIsCancelAndTheDrawableSizeIsTheScreen) {
     Push(key);
     bool cancel = false;
     // Input is read inside the frame, before its end clears the "this frame" state.
-    class Probe final : public EngineSystem {
+    class CancelProbe final : public EngineSystem {
     public:
-        explicit Probe(bool& seen) : seen_(seen) {}
+        explicit CancelProbe(bool& seen) : seen_(seen) {}
         bool RunsIn(FramePhase p) const override { return p == FramePhase::Late; }
         void Run(FramePhase, float) override { seen_ = seen_ || Input::GetButtonDown("Cancel"); }
         bool& seen_;
     };
-    engine->AddSystem<Probe>(cancel);
+    engine->AddSystem<CancelProbe>(cancel);
     engine->RunFrames(1);
     EXPECT_TRUE(cancel);
     EXPECT_TRUE(input->IsDown(Key::Escape));

@@ -111,8 +111,6 @@ protected:
     TestEngine engine;
 };
 
-} // namespace
-
 TEST_F(SliceableTest, CutsIntoTwoPiecesWithTheOriginalsPoseBodiesAndCapsThenCallsBackOnce) {
     Sliceable& s = MakeBox();
     SceneObject& crate = s.Owner();
@@ -253,3 +251,5 @@ TEST_F(SliceableTest, ASkinnedPieceDeformsWithItsOwnCopyOfTheSkeleton) {
     EXPECT_EQ(bone1.LocalPosition(), Vec3(0, 2, 0));
     EXPECT_NE(piece.GetComponent<PieceBody>(), nullptr);
 }
+
+} // namespace

@@ -76,8 +76,6 @@ protected:
     EngineSettings settings;
 };
 
-} // namespace
-
 TEST_F(CutsceneSceneTest, TheAuthoredCutscenePlaysOnItsBindings) {
     TestEngine engine(settings);
     Assemble(engine, {animation::Module(), camerarig::Module(), timeline::Module()});
@@ -142,3 +140,5 @@ TEST_F(CutsceneSceneTest, CopiesOfAnAuthoredTreeKeepTheirFieldsAndInnerBindings)
     // The copy's binding points at the copy's animator, not the original's.
     EXPECT_EQ(copiedDirector->GetGenericBinding("Character"), copiedAnimator);
 }
+
+} // namespace

@@ -102,8 +102,6 @@ protected:
     SceneObject* directorObject = nullptr;
 };
 
-} // namespace
-
 TEST_F(PlayableDirectorTest, PauseAndResumeKeepTimeAndStoppedFiresOnce) {
     timeline->duration = 1.0;
     PlayableDirector& d = MakeDirector();
@@ -413,7 +411,6 @@ TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
     EXPECT_TRUE(log.Contains("tracks/0/clips/0/duration: must be > 0"));
 }
 
-namespace {
 // Stops (or restarts) the director that signals it.
 class Stopper final : public Component {
 public:
@@ -426,7 +423,6 @@ public:
         });
     }
 };
-} // namespace
 
 TEST_F(PlayableDirectorTest, AReceiverMayStopOrReplayTheDirectorFromInsideASignal) {
     auto& sig = timeline->AddTrack("Boss", "signal");
@@ -485,3 +481,5 @@ TEST_F(PlayableDirectorTest, TransformAndActivationTracksAndAQuietPauseWhenDisab
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(lamp.ActiveSelf()); // reverted to how it was before the timeline
 }
+
+} // namespace

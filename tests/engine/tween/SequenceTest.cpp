@@ -27,8 +27,6 @@ protected:
     SceneObject& owner = engine.CreateObject("Owner");
 };
 
-} // namespace
-
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbacksPlaceElementsOnTheTimeline) {
     std::string log;
     SceneObject& c = engine.CreateObject("C");
@@ -221,3 +219,5 @@ TEST_F(SequenceTest, RewindAndRestartASequence) {
     other.Append(inner); // already nested
     EXPECT_TRUE(log.Contains("already in a sequence"));
 }
+
+} // namespace

@@ -31,8 +31,6 @@ void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
     EXPECT_NEAR(a.z, b.z, eps);
 }
 
-} // namespace
-
 TEST_F(TweenTest, TweenRunsAfterLateTickWithOrder100) {
     auto* sys = engine.GetSystem<TweenSystem>();
     ASSERT_NE(sys, nullptr);
@@ -303,13 +301,11 @@ TEST_F(TweenTest, CallbacksMayKillTheirTweenAndMakeNewOnes) {
     EXPECT_NEAR(box.LocalPosition().y, 5.0f, 1e-3f);
 }
 
-namespace {
 // The fields of an interface element's rect transform that tweens drive.
 struct FakeRect final : Component {
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
 };
-} // namespace
 
 TEST_F(TweenTest, AnchoredPositionAndSizeOfARectTransform) {
     auto& rect = box.AddComponent<FakeRect>();
@@ -322,3 +318,5 @@ TEST_F(TweenTest, AnchoredPositionAndSizeOfARectTransform) {
     EXPECT_NEAR(rect.sizeDelta.x, 150.0f, 1e-3f);
     EXPECT_EQ(Tweens::Kill(rect), 2); // the rect transform is their target
 }
+
+} // namespace
