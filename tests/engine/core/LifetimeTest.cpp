@@ -350,7 +350,8 @@ TEST(EventLifetimeTest, HandlersOfADestroyedComponentAreNeverCalledHoweverTheyWe
         {"method", [](engine::Event<>& e, CountingHearer& h) { e.Add(&h, &CountingHearer::Count); }},
         {"interface method",
          [](engine::Event<>& e, CountingHearer& h) { e.Add(static_cast<HeardListener*>(&h), &HeardListener::Heard); }},
-        {"callable keyed by the component", [](engine::Event<>& e, CountingHearer& h) { e.Add(&h, [&h] { ++h.heard; }); }},
+        {"callable keyed by the component",
+         [](engine::Event<>& e, CountingHearer& h) { e.Add(&h, [&h] { ++h.heard; }); }},
         {"callable keyed by an interface",
          [](engine::Event<>& e, CountingHearer& h) { e.Add(static_cast<HeardListener*>(&h), [&h] { ++h.heard; }); }},
     };

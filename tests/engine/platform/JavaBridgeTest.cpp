@@ -132,7 +132,8 @@ TEST_F(JavaBridgeTest, UnknownMembersAndOverloadsRaiseTheBridgeFailure) {
         {[&] { probe.Call("Missing"); }, "no method Missing() on com.test.BridgeProbe"},
         {[&] { probe.Call<int32_t>("add", int32_t{1}); }, "no method add(int) on com.test.BridgeProbe"},
         {[&] { probe.Call<int32_t>("Add", 1.5f); }, "no method Add(float) on com.test.BridgeProbe"},
-        {[&] { probe.Call<int32_t>("Add", int32_t{1}, int64_t{2}); }, "no method Add(int, long) on com.test.BridgeProbe"},
+        {[&] { probe.Call<int32_t>("Add", int32_t{1}, int64_t{2}); },
+         "no method Add(int, long) on com.test.BridgeProbe"},
         {[&] { probe.Call<int64_t>("SumLongs", std::vector<int32_t>{1}); },
          "no method SumLongs(int[]) on com.test.BridgeProbe"},
         {[&] { probe.Call<bool>("Add", int32_t{1}); },
@@ -215,8 +216,9 @@ TEST_F(JavaBridgeTest, ACallOnAReleasedHandleIsAProgrammerError) {
     probe.Release();
     EXPECT_THROW(probe.Call<int32_t>("Add", int32_t{1}), engine::ProgrammerError);
     ASSERT_EQ(failures.Failures().size(), 1u);
-    EXPECT_TRUE(failures.Contains("a released JavaObject handle of com.test.BridgeProbe was called (Add); the handle was "
-                                  "released"));
+    EXPECT_TRUE(
+        failures.Contains("a released JavaObject handle of com.test.BridgeProbe was called (Add); the handle was "
+                          "released"));
 }
 
 TEST_F(JavaBridgeTest, RegisteringANameAgainReplacesTheClass) {
