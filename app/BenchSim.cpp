@@ -13,7 +13,7 @@
 namespace bladeway_app {
 namespace {
 
-int Usage(const std::string& reason) {
+int SimUsage(const std::string& reason) {
     return BenchUsage(reason, "bladeway bench sim --enemies N [--frames 600] [--runs 5] [--compare]");
 }
 
@@ -29,16 +29,16 @@ int RunBenchSim(const Options& o) {
             compare = true;
         } else if (a == "--enemies" || a == "--runs") {
             int n = 0;
-            if (i + 1 >= args.size() || !ParseBenchCount(args[i + 1], n)) return Usage(a + " takes a whole number");
+            if (i + 1 >= args.size() || !ParseBenchCount(args[i + 1], n)) return SimUsage(a + " takes a whole number");
             (a == "--enemies" ? sim.enemies : sim.runs) = n;
             ++i;
         } else {
-            return Usage("bench sim does not take '" + a + "'");
+            return SimUsage("bench sim does not take '" + a + "'");
         }
     }
-    if (o.frames == 0) return Usage("--frames must be at least 1");
+    if (o.frames == 0) return SimUsage("--frames must be at least 1");
     if (o.frames > 0) sim.frames = o.frames;
-    if (sim.runs < 1) return Usage("--runs must be at least 1");
+    if (sim.runs < 1) return SimUsage("--runs must be at least 1");
     sim.allocationCount = AllocationCounter();
     const bench::SimSceneResult result = bench::RunSimSceneEngine(sim);
     std::printf("%s\n", bench::FormatSimResult("sim", result).c_str());

@@ -27,7 +27,8 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return valid && (h == shortNameHash || h == fullPathHash);
 }
 
-namespace {
+// The animator's state, named (not file-local) because Animator::Runtime holds it.
+namespace animator_runtime {
 
 struct ClipBinding {
     std::shared_ptr<const AnimationClip> clip;
@@ -57,7 +58,8 @@ struct PendingEvent {
     std::string argument;
 };
 
-} // namespace
+} // namespace animator_runtime
+using namespace animator_runtime;
 
 struct Animator::Runtime {
     bool bound = false;

@@ -11,8 +11,6 @@
 namespace engine::physics_detail {
 namespace {
 
-Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
-
 // What stops the mover: solid colliders its layer collides with, not its own.
 bool Blocks(const World& w, const ColliderRecord& mover, const Actor* a) {
     return a && !a->trigger && !a->queryOnly && !(a->group && a->group == mover.group) &&

@@ -9,8 +9,6 @@
 namespace engine::physics_detail {
 namespace {
 
-Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
-
 // Which colliders a query may report.
 struct QueryFilter {
     int32_t mask;

@@ -37,6 +37,9 @@ struct Actor {
     bool isBody = false;
 };
 
+// The actor a Bullet collision object carries (null for none).
+inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
+
 struct BodyRecord;
 
 // A shape parameter set; a collider's shape is rebuilt when it changes.

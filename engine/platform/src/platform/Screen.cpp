@@ -4,24 +4,24 @@
 
 namespace engine {
 namespace {
-const Screen* Current() {
+const Screen* CurrentScreen() {
     Engine* e = Engine::TryCurrent();
     return e ? e->GetSystem<Screen>() : nullptr;
 }
 } // namespace
 
 int Screen::Width() {
-    const Screen* s = Current();
+    const Screen* s = CurrentScreen();
     return s ? s->width_ : DefaultWidth;
 }
 
 int Screen::Height() {
-    const Screen* s = Current();
+    const Screen* s = CurrentScreen();
     return s ? s->height_ : DefaultHeight;
 }
 
 float Screen::Dpi() {
-    const Screen* s = Current();
+    const Screen* s = CurrentScreen();
     return s ? s->dpi_ : 400.0f;
 }
 

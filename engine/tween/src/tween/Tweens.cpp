@@ -12,19 +12,19 @@ using tweening::Kind;
 using tweening::LinearValue;
 using tweening::RotationValue;
 
-TweenSystem::Impl& System() { return TweenSystem::Of(Engine::Current()).Internals(); }
+TweenSystem::Impl& TweenInternals() { return TweenSystem::Of(Engine::Current()).Internals(); }
 
 template <class T>
 Tween MakeLinear(std::function<T()> get, std::function<void(const T&)> set, const T& end, float duration,
                  Object* target) {
-    return System().Create(Kind::Tweener, std::make_unique<LinearValue<T>>(std::move(get), std::move(set), end),
-                           duration, target);
+    return TweenInternals().Create(Kind::Tweener, std::make_unique<LinearValue<T>>(std::move(get), std::move(set), end),
+                                   duration, target);
 }
 
 Tween MakeRotation(std::function<Quat()> get, std::function<void(const Quat&)> set, const Quat& end, float duration,
                    Object* target) {
-    return System().Create(Kind::Tweener, std::make_unique<RotationValue>(std::move(get), std::move(set), end),
-                           duration, target);
+    return TweenInternals().Create(Kind::Tweener, std::make_unique<RotationValue>(std::move(get), std::move(set), end),
+                                   duration, target);
 }
 
 // Accessors of a scene object's transform that do nothing once it is gone.
@@ -157,7 +157,7 @@ Tween Tweens::Fade(Object& target, std::function<engine::Color()> getter,
 }
 
 engine::Sequence Tweens::Sequence() {
-    const Tween t = System().Create(Kind::Sequence, nullptr, 0, nullptr);
+    const Tween t = TweenInternals().Create(Kind::Sequence, nullptr, 0, nullptr);
     return engine::Sequence(t.Slot(), t.Generation());
 }
 
@@ -167,10 +167,10 @@ engine::Sequence Tweens::Sequence(Object& owner) {
     return s;
 }
 
-int Tweens::Kill(Object& target, bool complete) { return System().KillTarget(target.Id(), complete); }
+int Tweens::Kill(Object& target, bool complete) { return TweenInternals().KillTarget(target.Id(), complete); }
 
 int Tweens::Complete(Object& target) {
-    auto& impl = System();
+    auto& impl = TweenInternals();
     TweenSystem::Impl::Busy guard(impl);
     int count = 0;
     for (uint32_t s = 1; s < impl.nodes.size(); ++s) {
@@ -192,7 +192,7 @@ bool Tweens::IsTweening(const Object& target) {
 }
 
 int Tweens::KillAll(bool complete) {
-    auto& impl = System();
+    auto& impl = TweenInternals();
     const int before = ActiveCount();
     impl.KillAllNodes(complete);
     return before - ActiveCount();
