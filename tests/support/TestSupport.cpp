@@ -51,6 +51,14 @@ bool InCi() {
     return ci && (std::string(ci) == "true" || std::string(ci) == "1");
 }
 
+bool UnderSanitizers() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 void EnsureRuntimeDir() {
     if (std::getenv("XDG_RUNTIME_DIR")) return;
     // Lives until the program exits, as the environment variable pointing at it does.

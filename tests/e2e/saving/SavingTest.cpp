@@ -123,11 +123,14 @@ TEST(SavingTest, LogLinesReachAPipeWhileTheProgramRuns) {
 
 // Kills the program at random moments of an autoplayed run, many times over one data folder:
 // every restart finds a whole record, no level paid twice and none lost beyond the last commit.
+// The sanitizer build kills fewer times: a killed run has no sanitizer report, and each restart's
+// reading of the record it left is the same path.
 TEST(SavingTest, KilledMidRunTheRecordKeepsTheLastCommittedLevel) {
     test::TempDir dir;
     std::mt19937 random(11);
     PlayerStatistics::Data start;
-    for (int round = 0; round < 14; ++round) {
+    const int rounds = test::UnderSanitizers() ? 6 : 14;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         LiveRun run({"--headless", "--autoplay", "--seed", std::to_string(round + 1), "--data-dir", dir.Path()});
         const int levelsBeforeKill = 1 + round % 3;
@@ -162,12 +165,14 @@ TEST(SavingTest, KilledMidRunTheRecordKeepsTheLastCommittedLevel) {
 }
 
 TEST(SavingTest, AFailedSaveIsToldOnceTheGamePlaysOnAndTheRunFails) {
+    // One level played and saved; each fault starts from a copy of that data folder.
+    test::TempDir played;
+    auto first = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "2", "--data-dir", played.Path()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
     for (const char* fault : {"disk-full", "io-error", "read-only"}) {
         SCOPED_TRACE(fault);
         test::TempDir dir;
-        auto first =
-            RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "2", "--data-dir", dir.Path()});
-        ASSERT_EQ(first.exitCode, 0) << first.err;
+        fs::copy(played.Path(), dir.Path(), fs::copy_options::recursive);
         const std::string saved = test::ReadFile(dir.File("prefs.db"));
         auto run = RunBladeway({"--headless", "--autoplay", "--levels", "2", "--seed", "2", "--data-dir", dir.Path()},
                                {std::string("BLADEWAY_STORE_FAULT=") + fault});
