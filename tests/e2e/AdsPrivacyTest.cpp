@@ -1,6 +1,7 @@
 // The ads' keys, ids and links are settings of the game's account: a whole autoplay run, with the
 // content defaults and with a data directory's own settings, writes none of them to its log or
-// its analytics lines.
+// its analytics lines. Ten levels (four in the sanitizer build, where each level costs several
+// times more; the later levels make the same ad and analytics calls as the first).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -49,7 +50,9 @@ TEST(AdsPrivacy, NoSettingValueReachesTheLogOrTheAnalyticsOfAFullAutoplayRun) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         if (!c.file.empty()) test::WriteFile(dir.File("settings.json"), c.file);
-        auto run = RunBladeway({"--headless", "--autoplay", "--levels", "10", "--seed", "4", "--data-dir", dir.Path()});
+        const std::string levels = test::UnderSanitizers() ? "4" : "10";
+        auto run =
+            RunBladeway({"--headless", "--autoplay", "--levels", levels, "--seed", "4", "--data-dir", dir.Path()});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         ExpectNoneIn(c.values, "stdout", run.out);

@@ -38,9 +38,9 @@ const char* TestsDir();
 // True where CI runs: the environment variable CI is "true" (or "1").
 bool InCi();
 
-// True in the AddressSanitizer build. A test that repeats one path many times for a statistical
-// reason (random kill moments) may repeat it fewer times there: the sanitizers see the path on its
-// first passes, and every repetition costs several times the normal build's time.
+// True in the AddressSanitizer build. A test that goes through one path many times (random kill
+// moments, level after level of one run) may do it fewer times there: the sanitizers see the path
+// on its first passes, and every pass costs several times the normal build's time.
 bool UnderSanitizers();
 
 // Points XDG_RUNTIME_DIR (which SDL and Mesa want) at a folder of this test program's own when it
