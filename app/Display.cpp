@@ -92,11 +92,11 @@ int RunFrames(engine::Engine& engine, const Display& display, const Options& o, 
     // A picture taken offscreen at a known last frame: the frames before it only simulate (drawing
     // them with a software rasteriser was nearly all of such a run's time).
     const bool lastFrameOnly = renderer && !display.windowed && !o.screenshot.empty() && endsAtLimit && limit > 0;
-    int64_t framesRun = 0;
     // interrupted() is asked after every frame, the last one too: the bot reports a level there.
-    for (int64_t frame = 0; !interrupted() && (limit < 0 || frame < limit) && !engine.QuitRequested(); ++frame) {
+    // After the loop, frame is the number of frames run.
+    int64_t frame = 0;
+    for (; !interrupted() && (limit < 0 || frame < limit) && !engine.QuitRequested(); ++frame) {
         if (lastFrameOnly) renderer->SetDrawing(frame == limit - 1);
-        framesRun = frame + 1;
         const auto frameStart = Clock::now();
         float dt = engine.TargetFrameTime();
         double clock = -1;
@@ -121,8 +121,8 @@ int RunFrames(engine::Engine& engine, const Display& display, const Options& o, 
     }
     if (!o.screenshot.empty()) {
         if (!renderer) return 1;
-        if (lastFrameOnly && framesRun < limit) {
-            engine::Log::Error("bladeway: the run stopped at frame " + std::to_string(framesRun) + " of " +
+        if (lastFrameOnly && frame < limit) {
+            engine::Log::Error("bladeway: the run stopped at frame " + std::to_string(frame) + " of " +
                                std::to_string(limit) + ", before the frame to picture; " + o.screenshot +
                                " was not written");
             return 1;

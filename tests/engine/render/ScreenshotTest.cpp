@@ -48,6 +48,12 @@ protected:
         o.AddComponent<MeshRenderer>().materials = {AssetRef<Material>(std::move(mat))};
         return o;
     }
+    // A camera at the origin, looking down +z, that clears to `background`.
+    Camera& AddCamera(Color background) {
+        Camera& cam = engine->CreateObject("Camera").AddComponent<Camera>();
+        cam.backgroundColor = background;
+        return cam;
+    }
     // Particles emitted all at once in the first frame, in front of a camera at the origin.
     void Burst(int count) {
         SceneObject& fx = engine->CreateObject("Particles");
@@ -153,8 +159,7 @@ TEST_F(ScreenshotTest, DrawsLitFacesStreamsOverlaysAndLayers) {
 }
 
 TEST_F(ScreenshotTest, BadMeshesAreRejectedNamingTheAssetAndNotDrawn) {
-    SceneObject& camObj = engine->CreateObject("Camera");
-    camObj.AddComponent<Camera>().backgroundColor = Color::Black();
+    Camera& cam = AddCamera(Color::Black());
     auto bad = render_test::Quad(0.5f, "broken quad");
     bad->submeshes[0].indices.push_back(7); // out of range (and not a whole triangle)
     bad->submeshes[0].indices.push_back(0);
@@ -171,8 +176,8 @@ TEST_F(ScreenshotTest, BadMeshesAreRejectedNamingTheAssetAndNotDrawn) {
     LogCapture log;
     engine->RunFrames(3);
     const FrameImage img = renderer->CaptureFrame();
-    EXPECT_EQ(At(img, camObj.GetComponent<Camera>()->WorldToScreenPoint(o.Position())).r, 0);
-    const Rgb streamed = At(img, camObj.GetComponent<Camera>()->WorldToScreenPoint(s.Position()));
+    EXPECT_EQ(At(img, cam.WorldToScreenPoint(o.Position())).r, 0);
+    const Rgb streamed = At(img, cam.WorldToScreenPoint(s.Position()));
     EXPECT_EQ(streamed.g, 255) << "the short stream is ignored, the shared colours draw";
     const auto errors = log.Lines(LogLevel::Error);
     ASSERT_EQ(errors.size(), 2u) << "one error each, not one per frame";
@@ -193,8 +198,7 @@ TEST_F(ScreenshotTest, ShaderErrorsCarryTheDriversMessage) {
 }
 
 TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {
-    SceneObject& camObj = engine->CreateObject("Camera");
-    camObj.AddComponent<Camera>().backgroundColor = Color::White();
+    AddCamera(Color::White());
     engine->RunFrames(1);
     EXPECT_EQ(renderer->CaptureFrame().Pixel(6, H - 10), 0xffffffffu);
     renderer->SetOverlayVisible(true);
@@ -205,25 +209,22 @@ TEST_F(ScreenshotTest, FrameTimeOverlayDrawsInTheTopLeftCorner) {
     EXPECT_EQ(img.Pixel(W - 2, 2), 0xffffffffu) << "the rest of the frame is untouched";
 }
 
-// A run that pictures only its last frame turns drawing off before it: those frames simulate (the
-// particles here) and leave the picture alone.
 // The first frame drawn on a new target clears to the camera's colour, sRGB-encoded like every
 // frame after it (it once came out paler: the linear value unencoded).
 TEST_F(ScreenshotTest, TheFirstFrameOnANewTargetClearsToTheCamerasColour) {
-    SceneObject& camObj = engine->CreateObject("Camera");
     Color sky;
     ASSERT_TRUE(Color::FromHex("#cfe3f5", sky));
-    camObj.AddComponent<Camera>().backgroundColor = sky;
+    AddCamera(sky);
     engine->RunFrames(1);
     EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0xcfe3f5ffu);
     engine->RunFrames(1);
     EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0xcfe3f5ffu);
 }
 
+// A run that pictures only its last frame turns drawing off before it: those frames simulate (the
+// particles here) and leave the picture alone.
 TEST_F(ScreenshotTest, FramesWithDrawingOffSimulateWithoutDrawing) {
-    SceneObject& camObj = engine->CreateObject("Camera");
-    Camera& cam = camObj.AddComponent<Camera>();
-    cam.backgroundColor = Color::White();
+    Camera& cam = AddCamera(Color::White());
     engine->RunFrames(1);
     renderer->SetDrawing(false);
     cam.backgroundColor = Color::Black();
@@ -237,9 +238,7 @@ TEST_F(ScreenshotTest, FramesWithDrawingOffSimulateWithoutDrawing) {
 }
 
 TEST_F(ScreenshotTest, ScreenDrawListLiesOverTheCamerasForOneFrame) {
-    SceneObject& camObj = engine->CreateObject("Camera");
-    Camera& cam = camObj.AddComponent<Camera>();
-    cam.backgroundColor = Color::Black();
+    AddCamera(Color::Black());
     MeshObject("Near quad", render_test::Quad(2), MakeMaterial("Unlit", Color(0, 0, 1)), {0, 0, 1});
     auto checker = Texture::Solid(2, 1, 255, 255, 255);
     checker->pixels[4] = 0; // the right texel is cyan
@@ -263,8 +262,7 @@ TEST_F(ScreenshotTest, ScreenDrawListLiesOverTheCamerasForOneFrame) {
 }
 
 TEST_F(ScreenshotTest, InstancesBatchAndParticlesDraw) {
-    SceneObject& camObj = engine->CreateObject("Camera");
-    camObj.AddComponent<Camera>().backgroundColor = Color::Black();
+    AddCamera(Color::Black());
     auto mesh = render_test::Cube();
     auto mat = MakeMaterial("Lit", Color::White());
     for (int i = 0; i < 20; ++i)
