@@ -26,7 +26,8 @@ TEST(ConsentDialog, ATapBesideTheDialogDoesNotStartTheLevelBehindIt) {
         SCOPED_TRACE(c.end);
         test::TempDir dir;
         test::WriteFile(dir.File("taps.txt"), taps + c.end);
-        auto run = RunBladeway({"--headless", "--seed", "3", "--data-dir", dir.File("data"), "--input", dir.File("taps.txt")});
+        auto run =
+            RunBladeway({"--headless", "--seed", "3", "--data-dir", dir.File("data"), "--input", dir.File("taps.txt")});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out.find("Lvl started 0") != std::string::npos, c.started) << run.out;
         const auto dump = RunBladeway({"prefs", "dump", "--data-dir", dir.File("data")}).out;

@@ -152,9 +152,9 @@ TEST_F(RectTransformTest, ExpandFitsTheWholeReferenceOnAnyScreen) {
     struct Case {
         float w, h, scale, canvasW, canvasH;
     };
-    for (const Case& c : {Case{1080, 1920, 1, 1080, 1920}, Case{720, 1680, 0.6667f, 1080, 2520},
-                          Case{1536, 2048, 1.4222f, 1080, 1440}, Case{1920, 1080, 0.75f, 2560, 1440},
-                          Case{1000, 600, 0.41667f, 2400, 1440}}) {
+    for (const Case& c :
+         {Case{1080, 1920, 1, 1080, 1920}, Case{720, 1680, 0.6667f, 1080, 2520}, Case{1536, 2048, 1.4222f, 1080, 1440},
+          Case{1920, 1080, 0.75f, 2560, 1440}, Case{1000, 600, 0.41667f, 2400, 1440}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         input.SetScreenSize({c.w, c.h});
         EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-3);

@@ -7,15 +7,15 @@
 #include "Game/IPickUpAbleItem.h"
 #include "Game/PickUpAbleManager.h"
 #include "Game/PickUpCounter.h"
-#include "Tarn/Analytics/AdsEvents.h"
 #include "GameTestEngine.h"
+#include "Tarn/Analytics/AdsEvents.h"
 #include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/Input.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -102,7 +102,8 @@ TEST(ShowcaseUnderAnAd, TapsOnTheShowingAdPickNothingBehindIt) {
     engine::PlayerPrefs::SetInt("accepted", 1); // the consent dialog was answered in an earlier run
     ASSERT_NE(e.Scenes().LoadScene("Showcase"), nullptr);
     auto& sdk = engine::AdMediation::Current();
-    for (int i = 0; i < 1200 && !sdk.IsRewardedAdReady(Tarn::Analytics::AdsEvents::rewardedAdUnitId()); ++i) e.RunFrames(1);
+    for (int i = 0; i < 1200 && !sdk.IsRewardedAdReady(Tarn::Analytics::AdsEvents::rewardedAdUnitId()); ++i)
+        e.RunFrames(1);
     ASSERT_TRUE(sdk.IsRewardedAdReady(Tarn::Analytics::AdsEvents::rewardedAdUnitId()));
     auto* manager = e.FindFirst<PickUpAbleManager>();
     auto* counter = e.FindFirst<PickUpCounter>();
