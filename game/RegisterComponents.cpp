@@ -30,9 +30,11 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
+#include "Runtime/IntefaceSystem/CentredWithBadge.h"
 #include "Runtime/IntefaceSystem/CoinCountUp.h"
 #include "Runtime/IntefaceSystem/DragLabelController.h"
 #include "Runtime/IntefaceSystem/FuryCallout.h"
+#include "Runtime/IntefaceSystem/HiddenWhileWindowShows.h"
 #include "Runtime/IntefaceSystem/LevelProgressController.h"
 #include "Runtime/IntefaceSystem/QtePointsPopup.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
@@ -138,6 +140,9 @@ void RegisterGameTypes() {
     engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>("TotalMoneyLabel");
     engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::CoinCountUp>("CoinCountUp");
     engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::WindowFade>("WindowFade");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::HiddenWhileWindowShows>(
+        "HiddenWhileWindowShows");
+    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::CentredWithBadge>("CentredWithBadge");
     engine::ComponentRegistry::Register<ResultCameraFrame>("ResultCameraFrame");
 
     // Ads with consent, the tweening set-up and the haptics test panel.

@@ -97,11 +97,14 @@ TEST(LevelPictures, ARunInProgressAndTheResultWindow) {
 
     const Picture end(dir.File("result.png"));
     ASSERT_TRUE(end.Loaded());
-    // The win panel's green plate at the centre of the screen and the yellow continue button below.
-    const Rgb panel = end.At(0.5f, 0.5f);
+    // The win panel's green plate across the middle of the screen, opaque (the same green where the
+    // runner stands behind it as beside it), and the yellow continue button low on it.
+    const Rgb panel = end.At(0.15f, 0.5f), overRunner = end.At(0.5f, 0.66f);
     EXPECT_GT(panel.g, panel.r + 60);
     EXPECT_GT(panel.g, panel.b + 25);
-    const Rgb button = end.At(0.5f, 0.82f);
+    EXPECT_NEAR(overRunner.g, panel.g, 6) << "the runner shows through the card";
+    EXPECT_NEAR(overRunner.r, panel.r, 6) << "the runner shows through the card";
+    const Rgb button = end.At(0.25f, 0.76f);
     EXPECT_GT(button.r, 220);
     EXPECT_GT(button.g, 170);
     EXPECT_LT(button.b, 80);
@@ -122,30 +125,35 @@ TEST(LevelPictures, TheStartScreenFuryAndTheQuickTimePoints) {
     auto qte = Shoot(dir, "qte.png", {"--frames", "532"});
     ASSERT_EQ(qte.exitCode, 0) << qte.err;
 
-    // The start screen: the player's total (a coin and yellow digits) under the level label, the
-    // finger hint below the runner and never over it.
+    // The start screen: one money counter, the player's total (a coin and white digits) at the top
+    // right, and no second badge over the course; "TAP TO PLAY" between the runner and the enemies;
+    // the finger hint below the runner and never over it.
     const Picture startShot(dir.File("start.png"));
     ASSERT_TRUE(startShot.Loaded());
-    const Rgb coin = startShot.At(0.398f, 0.172f), digits = startShot.At(0.54f, 0.172f);
-    EXPECT_TRUE(coin.r > 230 && coin.g > 180 && coin.b < 90) << coin.r << "," << coin.g << "," << coin.b;
-    EXPECT_TRUE(digits.r > 220 && digits.g > 190 && digits.b < 120) << digits.r << "," << digits.g << "," << digits.b;
+    const auto coinYellow = [](Rgb c) { return c.r > 230 && c.g > 180 && c.b < 90; };
+    EXPECT_GT(startShot.Count(0.74f, 0.04f, 0.80f, 0.075f, coinYellow), 150) << "the coin at the top right";
+    EXPECT_GT(startShot.Count(0.80f, 0.035f, 0.96f, 0.08f, White), 150) << "the total's digits beside it";
+    EXPECT_EQ(startShot.Count(0.05f, 0.13f, 0.95f, 0.5f, coinYellow), 0) << "a second coin over the course";
     const Rgb runner = startShot.At(0.5f, 0.70f);
     EXPECT_LT(runner.r + runner.g + runner.b, 200) << "the runner's dark body in the lower third";
-    EXPECT_GT(startShot.Count(0.1f, 0.78f, 0.9f, 0.95f, White), 3000) << "the finger below the runner";
+    EXPECT_GT(startShot.Count(0.2f, 0.52f, 0.8f, 0.58f, White), 800) << "TAP TO PLAY above the runner";
+    EXPECT_GT(startShot.Count(0.1f, 0.78f, 0.9f, 0.97f, White), 2000) << "the finger below the runner";
     EXPECT_EQ(startShot.Count(0.4f, 0.6f, 0.6f, 0.75f, White), 0) << "nothing white over the runner";
 
-    // Fury: the pink "FURY!" across the upper middle.
+    // Fury: the pink "FURY!" across the course below the runner, clear of the boss up the course.
     const Picture furyShot(dir.File("fury.png"));
     ASSERT_TRUE(furyShot.Loaded());
-    EXPECT_GT(
-        furyShot.Count(0.1f, 0.25f, 0.9f, 0.34f, [](Rgb c) { return c.r > 200 && c.g < 120 && c.b > 60 && c.b < 170; }),
-        2000);
+    const auto pink = [](Rgb c) { return c.r > 200 && c.g < 120 && c.b > 60 && c.b < 170; };
+    EXPECT_GT(furyShot.Count(0.1f, 0.83f, 0.9f, 0.94f, pink), 2000);
+    EXPECT_EQ(furyShot.Count(0.1f, 0.2f, 0.9f, 0.4f, pink), 0) << "FURY! over the boss";
 
-    // The quick-time points where the meter was: green "PERFECT" over yellow "+96".
+    // The quick-time points where the meter was, above the boss's head: green "PERFECT" over
+    // yellow "+96".
     const Picture qteShot(dir.File("qte.png"));
     ASSERT_TRUE(qteShot.Loaded());
-    EXPECT_GT(qteShot.Count(0.2f, 0.02f, 0.8f, 0.09f, [](Rgb c) { return c.g > 200 && c.r < 190 && c.b < 190; }), 1500);
-    EXPECT_GT(qteShot.Count(0.2f, 0.09f, 0.8f, 0.19f, [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 120; }), 1500);
+    EXPECT_GT(qteShot.Count(0.2f, 0.09f, 0.8f, 0.15f, [](Rgb c) { return c.g > 200 && c.r < 190 && c.b < 190; }), 1000);
+    EXPECT_GT(qteShot.Count(0.2f, 0.15f, 0.8f, 0.245f, [](Rgb c) { return c.r > 220 && c.g > 190 && c.b < 120; }),
+              1500);
 }
 
 // Progress that cannot be saved: a dark red banner across the bottom edge says so over the game.
