@@ -24,6 +24,7 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
+#include "Runtime/CharacterSystem/HitPause.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
@@ -90,6 +91,7 @@ void RegisterGameTypes() {
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController>(
         "CharacterAnimatorController");
     ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterTrigger>("CharacterTrigger");
+    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::HitPause>("HitPause");
     ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::StaticCutable>("StaticCutable");
     ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
     ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::DragLabelController>("DragLabelController");

@@ -240,17 +240,18 @@ result = {"name": "Window_Result", "components": [{"type": "Window_Result", "fie
 # (stacked over it) draws. The emitters ride on the result camera, placed once by PlacingConfetti
 # relative to it, so they stay above the picture's top corners wherever the camera frames the finish.
 CONFETTI_LAYER = 10
+CONFETTI_SECONDS = 2.5  # the confetti keeps falling this long after the card's entrance begins
 CONFETTI_COLOURS = ["#ff4d6d", "#ffd23f", "#3ec1ff", "#7cff6b", "#c77dff", "#ffffff"]
 def confetti_emitter(name, yaw):
     """One burst of confetti thrown inwards from above a top corner of the screen, falling over it."""
     keys = [{"color": c, "time": i / (len(CONFETTI_COLOURS) - 1)} for i, c in enumerate(CONFETTI_COLOURS)]
     return {"name": name, "id": nid(), "layer": CONFETTI_LAYER, "rotation": [10, yaw, 0], "components": [
         {"type": "ParticleSystem", "id": nid(), "fields": {
-            "duration": 1, "looping": False, "playOnAwake": False, "rateOverTime": 0,
-            "bursts": [{"time": 0, "count": 70, "cycles": 1, "interval": 0.01},
-                       {"time": 0.25, "count": 40, "cycles": 1, "interval": 0.01}],
-            "startLifetime": {"min": 3, "max": 4}, "startSpeed": {"min": 1.2, "max": 3.2},
-            "startSize": {"min": 0.07, "max": 0.13}, "gravityModifier": 0.25, "maxParticles": 200,
+            "duration": CONFETTI_SECONDS, "looping": False, "playOnAwake": False, "rateOverTime": 30,
+            "bursts": [{"time": 0, "count": 60, "cycles": 1, "interval": 0.01},
+                       {"time": 0.25, "count": 30, "cycles": 1, "interval": 0.01}],
+            "startLifetime": {"min": 2.5, "max": 3.5}, "startSpeed": {"min": 2.5, "max": 5.5},
+            "startSize": {"min": 0.07, "max": 0.13}, "gravityModifier": 0.3, "maxParticles": 300,
             "simulationSpace": 1, "shape": 2, "shapeRadius": 0.05, "shapeAngle": 30,
             "startColor": {"mode": 2, "gradient": {"colorKeys": keys, "alphaKeys": [{"alpha": 1, "time": 0}], "mode": 1}},
             "colorOverLifetimeEnabled": True,
@@ -299,7 +300,7 @@ cameras = [
          {"type": "Camera", "id": 16, "fields": {"fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
                                                  "depth": 0, "backgroundColor": "#c7dfff",
                                                  "cullingMask": 0xffffffff & ~(1 << CONFETTI_LAYER)}},
-         {"type": "CameraRenderSettings", "fields": {"renderType": 0, "cameraStack": [{"ref": 17}]}},
+         {"type": "CameraRenderSettings", "fields": {"renderType": 0, "cameraStack": [{"ref": 17}, {"ref": 19}]}},
          {"type": "CameraBrain"},
          # Pointer rays look only at the input surface's layer: the course, walls and enemies between
          # the camera and the surface must not swallow a tap.
@@ -311,11 +312,17 @@ cameras = [
          {"type": "BackgroundController", "id": 15}]}]},
     {"name": "ResultCamera", "id": 13, "position": [0, 7, -9], "rotation": look_down, "components": [
         {"type": "Camera", "id": 17, "enabled": False, "fields": {"fieldOfView": 50, "nearClipPlane": 0.3,
-                                                                  "farClipPlane": 100, "depth": 1}},
+                                                                  "farClipPlane": 100, "depth": 1,
+                                                                  "cullingMask": 0xffffffff & ~(1 << CONFETTI_LAYER)}},
         {"type": "CameraRenderSettings", "fields": {"renderType": 1}},
         # Over the finished level: behind and above the finish, looking at the boss platform.
         {"type": "ResultCameraFrame", "fields": {"window": {"ref": 41}, "offset": [0, 6, -6], "lookAt": [0, 0.5, 4]}}],
-     "children": [confetti_holder]},
+     # The confetti's own camera, the result camera's view drawn after the windows, so the confetti
+     # falls in front of the result card; it draws nothing else.
+     "children": [confetti_holder, {"name": "ConfettiCamera", "components": [
+         {"type": "Camera", "id": 19, "fields": {"fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 100, "depth": 2,
+                                                 "cullingMask": 1 << CONFETTI_LAYER}},
+         {"type": "CameraRenderSettings", "fields": {"renderType": 1, "drawOverInterface": True}}]}]},
     {"name": "MainVirtualCamera", "id": 14, "position": [0, 7, -9], "rotation": look_down, "components": [
         {"type": "VirtualCamera", "id": 18, "fields": {"priority": 10, "lens": {"fieldOfView": 60, "nearClipPlane": 0.3,
                                                                                 "farClipPlane": 300}}},

@@ -43,8 +43,12 @@ TEST(ResultCelebration, AWonLevelPlaysTheWinParticlesAndTheWinSound) {
     p.e.RunFrames(1);
     for (auto& ps : p.Result().winParticles) EXPECT_TRUE(ps->IsPlaying()) << ps->Owner().Path();
     EXPECT_EQ(p.Plays(GameSounds::WinJingle), 1);
+    p.e.RunFrames(60);
+    for (auto& ps : p.Result().winParticles) EXPECT_TRUE(ps->IsAlive()) << "still falling a second in";
     p.Result().ContinueButton()->Press();
     EXPECT_EQ(p.Plays(GameSounds::ButtonClick), 1);
+    // The confetti falls in front of the windows: it ends with the result, not in the next level.
+    for (auto& ps : p.Result().winParticles) EXPECT_FALSE(ps->IsAlive()) << ps->Owner().Path();
 }
 
 TEST(ResultCelebration, ALostLevelPlaysNeitherConfettiNorTheWinSound) {
