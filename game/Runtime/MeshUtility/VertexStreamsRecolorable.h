@@ -5,8 +5,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 class MeshFilter;

@@ -9,11 +9,11 @@
 #include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/Module.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Module.h"
 #include "engine/render/Renderer.h"
 

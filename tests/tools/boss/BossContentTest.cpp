@@ -16,8 +16,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/render/Mesh.h"
 #include "engine/slicing/MeshSlicer.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBoss;

@@ -17,7 +17,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
-#include "render/MeshFile.h"
 
 namespace engine::render {
 
@@ -39,7 +38,6 @@ void Register(ComponentRegistry& registry) {
         if (!t) return Error{t.ErrorMessage()};
         return std::shared_ptr<Asset>(t.Value());
     });
-    AssetCatalogue::RegisterLoader("mesh.json", LoadMeshFile);
 }
 
 void AddSystems(Engine& engine) { engine.AddSystem<Renderer>(); }

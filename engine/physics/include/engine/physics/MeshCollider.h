@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/io/Asset.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

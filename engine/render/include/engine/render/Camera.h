@@ -4,8 +4,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/geometry/Ray.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/render/Ray.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/Asset.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

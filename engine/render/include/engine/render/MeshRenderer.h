@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/render/BaseRenderer.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

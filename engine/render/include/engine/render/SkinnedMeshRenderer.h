@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/BaseRenderer.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/core/Color.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/BaseRenderer.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {

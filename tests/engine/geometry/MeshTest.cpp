@@ -3,14 +3,26 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RenderTestSupport.h"
 #include "TestEngine.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
 
 using namespace engine;
 
 namespace {
+
+// A quad of four vertices, two triangles, normals and colours on every vertex.
+std::shared_ptr<Mesh> Quad() {
+    auto m = std::make_shared<Mesh>();
+    m->positions = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    m->normals.assign(4, {0, 0, -1});
+    m->colors.assign(4, Color::White());
+    m->submeshes = {{{0, 1, 2, 0, 2, 3}}};
+    m->RecalculateBounds();
+    AssetCatalogue::Stamp(*m, "quad", "");
+    return m;
+}
 
 TEST(MeshTest, CheckNamesTheMeshAndTheFault) {
     struct Case {
@@ -36,9 +48,9 @@ TEST(MeshTest, CheckNamesTheMeshAndTheFault) {
          },
          "mesh 'quad': a vertex uses bone 3 of 1"},
     };
-    EXPECT_TRUE(render_test::Quad()->Check().Ok());
+    EXPECT_TRUE(Quad()->Check().Ok());
     for (const Case& c : cases) {
-        auto m = render_test::Quad();
+        auto m = Quad();
         c.spoil(*m);
         const Status s = m->Check();
         ASSERT_FALSE(s.Ok()) << c.what;
