@@ -43,7 +43,7 @@ constexpr float kLaneMargin = 0.35f;
 // finger is: the pointer event system routes it to the receiver under it (the input surface's) in
 // the next frame's input phase, and a --record of the run keeps it.
 void Feed(engine::RawPointerEvent::Type type, engine::Vec2 position, int finger = 0) {
-    if (auto* input = engine::Engine::Current().GetSystem<engine::Input>())
+    if (auto* input = engine::Engine::Current().FindSystem<engine::Input>())
         input->PointerEvent({finger, type, position, {0, 0}});
 }
 

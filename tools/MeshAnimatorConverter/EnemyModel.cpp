@@ -119,7 +119,7 @@ EnemyModel BuildEnemyModel(engine::Engine& engine) {
         state.loop = a->loop;
         controller->layers[0].states.push_back(std::move(state));
     }
-    engine.Assets().Add("EnemyRig", controller);
+    engine.System<engine::AssetCatalogue>().Add("EnemyRig", controller);
     model.animator = &model.root->AddComponent<engine::Animator>();
     model.animator->controller = engine::AssetRef<engine::AnimatorController>(controller);
     return model;

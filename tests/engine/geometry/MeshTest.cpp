@@ -80,7 +80,7 @@ TEST_F(MeshFileTest, LoadsStreamsAndRejectsBadFilesNamingThem) {
     settings.contentRoots = {dir.string()};
     TestEngine engine(settings);
 
-    auto tri = engine.Assets().Get<Mesh>("Tri");
+    auto tri = engine.System<AssetCatalogue>().Get<Mesh>("Tri");
     ASSERT_TRUE(tri);
     EXPECT_EQ(tri->VertexCount(), 3u);
     EXPECT_EQ(tri->colors[0], Color(1, 0, 0, 1)) << "three numbers are an opaque colour";
@@ -89,11 +89,11 @@ TEST_F(MeshFileTest, LoadsStreamsAndRejectsBadFilesNamingThem) {
     EXPECT_EQ(tri->normals.size(), 3u) << "normals are made when the file has none";
     EXPECT_EQ(tri->Name(), "Tri");
 
-    auto bad = engine.Assets().Load("Bad");
+    auto bad = engine.System<AssetCatalogue>().Load("Bad");
     ASSERT_FALSE(bad.Ok());
     EXPECT_NE(bad.ErrorMessage().find("Bad.mesh.json"), std::string::npos) << bad.ErrorMessage();
     EXPECT_NE(bad.ErrorMessage().find("uses vertex 2 of 2"), std::string::npos) << bad.ErrorMessage();
-    auto shortNormals = engine.Assets().Load("Short");
+    auto shortNormals = engine.System<AssetCatalogue>().Load("Short");
     ASSERT_FALSE(shortNormals.Ok());
     EXPECT_NE(shortNormals.ErrorMessage().find("normals has 1 entries for 3 vertices"), std::string::npos);
 }

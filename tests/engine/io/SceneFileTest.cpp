@@ -80,7 +80,7 @@ struct SceneFileTest : ::testing::Test {
     engine::Scene* Load(const std::string& name, const std::string& json) {
         test::WriteFile(dir.File(name + ".scene.json"), json);
         if (!engine) Start();
-        engine->Assets().Rescan();
+        engine->System<engine::AssetCatalogue>().Rescan();
         return engine->Scenes().LoadScene(name);
     }
 };

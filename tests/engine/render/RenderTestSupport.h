@@ -79,7 +79,7 @@ protected:
         backend = std::move(b.Value());
         engine = std::make_unique<TestEngine>(ScreenSettings(width_, height_),
                                               std::vector{engine::platform::Module(), engine::render::Module()});
-        renderer = engine->GetSystem<engine::Renderer>();
+        renderer = engine->FindSystem<engine::Renderer>();
         engine::Status s = renderer->AttachBackend(*backend);
         ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
     }

@@ -108,7 +108,7 @@ protected:
         return s;
     }
 
-    TestEngine engine;
+    TestEngine engine{{}, {slicing::Module()}};
 };
 
 TEST_F(SliceableTest, CutsIntoTwoPiecesWithTheOriginalsPoseBodiesAndCapsThenCallsBackOnce) {
@@ -182,7 +182,7 @@ TEST_F(SliceableTest, TheCallbackIsDroppedWhenTheSliceableIsDestroyedFirst) {
     engine.Destroy(crate);
     engine.RunFrames(2);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(engine.GetSystem<SliceSystem>()->Pending(), 0u);
+    EXPECT_EQ(engine.System<SliceSystem>().Pending(), 0u);
 }
 
 TEST_F(SliceableTest, BadRequestsAnswerNotSlicedWithOneWarning) {

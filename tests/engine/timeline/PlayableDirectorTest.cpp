@@ -394,8 +394,8 @@ TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
           {"name": "Cart", "type": "MoveTrack",
            "clips": [{"start": 0, "duration": 2, "sourcePosition": 2, "destinationPosition": 10}]},
           {"name": "Boss", "type": "signal", "markers": [{"time": 1.5, "method": "Cut"}]}]}})";
-    engine.Assets().AddRoot(dir.string());
-    auto asset = engine.Assets().Get<TimelineAsset>("BossCutscene");
+    engine.System<AssetCatalogue>().AddRoot(dir.string());
+    auto asset = engine.System<AssetCatalogue>().Get<TimelineAsset>("BossCutscene");
     ASSERT_TRUE(asset);
     EXPECT_DOUBLE_EQ(asset->Duration(), 2.0);
     auto* data = dynamic_cast<MoveAsset*>(asset->tracks[0].clips[0].asset.get());
@@ -404,9 +404,9 @@ TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
 
     std::ofstream(dir / "Broken.asset.json") << R"({"type": "TimelineAsset", "fields": {
         "tracks": [{"name": "X", "type": "activation", "clips": [{"start": 0, "duration": 0}]}]}})";
-    engine.Assets().Rescan();
+    engine.System<AssetCatalogue>().Rescan();
     LogCapture log;
-    (void)engine.Assets().Load("Broken");
+    (void)engine.System<AssetCatalogue>().Load("Broken");
     EXPECT_TRUE(log.Contains("Broken.asset.json"));
     EXPECT_TRUE(log.Contains("tracks/0/clips/0/duration: must be > 0"));
 }

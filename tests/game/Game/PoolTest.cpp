@@ -25,7 +25,7 @@ public:
 
 struct Pooled {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     Pool* pool = nullptr;
     Cell* prefab = nullptr;
     engine::SceneObject* parent = nullptr;

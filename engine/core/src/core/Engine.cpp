@@ -53,27 +53,12 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return CurrentEngine(); }
 
-namespace {
-[[noreturn]] void MissingPart(const std::string& what) {
-    const std::string message = "engine: " + what + " (assemble the engine with the io module: engine::Assemble)";
+void Engine::MissingSystem(const std::type_info& type, std::string_view module) {
+    const std::string message = "engine: this engine has no " + detail::TypeNameOf(type) + ": assemble it with the " +
+                                std::string(module) + " module (engine::Assemble)";
     BW_ASSERT(false, message);
     throw ProgrammerError(message);
 }
-} // namespace
-
-AssetCatalogue& Engine::Assets() {
-    if (!assets_) MissingPart("no asset catalogue");
-    return *assets_;
-}
-
-void Engine::SetAssets(EnginePart<AssetCatalogue> assets) { assets_ = std::move(assets); }
-
-Preferences& Engine::Prefs() {
-    if (!prefs_) MissingPart("no preference store");
-    return *prefs_;
-}
-
-void Engine::SetPrefsPart(EnginePart<Preferences> prefs) { prefs_ = std::move(prefs); }
 
 bool Engine::MarkAssembled(std::string_view module) {
     if (std::find(assembledModules_.begin(), assembledModules_.end(), module) != assembledModules_.end()) return false;
@@ -81,11 +66,8 @@ bool Engine::MarkAssembled(std::string_view module) {
     return true;
 }
 
-void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
-
 SceneObject* Engine::CopyDetached(const SceneObject& original) {
-    if (!sceneSource_) MissingPart("no scene source to copy '" + original.Name() + "'");
-    return sceneSource_->CopyTree(*this, original);
+    return System<SceneSource>().CopyTree(*this, original);
 }
 
 void Engine::SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
@@ -505,8 +487,7 @@ SceneObject* Engine::InstantiateTemplate(const std::string& name, SceneObject* p
                    "': the parent was destroyed");
         return nullptr;
     }
-    if (!sceneSource_) MissingPart("no scene source for the template '" + name + "'");
-    auto result = sceneSource_->BuildTemplate(*this, name);
+    auto result = System<SceneSource>().BuildTemplate(*this, name);
     if (!result) {
         Log::Error(result.ErrorMessage());
         return nullptr;

@@ -21,7 +21,7 @@ namespace {
 
 PhysicsWorld* WorldFor(Component& c, bool& reported) {
     Engine* e = Engine::TryCurrent();
-    PhysicsWorld* w = e ? e->GetSystem<PhysicsWorld>() : nullptr;
+    PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr;
     if (!w && !reported) {
         reported = true;
         Log::Error(c.TypeName() + " on '" + c.Owner().Path() +
@@ -33,7 +33,7 @@ PhysicsWorld* WorldFor(Component& c, bool& reported) {
 
 PhysicsWorld* ExistingWorld() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<PhysicsWorld>() : nullptr;
+    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
 }
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

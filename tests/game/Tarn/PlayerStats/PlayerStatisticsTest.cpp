@@ -14,7 +14,7 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 } // namespace
 
 TEST(PlayerStatistics, FirstLaunchStartsANewGameAndStoresAllFiveMembers) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
     EXPECT_TRUE(log.Contains("NEW GAME STARTED"));
@@ -31,7 +31,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
         {"", R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})"},
     };
     for (auto& c : cases) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", c.stored);
         engine::LogCapture log;
         (void)PlayerStatistics::Money();
@@ -43,7 +43,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
 TEST(PlayerStatistics, DamagedRecordIsBackedUpBeforeAFreshGameStarts) {
     const char* damaged[] = {"{not json", "[1,2,3]", "42", R"({"level":"three"})", R"({"money":1.5})"};
     for (const char* text : damaged) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
         EXPECT_EQ(PlayerStatistics::Level(), 0) << text;
@@ -58,7 +58,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
     // A number beyond the range of a double: the JSON library throws out_of_range, not parse_error.
     for (const char* text : {R"({"level":1e400})", R"({"money":-1e999,"level":3})"}) {
         test::TempDir dir;
-        TestEngine e(GameTestSettings("", dir.Path()));
+        GameTestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
@@ -71,7 +71,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
 }
 
 TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     const char* text = R"({"level":7,"totalStars":2,"money":"lots","lastEarned":5,"keys":2})";
     engine::PlayerPrefs::SetString("PlayerData", text);
     engine::LogCapture log;
@@ -86,7 +86,7 @@ TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
 
 TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
     for (bool integer : {true, false}) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         if (integer) engine::PlayerPrefs::SetInt("PlayerData", 12);
         else engine::PlayerPrefs::SetFloat("PlayerData", 2.5f);
         engine::LogCapture log;
@@ -100,7 +100,7 @@ TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
 }
 
 TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData.backup", "older damage");
     engine::PlayerPrefs::SetString("PlayerData", "newer damage");
     (void)PlayerStatistics::Level();
@@ -109,7 +109,7 @@ TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
 }
 
 TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData", R"({"level":-5})");
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
@@ -117,7 +117,7 @@ TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
 }
 
 TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     std::vector<int32_t> keyEvents;
     PlayerStatistics::KeyUpdated().Add(&keyEvents, [&](int32_t k) { keyEvents.push_back(k); });
     std::vector<std::pair<int32_t, engine::Vec3>> money;
@@ -157,7 +157,7 @@ TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
 }
 
 TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     PlayerStatistics::SetMoney(kMax - 5);
     PlayerStatistics::AddMoney(100, {});
     EXPECT_EQ(PlayerStatistics::Money(), kMax);
@@ -172,12 +172,12 @@ TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
 TEST(PlayerStatistics, TheRecordSurvivesARestartOfTheProgram) {
     test::TempDir dir;
     {
-        TestEngine e(GameTestSettings("", dir.Path()));
+        GameTestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         PlayerStatistics::UpLevel();
         PlayerStatistics::AddMoney(40, {});
     }
-    TestEngine e(GameTestSettings("", dir.Path()));
+    GameTestEngine e(GameTestSettings("", dir.Path()));
     UsePrefsIn(e, dir.Path());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 1);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -19,6 +20,7 @@ class AudioClip;
 // frame's update skips a device still opening, and everything else that needs it waits for it.
 class AudioSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "audio";
     enum class Device { Default, Loopback, None };
 
     explicit AudioSystem(Device device = Device::Default, int loopbackRate = 44100);

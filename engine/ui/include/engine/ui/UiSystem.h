@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/GlyphAtlas.h"
@@ -22,6 +23,7 @@ class CanvasPresenter;
 // PhysicsRaycaster. The program (and each test) adds it to the engine.
 class UiSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "ui";
     // Installs the camera and physics seams (tests may replace them).
     UiSystem();
     ~UiSystem() override;
