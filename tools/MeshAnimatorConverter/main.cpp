@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     engine::Assemble(engine, {engine::core::Module(), engine::io::Module(), engine::render::Module(),
                               engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
     RegisterGameTypes();
-    engine::ComponentRegistry::Register<MeshAnimatorConverter>("MeshAnimatorConverter");
+    engine::ComponentRegistry::Instance().Register<MeshAnimatorConverter>();
 
     EnemyModel model = BuildEnemyModel(engine);
     auto& converter = model.root->AddComponent<MeshAnimatorConverter>();

@@ -68,6 +68,7 @@ public:
 // Receives signals by name.
 class Receiver final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "SignalReceiver";
     int cuts = 0;
     std::string lastArgument;
     void Methods(MethodList& m) override {
@@ -189,7 +190,7 @@ TEST_F(PlayableDirectorTest, OverlappingCameraClipsBlendByTheLaterClipsBlendIn) 
 
 TEST_F(PlayableDirectorTest, BindingsByTrackNameReachTheRightObjects) {
     auto& sig = timeline->AddTrack("Boss", "signal");
-    sig.markers = {{0.2, "BossAnimatorController.Cut", ""}, {0.3, "Say", "hello"}};
+    sig.markers = {{0.2, "SignalReceiver.Cut", ""}, {0.3, "Say", "hello"}};
     auto& act = timeline->AddTrack("Props", "activation");
     timeline->AddClip(act, 0.1, 0.2);
     timeline->duration = 1;
@@ -201,7 +202,7 @@ TEST_F(PlayableDirectorTest, BindingsByTrackNameReachTheRightObjects) {
 
     SceneObject& boss = engine.CreateObject("Boss");
     auto& receiver = boss.AddComponent<Receiver>();
-    ComponentRegistry::Register<Receiver>("BossAnimatorController");
+    ComponentRegistry::Instance().Register<Receiver>();
     SceneObject& props = engine.CreateObject("Props");
     SceneObject& other = engine.CreateObject("Other");
     auto& decoy = other.AddComponent<Receiver>();

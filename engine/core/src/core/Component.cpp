@@ -31,7 +31,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 std::string Component::TypeName() const {
-    const std::string* name = ComponentRegistry::NameOf(typeid(*this));
+    const std::string* name = ComponentRegistry::Instance().NameOf(typeid(*this));
     return name ? *name : typeid(*this).name();
 }
 

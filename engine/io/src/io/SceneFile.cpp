@@ -142,7 +142,7 @@ Status Builder::BuildComponents(const Json& node, const std::string& path, Scene
         if (!c.contains("type") || !c["type"].is_string())
             return Fail(cpath + "/type", "a component needs a \"type\" string");
         const std::string type = c["type"].get<std::string>();
-        auto component = ComponentRegistry::Create(type);
+        auto component = ComponentRegistry::Instance().Create(type);
         if (!component) return Fail(cpath + "/type", "unknown component type '" + type + "'");
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean()) return Fail(cpath + "/enabled", "expected true or false");

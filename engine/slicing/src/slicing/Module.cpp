@@ -7,7 +7,7 @@
 
 namespace engine::slicing {
 
-void Register(ComponentRegistry& registry) { registry.Register<Sliceable>("Sliceable"); }
+void Register(ComponentRegistry& registry) { registry.Register<Sliceable>(); }
 
 void AddSystems(Engine& engine) { engine.AddSystem<SliceSystem>(); }
 

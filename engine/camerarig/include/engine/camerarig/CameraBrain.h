@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/camerarig/CameraState.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Component.h"
@@ -28,6 +30,7 @@ struct CameraBlendDefinition {
 // transform and the lens to a camera on the same object.
 class CameraBrain : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "CameraBrain";
     CameraBlendDefinition defaultBlend;
     bool ignoreTimeScale = false;
 

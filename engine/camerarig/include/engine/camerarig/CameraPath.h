@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,6 +29,7 @@ struct PathWaypoint {
 // measured on a table of `resolution` samples a segment, rebuilt when the path or its object moves.
 class CameraPath : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "CameraPath";
     std::vector<PathWaypoint> waypoints;
     bool looped = false;
     bool smooth = true;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/camerarig/CameraPath.h"
 #include "engine/core/Component.h"
 #include "engine/io/FieldVisitor.h"
@@ -13,6 +15,7 @@ enum class CartUpdateMethod { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 // than two waypoints the cart stays at the first waypoint (or the path's origin), with one warning.
 class PathCart : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "PathCart";
     Ref<CameraPath> path;
     float position = 0;
     PathPositionUnits positionUnits = PathPositionUnits::Distance;

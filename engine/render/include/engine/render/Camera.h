@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -23,6 +24,7 @@ enum class CameraClearFlags {
 // (CameraRenderSettings). Everything but drawing works without a graphics context.
 class Camera final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "Camera";
     bool orthographic = false;
     float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -65,6 +66,7 @@ enum class ParticleSpace { Local = 0, World = 1 };
 // system each frame (also headless), with the "particles" random stream.
 class ParticleSystem final : public BaseRenderer {
 public:
+    static constexpr std::string_view RegisteredName = "ParticleSystem";
     ParticleSystem() : BaseRenderer(kSimulates) {}
 
     float duration = 5;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -15,6 +16,7 @@ namespace engine {
 // follow the deformed vertices). Animation moves the bone objects; nothing else is needed.
 class SkinnedMeshRenderer final : public BaseRenderer {
 public:
+    static constexpr std::string_view RegisteredName = "SkinnedMeshRenderer";
     SkinnedMeshRenderer() : BaseRenderer(kPrepares) {}
 
     AssetRef<Mesh> sharedMesh;
