@@ -27,6 +27,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SanitizerSettings.h"
 #include "engine/io/AssetCatalogue.h"
 
 namespace fs = std::filesystem;

@@ -11,6 +11,7 @@ public:
     static constexpr std::string_view RegisteredName = "BoxCollider";
     Vec3 size{1, 1, 1};
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
 };
 
 } // namespace engine

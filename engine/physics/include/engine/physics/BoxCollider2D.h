@@ -14,6 +14,7 @@ public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
 
 protected:
     bool IsSimulated() const override { return false; }

@@ -14,6 +14,7 @@ public:
     float height = 2.0f;
     int32_t direction = 1;
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
 };
 
 } // namespace engine

@@ -31,6 +31,7 @@ public:
     Vec3 Velocity() const { return velocity_; }
 
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
 
 private:
     friend class physics_detail::World;

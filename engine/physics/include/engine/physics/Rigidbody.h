@@ -43,6 +43,7 @@ public:
     void WakeUp();
 
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
     void Enabled() override;
     void Disabled() override;
 

@@ -11,6 +11,7 @@ public:
     static constexpr std::string_view RegisteredName = "SphereCollider";
     float radius = 0.5f;
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
 };
 
 } // namespace engine
