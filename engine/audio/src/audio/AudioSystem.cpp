@@ -171,7 +171,7 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_unique<Impl>()), rate_(loopbackRate) {
+AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_unique<Impl>()) {
     if (device == Device::None) return;
     if (device == Device::Loopback) {
         auto open =

@@ -115,7 +115,7 @@ TEST_F(CutableBossTest, TheGeneratedBossFallsApartInTwoLaunchedPiecesThatDieAndG
     ASSERT_NE(hook, nullptr);
 
     std::vector<engine::SceneObject*> pieces;
-    ASSERT_TRUE(hook->CallMethod("Cut")) << "the cutscene's signal reaches the hook by name";
+    ASSERT_TRUE(hook->CallByName("Cut")) << "the cutscene's signal reaches the hook by name";
     EXPECT_TRUE(boss.IsCut());
     EXPECT_FALSE(boss.collider->IsEnabled());
     EXPECT_TRUE(boss.hitParticles->IsPlaying());

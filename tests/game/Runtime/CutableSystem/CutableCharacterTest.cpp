@@ -71,7 +71,7 @@ TEST_F(CutableCharacterTest, ACutPaysOnceHidesTheBodyShowsBothHalvesAndSwitchesT
     EXPECT_EQ(controller->Money(), before + 1);
     // Scene content (a timeline signal, an animation event) cuts by name.
     CutableCharacter& other = Enemy(3);
-    EXPECT_TRUE(other.CallMethod("Cut"));
+    EXPECT_TRUE(other.CallByName("Cut"));
     EXPECT_TRUE(other.IsCut());
     EXPECT_EQ(controller->Money(), before + 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.Lines());

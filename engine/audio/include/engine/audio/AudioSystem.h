@@ -44,12 +44,10 @@ public:
     };
     void KeepRecord(bool keep) { keepRecord_ = keep; }
     const std::vector<Start>& Record() const { return record_; }
-    void ClearRecord() { record_.clear(); }
     // Called by a source as it starts.
     void NoteStart(AudioSource& s);
     // Loopback only: renders that many frames of stereo float samples (interleaved).
     std::vector<float> RenderSamples(int frames);
-    int SampleRate() const { return rate_; }
     // The device's reading of a source's position in seconds (loopback tests); -1 without one.
     float DeviceTime(AudioSource& source);
 
@@ -67,7 +65,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    int rate_ = 44100;
     bool muted_ = false;
     bool keepRecord_ = false;
     std::vector<Start> record_;

@@ -38,7 +38,6 @@ public:
     Event<VirtualCamera*, VirtualCamera*> cameraActivated;
 
     VirtualCamera* ActiveVirtualCamera() const { return live_.Get(); }
-    bool IsLive(const VirtualCamera& camera) const { return live_.Get() == &camera; }
     bool IsBlending() const { return blending_; }
     // 0..1 weight of the incoming camera in the current blend (1 when not blending).
     float BlendWeight() const;

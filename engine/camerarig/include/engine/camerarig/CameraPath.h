@@ -36,7 +36,6 @@ public:
     int32_t resolution = 20;
 
     bool IsValid() const { return waypoints.size() >= 2; }
-    float MinPos() const { return 0; }
     // In path units: the last waypoint index, or the waypoint count when looped.
     float MaxPos() const;
     float PathLength() const;
@@ -46,17 +45,10 @@ public:
     // The same for a position in any units.
     float StandardizeUnit(float pos, PathPositionUnits units) const;
     float ToNativePathUnits(float pos, PathPositionUnits units) const;
-    float FromPathNativeUnits(float pos, PathPositionUnits units) const;
 
     Vec3 EvaluatePosition(float pathUnits) const;
     Vec3 EvaluateTangent(float pathUnits) const;
     Quat EvaluateOrientation(float pathUnits) const;
-    Vec3 EvaluatePositionAtUnit(float pos, PathPositionUnits units) const {
-        return EvaluatePosition(ToNativePathUnits(pos, units));
-    }
-    Quat EvaluateOrientationAtUnit(float pos, PathPositionUnits units) const {
-        return EvaluateOrientation(ToNativePathUnits(pos, units));
-    }
 
     void Fields(FieldVisitor& f) override {
         f("waypoints", waypoints);

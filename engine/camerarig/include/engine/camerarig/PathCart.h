@@ -7,7 +7,8 @@
 
 namespace engine {
 
-enum class CartUpdateMethod { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
+// Which of the cart's hooks moves it. Content gives the number (0, 1, 2).
+enum class CartUpdateMethod { Tick = 0, PhysicsTick = 1, LateTick = 2 };
 
 // Places its object on a path at `position` (in positionUnits), facing along it, and moves it at
 // `speed` units a second in the fixed step or per frame. Writes to `position` from elsewhere (a
@@ -20,7 +21,7 @@ public:
     float position = 0;
     PathPositionUnits positionUnits = PathPositionUnits::Distance;
     float speed = 0;
-    CartUpdateMethod updateMethod = CartUpdateMethod::Update;
+    CartUpdateMethod updateMethod = CartUpdateMethod::Tick;
 
     // Sets the position and places the object at once.
     void SetCartPosition(float distanceAlongPath);

@@ -12,6 +12,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/FrameProfile.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -173,9 +174,9 @@ private:
     [[noreturn]] static void MissingSystem(const std::type_info& type, std::string_view module);
     void RunPhase(FramePhase phase, float dt);
     void RunStartPoint();
-    template <class F> void ForEachLive(int list, const char* hook, F&& f);
+    template <class F> void ForEachLive(detail::LiveList list, const char* hook, F&& f);
     void CompactLive();
-    void Unlist(Component& c, int list);
+    void Unlist(Component& c, detail::LiveList list);
     void FlushDestroys();
     void MarkDestroyedTree(SceneObject& object);
     void RunDestroyHooks(SceneObject& object);
@@ -199,10 +200,10 @@ private:
     std::vector<std::function<void()>> frameEndTasks_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // owner of every object; index in slot_
     std::unordered_map<SceneObject*, size_t> objectIndex_;
-    // [0] every live component, [1..3] those whose PhysicsTick, Tick, LateTick may be overridden;
-    // each in the order they became live, with holes until compacted.
-    std::vector<Component*> lists_[4];
-    size_t holes_[4] = {0, 0, 0, 0};
+    // By LiveList: every live component, and those whose PhysicsTick, Tick, LateTick may be
+    // overridden; each in the order they became live, with holes until compacted.
+    std::vector<Component*> lists_[detail::kLiveListCount];
+    size_t holes_[detail::kLiveListCount] = {0, 0, 0, 0};
     int iterating_ = 0;
     std::vector<Ref<Component>> startQueue_;
     // Destroys waiting for the end of the frame, and the batch being flushed now; freeing an

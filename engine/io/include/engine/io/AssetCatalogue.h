@@ -48,7 +48,6 @@ public:
     }
     // Puts an asset made in code under a name (tests, tools, generated content).
     void Add(const std::string& name, std::shared_ptr<Asset> asset);
-    void ClearCache() { cache_.clear(); }
     // True the first time it is asked about a key, false after: a problem with one asset (a
     // missing sound) is reported once per run, however many objects name it.
     bool FirstReport(const std::string& key) { return reported_.insert(key).second; }

@@ -103,7 +103,6 @@ public:
 
     // ---- state ----
     bool IsInitialized() const { return initialized_; }
-    bool HasUserConsent() const { return hasUserConsent_; }
     bool ServesPersonalisedAds() const { return hasUserConsent_; }
     bool IsLoading(const std::string& adUnitId) const;
     // The placeholder window of the ad on screen, or empty.

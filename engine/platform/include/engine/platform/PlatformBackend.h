@@ -43,7 +43,6 @@ public:
 
     std::vector<RawPointerEvent> TakePointerEvents();
     void PushPointerEvent(const RawPointerEvent& event) { pointerEvents_.push_back(event); }
-    const std::vector<RawPointerEvent>& PendingPointerEvents() const { return pointerEvents_; }
 
 protected:
     std::vector<RawPointerEvent> pointerEvents_;

@@ -39,7 +39,6 @@ public:
     // Width over height of the viewport, unless SetAspect fixed it.
     float Aspect() const;
     void SetAspect(float aspect) { aspectOverride_ = aspect; }
-    void ResetAspect() { aspectOverride_ = 0; }
     // The viewport in screen pixels: x, y (bottom left), width, height.
     Vec4 PixelRect() const;
     int PixelWidth() const;

@@ -109,8 +109,6 @@ public:
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
-    // Seconds into the current cycle.
-    float SystemTime() const { return time_; }
     // The colour of a live particle now (start colour x colour over lifetime).
     Color ParticleColorNow(const Particle& p) const;
 

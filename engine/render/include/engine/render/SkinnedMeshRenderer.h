@@ -27,8 +27,6 @@ public:
     // A missing bone leaves its vertices where the bind pose has them; a mesh without bone weights
     // is copied as it is.
     void BakeMesh(Mesh& out) const;
-    // The deformed mesh of this frame, updated by Update() (the Renderer calls it before drawing).
-    const std::shared_ptr<Mesh>& SkinnedMesh() const { return skinned_; }
     // Skins now when the bones moved since the last call; returns the result (null without mesh).
     Mesh* Update();
     Bounds WorldBounds() const override;

@@ -22,7 +22,6 @@ public:
     int32_t fillOrigin = 0;
     float fillAmount = 1;
 
-    float FillAmount() const { return fillAmount; }
     void SetFillAmount(float amount);
     // The part of the screen rectangle that is drawn.
     engine::Rect FilledScreenRect() const { return FilledRect(ScreenRect()); }

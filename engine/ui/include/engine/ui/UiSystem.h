@@ -49,7 +49,6 @@ public:
     std::vector<UiQuad> DrawList() { return UiDrawList::Build(Canvases(), atlas_); }
     // False: the canvases are not handed to the renderer each frame (a run where nothing draws).
     void SetPresenting(bool presenting) { presenting_ = presenting; }
-    bool Presenting() const { return presenting_; }
 
     // Every canvas of the loaded scenes, active or not, in scene and hierarchy order: looked up
     // again only after a canvas was made or destroyed (Canvas tells CanvasesChanged), so a frame
