@@ -169,7 +169,9 @@ TEST(SavingTest, AFailedSaveIsToldOnceTheGamePlaysOnAndTheRunFails) {
     test::TempDir played;
     auto first = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "2", "--data-dir", played.Path()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    for (const char* fault : {"disk-full", "io-error", "read-only"}) {
+    const std::pair<const char*, const char*> faults[] = {
+        {"disk-full", "the disk is full"}, {"io-error", "I/O error"}, {"read-only", "read-only"}};
+    for (const auto& [fault, reason] : faults) {
         SCOPED_TRACE(fault);
         test::TempDir dir;
         fs::copy(played.Path(), dir.Path(), fs::copy_options::recursive);
@@ -182,7 +184,10 @@ TEST(SavingTest, AFailedSaveIsToldOnceTheGamePlaysOnAndTheRunFails) {
         ASSERT_EQ(errors.size(), 1u) << run.err;
         EXPECT_NE(errors[0].find(dir.File("prefs.db")), std::string::npos);
         EXPECT_NE(errors[0].find("cannot be saved"), std::string::npos);
+        EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
         EXPECT_EQ(test::ReadFile(dir.File("prefs.db")), saved) << "the store is left as it was";
+        EXPECT_FALSE(fs::exists(dir.File("prefs.db-wal")) || fs::exists(dir.File("prefs.db-shm")))
+            << "nothing is left beside it";
         EXPECT_EQ(StoredRecord(dir.Path()).level, 1);
     }
     test::TempDir dir;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
@@ -210,6 +211,84 @@ TEST(PreferencesTest, AFullDiskAnIoErrorOrAReadOnlyStoreIsNotDamage) {
         EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
         EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"prefs.db"}) << c.reason;
         EXPECT_EQ(test::ReadFile(path), before) << "the store is left as it was: " << c.reason;
+    }
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (auto& name : FilesIn(dir)) files[name] = test::ReadFile(dir + "/" + name);
+    return files;
+}
+
+// The names of the files that differ between two pictures of a folder (made, removed or changed).
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (auto& [name, bytes] : before)
+        if (!after.count(name) || after.at(name) != bytes) names.push_back(name);
+    for (auto& [name, bytes] : after)
+        if (!before.count(name)) names.push_back(name);
+    return names;
+}
+
+// A full disk at start, with the store as a clean quit, an open that failed on a full disk, or a
+// killed run left it: the saved progress is read and played, the reason is the full disk, and
+// nothing is left that a later read would have to write to (a dump reads it and changes nothing).
+TEST(PreferencesTest, AStoreOpenedOnAFullDiskIsReadAndLeavesNothingALaterReadMustWrite) {
+    enum class Left { CleanQuit, EmptyJournalOfAFailedOpen, JournalOfAKilledRun };
+    const std::pair<Left, const char*> cases[] = {{Left::CleanQuit, "a clean quit"},
+                                                  {Left::EmptyJournalOfAFailedOpen, "an open that failed"},
+                                                  {Left::JournalOfAKilledRun, "a killed run"}};
+    for (const auto& [left, name] : cases) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string path = StoreWithRecord(dir);
+        std::string level = R"({"level":7})";
+        if (left == Left::EmptyJournalOfAFailedOpen) {
+            // What SQLite leaves when it cannot grow the journal's index: an empty journal and an
+            // index cut to three bytes.
+            test::WriteFile(path + "-wal", "");
+            test::WriteFile(path + "-shm", std::string(3, '\0'));
+        } else if (left == Left::JournalOfAKilledRun) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(
+                db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = '{\"level\":9}' WHERE key = 'PlayerData';",
+                nullptr, nullptr, nullptr);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_close(db);
+            ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+            level = R"({"level":9})";
+        }
+        const auto before = FolderBytes(dir.Path());
+        auto faults = std::make_shared<engine::StoreFaults>();
+        faults->Set(engine::StoreFaults::Kind::DiskFull);
+        engine::LogCapture capture;
+        {
+            auto p = std::move(Preferences::Open(path, faults).Value());
+            EXPECT_FALSE(p->MovedAside());
+            EXPECT_EQ(p->GetString("PlayerData"), level) << "the saved progress is played";
+            EXPECT_EQ(p->GetInt("accepted"), 1);
+            EXPECT_FALSE(p->SetString("PlayerData", R"({"level":10})"));
+            p->WaitForCommits();
+            EXPECT_EQ(p->SaveProblem(), "the disk is full");
+        }
+        const auto errors = capture.Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("the disk is full"), std::string::npos) << errors[0];
+        const auto after = FolderBytes(dir.Path());
+        // A writable open resets the index of a journal it finds (SQLite rebuilds it from the journal).
+        const auto changed = Changed(before, after);
+        EXPECT_EQ(changed, left == Left::JournalOfAKilledRun ? std::vector<std::string>{"prefs.db-shm"}
+                                                             : std::vector<std::string>{})
+            << "the store and what was beside it stay";
+
+        auto entries = Preferences::ReadEntries(path);
+        ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+        EXPECT_EQ(entries.Value(),
+                  (std::vector<std::pair<std::string, std::string>>{{"PlayerData", level}, {"accepted", "1"}}));
+        EXPECT_EQ(Changed(after, FolderBytes(dir.Path())), std::vector<std::string>{}) << "a dump only reads";
     }
 }
 

@@ -39,6 +39,29 @@ struct Opened {
     std::optional<std::string> movedAside;
 };
 
+// Which of the journal's side files were there before an open.
+struct SideFiles {
+    bool journal = false;
+    bool index = false;
+};
+
+SideFiles SideFilesOf(const std::string& path) {
+    std::error_code ec;
+    return {fs::exists(fs::symlink_status(path + "-wal", ec)), fs::exists(fs::symlink_status(path + "-shm", ec))};
+}
+
+// A connection that could not read its file (a full disk) leaves the journal it made empty, and
+// its index holding nothing; left there, a read-only reader would take them for a live journal
+// and need to write to read. Those this open made are removed again; files that were already
+// there are never touched.
+void RemoveEmptySideFiles(const std::string& path, const SideFiles& before) {
+    std::error_code ec;
+    const std::string journal = path + "-wal", index = path + "-shm";
+    if (!before.journal && fs::is_regular_file(journal, ec) && fs::file_size(journal, ec) == 0) fs::remove(journal, ec);
+    if (!before.index && !fs::exists(fs::symlink_status(journal, ec)) && fs::is_regular_file(index, ec))
+        fs::remove(index, ec);
+}
+
 Opened WithoutWriting(std::string problem, std::map<std::string, Preferences::Entry> values = {}) {
     Opened o;
     o.values = std::move(values);
@@ -47,10 +70,10 @@ Opened WithoutWriting(std::string problem, std::map<std::string, Preferences::En
 }
 
 // A store that cannot be opened for writing still shows what it holds, read without a change.
-std::map<std::string, Preferences::Entry> ValuesForReading(const std::string& path) {
+std::map<std::string, Preferences::Entry> ValuesForReading(const std::string& path, const char* vfs) {
     int rc = SQLITE_OK;
     std::string reason;
-    sqlite3* db = store_file::OpenForReading(path, rc, reason);
+    sqlite3* db = store_file::OpenForReading(path, vfs, rc, reason);
     if (!db) return {};
     Inspection i = store_file::Inspect(db);
     sqlite3_close(db);
@@ -87,16 +110,22 @@ Opened Existing(const std::string& path, const char* vfs, std::string& damage) {
     sqlite3* db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE, vfs, rc, reason);
     if (!db) {
         if (store_file::IsDamage(rc)) damage = reason;
-        return WithoutWriting(reason, ValuesForReading(path));
+        return WithoutWriting(reason, ValuesForReading(path, vfs));
     }
+    const SideFiles before = SideFilesOf(path);
     // Until the file is judged a store, closing must not fold a journal left beside it into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Inspection i = store_file::Inspect(db);
     if (i.verdict != Inspection::Verdict::Store) {
         sqlite3_close(db);
-        if (i.verdict == Inspection::Verdict::Damaged) damage = i.reason;
-        // Unreadable is not damage: the file stays as it is and is never written this run.
-        return WithoutWriting(i.reason, ValuesForReading(path));
+        if (i.verdict == Inspection::Verdict::Damaged) {
+            damage = i.reason;
+            return {};
+        }
+        // Unreadable is not damage (a full disk cannot grow the journal's index): the file stays as
+        // it is and is never written this run; what it holds is read without writing.
+        RemoveEmptySideFiles(path, before);
+        return WithoutWriting(i.reason, ValuesForReading(path, vfs));
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     Opened o;
@@ -160,7 +189,7 @@ Result<std::vector<std::pair<std::string, std::string>>> Preferences::ReadEntrie
     if (std::string damage = store_file::HeaderProblem(path); !damage.empty()) return Error{path + ": " + damage};
     int rc = SQLITE_OK;
     std::string reason;
-    sqlite3* db = store_file::OpenForReading(path, rc, reason);
+    sqlite3* db = store_file::OpenForReading(path, nullptr, rc, reason);
     if (!db) return Error{path + ": cannot be read: " + reason};
     Inspection i = store_file::Inspect(db);
     sqlite3_close(db);

@@ -1,5 +1,6 @@
 #include "io/StoreFile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +73,11 @@ std::string UriPath(const std::string& path) {
 } // namespace
 
 std::string Reason(sqlite3* db, int rc) {
+    // Growing the journal's index on a full disk fails as an I/O error; the system's error says why.
+    if ((rc & 0xFF) == SQLITE_IOERR && db) {
+        const int error = sqlite3_system_errno(db);
+        if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    }
     switch (rc & 0xFF) {
     case SQLITE_FULL: return "the disk is full";
     case SQLITE_READONLY:
@@ -142,13 +148,18 @@ sqlite3* OpenConnection(const std::string& path, int flags, const char* vfs, int
     return nullptr;
 }
 
-sqlite3* OpenForReading(const std::string& path, int& rc, std::string& reason) {
-    // Without a journal beside it the file is read as it stands (immutable: no side files made);
-    // with one, read-only WAL reading folds the journal in.
+sqlite3* OpenForReading(const std::string& path, const char* vfs, int& rc, std::string& reason) {
+    // Without a journal that holds anything the file is read as it stands (immutable: nothing made
+    // or written beside it, also where a failed open left an empty journal). A journal with
+    // transactions is folded in, through its index file opened read-only (where no writer holds
+    // it, SQLite rebuilds the index in memory instead of writing it); only a journal whose index
+    // is gone needs SQLite to make one.
     std::error_code ec;
-    const bool journal = fs::exists(path + "-wal", ec);
-    const std::string uri = "file:" + UriPath(path) + (journal ? "?mode=ro" : "?mode=ro&immutable=1");
-    return OpenConnection(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, rc, reason);
+    const auto journalSize = fs::file_size(path + "-wal", ec);
+    const bool journal = !ec && journalSize > 0;
+    const bool index = fs::exists(path + "-shm", ec);
+    const char* how = !journal ? "?mode=ro&immutable=1" : index ? "?mode=ro&readonly_shm=1" : "?mode=ro";
+    return OpenConnection("file:" + UriPath(path) + how, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs, rc, reason);
 }
 
 std::string Configure(sqlite3* db) {
