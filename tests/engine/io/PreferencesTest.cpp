@@ -169,6 +169,56 @@ TEST(PreferencesTest, ADanglingSymbolicLinkIsRefusedNotFollowed) {
     EXPECT_FALSE(fs::exists(dir.File("elsewhere"))) << "nothing was made at the link's target";
 }
 
+// A store file written by hand, row by row: SQL values for (key, kind, value).
+void WriteStore(const std::string& path, const std::vector<std::string>& rows) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string sql = "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                      "NULL, value NOT NULL) WITHOUT ROWID;";
+    for (const std::string& row : rows) sql += "INSERT INTO prefs VALUES(" + row + ");";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Each key's kind, the type the file holds its value as, and the value's bytes.
+std::map<std::string, std::string> StoredRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, kind || ' ' || typeof(value) || ' ' || hex(value) FROM prefs;", -1, &s,
+                       nullptr);
+    std::map<std::string, std::string> rows;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A value whose kind says one thing and whose stored value is another (written by another
+// program, or damaged) is copied as it is stored, byte for byte, and dumped as it is stored.
+TEST(PreferencesTest, ACopyKeepsTheStoredValueByteForByteWhateverItsKind) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    WriteStore(path, {R"('intText', 0, '{"level":4}')", "'textInt', 2, 12", "'floatText', 1, 'x y'",
+                      "'intBlob', 0, X'00FF7B'", "'intReal', 0, 2.5", "'unknownText', 7, 'kept'"});
+    {
+        auto p = OpenOrFail(path);
+        for (const char* key : {"intText", "textInt", "floatText", "intBlob", "intReal", "unknownText"})
+            EXPECT_TRUE(p->CopyKey(key, std::string(key) + ".copy")) << key;
+    }
+    const auto rows = StoredRows(path);
+    ASSERT_EQ(rows.size(), 12u);
+    for (const char* key : {"intText", "textInt", "floatText", "intBlob", "intReal", "unknownText"})
+        EXPECT_EQ(rows.at(std::string(key) + ".copy"), rows.at(key)) << key;
+    auto entries = Preferences::ReadEntries(path);
+    ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+    const std::map<std::string, std::string> shown(entries.Value().begin(), entries.Value().end());
+    EXPECT_EQ(shown.at("intText.copy"), R"({"level":4})") << "the dump shows what is stored";
+    EXPECT_EQ(shown.at("textInt.copy"), "12");
+}
+
 // A store with a record, closed cleanly: the file as the next run finds it.
 std::string StoreWithRecord(const test::TempDir& dir) {
     auto p = OpenOrFail(dir.File("prefs.db"));

@@ -266,6 +266,7 @@ bool Preferences::SetInt(const std::string& key, int value) {
 bool Preferences::SetFloat(const std::string& key, float value) {
     Entry e;
     e.kind = static_cast<int>(PrefKind::Float);
+    e.held = Entry::Held::Real;
     e.f = static_cast<double>(value);
     Put(key, e);
     return SaveProblem().empty();
@@ -274,6 +275,7 @@ bool Preferences::SetFloat(const std::string& key, float value) {
 bool Preferences::SetString(const std::string& key, const std::string& value) {
     Entry e;
     e.kind = static_cast<int>(PrefKind::String);
+    e.held = Entry::Held::Text;
     e.s = value;
     Put(key, std::move(e));
     return SaveProblem().empty();

@@ -45,12 +45,26 @@ std::string PrefsColumns(sqlite3* db, int& rc) {
     return columns;
 }
 
+// The value as the file holds it: a number also as text and a text also as numbers (as SQLite
+// converts them), so every getter reads what it did, and how it is held for writing it back.
 Preferences::Entry EntryOf(sqlite3_stmt* s) {
+    using Held = Preferences::Entry::Held;
     Preferences::Entry e;
     e.kind = sqlite3_column_int(s, 1);
+    switch (sqlite3_column_type(s, 2)) {
+    case SQLITE_INTEGER: e.held = Held::Integer; break;
+    case SQLITE_FLOAT: e.held = Held::Real; break;
+    case SQLITE_BLOB: e.held = Held::Blob; break;
+    default: e.held = Held::Text; break;
+    }
     e.i = sqlite3_column_int64(s, 2);
     e.f = sqlite3_column_double(s, 2);
-    e.s = Text(s, 2);
+    if (e.held == Held::Blob) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 2));
+        e.s.assign(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+    } else {
+        e.s = Text(s, 2);
+    }
     return e;
 }
 
@@ -194,10 +208,15 @@ int Apply(sqlite3* db, const Preferences::Changes& changes) {
         sqlite3_reset(s);
         sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (entry) {
+            using Held = Preferences::Entry::Held;
             sqlite3_bind_int(s, 2, entry->kind);
-            if (entry->kind == static_cast<int>(PrefKind::Int)) sqlite3_bind_int64(s, 3, entry->i);
-            else if (entry->kind == static_cast<int>(PrefKind::Float)) sqlite3_bind_double(s, 3, entry->f);
-            else sqlite3_bind_text(s, 3, entry->s.c_str(), static_cast<int>(entry->s.size()), SQLITE_TRANSIENT);
+            const int size = static_cast<int>(entry->s.size());
+            switch (entry->held) {
+            case Held::Integer: sqlite3_bind_int64(s, 3, entry->i); break;
+            case Held::Real: sqlite3_bind_double(s, 3, entry->f); break;
+            case Held::Text: sqlite3_bind_text(s, 3, entry->s.data(), size, SQLITE_TRANSIENT); break;
+            case Held::Blob: sqlite3_bind_blob(s, 3, entry->s.data(), size, SQLITE_TRANSIENT); break;
+            }
         }
         rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -231,8 +250,9 @@ Result<std::string> MoveAside(const std::string& path) {
 }
 
 std::string Printable(const Preferences::Entry& entry) {
-    if (entry.kind == static_cast<int>(PrefKind::Int)) return std::to_string(entry.i);
-    if (entry.kind == static_cast<int>(PrefKind::Float)) {
+    using Held = Preferences::Entry::Held;
+    if (entry.held == Held::Integer) return std::to_string(entry.i);
+    if (entry.held == Held::Real) {
         std::ostringstream os;
         os << static_cast<float>(entry.f);
         return os.str();

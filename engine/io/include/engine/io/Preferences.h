@@ -57,7 +57,8 @@ public:
     bool SetInt(const std::string& key, int value);
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
-    // Copies a value under another key with its kind kept; false when from is missing.
+    // Copies a value under another key as it is stored: its kind and its value byte for byte (also
+    // a value held otherwise than its kind says). False when from is missing.
     bool CopyKey(const std::string& from, const std::string& to);
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
@@ -97,10 +98,14 @@ public:
 
     // One stored value as the program holds it.
     struct Entry {
+        // How the file holds the value, whatever its kind says. A value read from the file keeps
+        // how it was held, so a copy writes back the very bytes that were stored.
+        enum class Held { Integer, Real, Text, Blob };
         int kind = 0;
+        Held held = Held::Integer;
         long long i = 0;
         double f = 0;
-        std::string s;
+        std::string s; // the text, or the bytes of a blob
     };
     // The writes of one commit: the new value of each key (nothing: deleted), after an optional
     // clearing of every key.
