@@ -379,7 +379,9 @@ TEST(PreferencesTest, ANewStoreOnAFullDiskOrInAReadOnlyFolderPlaysOnInMemory) {
         EXPECT_EQ(p->GetInt("level"), 2);
         EXPECT_NE(p->SaveProblem(), "");
         EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
-        for (auto& name : FilesIn(dir.Path())) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+        p.reset();
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{})
+            << "nothing is left that the next run would take for a damaged store";
     }
 }
 

@@ -30,11 +30,11 @@ namespace {
 
 using store_file::Inspection;
 
-// The outcome of opening: the values read, the connection to write through (none when the file
-// must not or cannot be written), and why saving does not work yet.
+// The outcome of opening: the values read, how the writer gets its connection (none when the file
+// must not or cannot be written), and why saving does not work.
 struct Opened {
     std::map<std::string, Preferences::Entry> values;
-    sqlite3* db = nullptr;
+    StoreWriter::Setup setup;
     std::string problem;
     std::optional<std::string> movedAside;
 };
@@ -80,22 +80,27 @@ std::map<std::string, Preferences::Entry> ValuesForReading(const std::string& pa
     return i.verdict == Inspection::Verdict::Store ? std::move(i.values) : std::map<std::string, Preferences::Entry>{};
 }
 
-// A new store. When it cannot be set up (a full disk), the empty file just made is removed again,
-// so the next run does not find an empty file to move aside; this run plays on without saving.
+// A new store. The file is made at once (a folder that cannot hold it says so at once); setting it
+// up syncs the disk several times, which the writer does on its thread, so the first frame does
+// not wait for it. When that fails (a full disk), the empty file just made is removed again, so the
+// next run does not find an empty file to move aside; this run plays on without saving.
 Opened Fresh(const std::string& path, const char* vfs) {
     int rc = SQLITE_OK;
+    std::string problem;
+    sqlite3* db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs, rc, problem);
+    if (!db) return WithoutWriting(problem);
     Opened o;
-    o.db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs, rc, o.problem);
-    if (!o.db) return o;
-    o.problem = store_file::Configure(o.db);
-    if (o.problem.empty()) return o;
-    sqlite3_close(o.db);
-    o.db = nullptr;
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const std::string file = path + suffix;
-        if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
-    }
+    o.setup = [db, path](std::string& reason) -> sqlite3* {
+        reason = store_file::Configure(db);
+        if (reason.empty()) return db;
+        sqlite3_close(db);
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::string file = path + suffix;
+            if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
+        }
+        return nullptr;
+    };
     return o;
 }
 
@@ -130,8 +135,10 @@ Opened Existing(const std::string& path, const char* vfs, std::string& damage) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     Opened o;
     o.values = std::move(i.values);
-    o.db = db;
-    o.problem = store_file::Configure(db);
+    o.setup = [db](std::string& problem) {
+        problem = store_file::Configure(db);
+        return db;
+    };
     return o;
 }
 
@@ -174,7 +181,7 @@ Result<std::unique_ptr<Preferences>> Preferences::Open(const std::string& path, 
     Opened o = OpenFile(path, prefs->impl_->VfsName());
     prefs->values_ = std::move(o.values);
     prefs->movedAside_ = std::move(o.movedAside);
-    if (o.db) prefs->impl_->writer = std::make_unique<StoreWriter>(o.db, o.problem);
+    if (o.setup) prefs->impl_->writer = std::make_unique<StoreWriter>(std::move(o.setup));
     else prefs->openProblem_ = o.problem;
     prefs->ReportSaveProblems();
     return prefs;
