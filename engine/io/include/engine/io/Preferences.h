@@ -20,9 +20,10 @@ enum class PrefKind { Int = 0, Float = 1, String = 2 };
 // SQLite in WAL mode with full sync.
 //
 // Reads come from memory and see every set at once. Writes are committed on a writer thread, so
-// saving never holds up a frame: each set (or each batch of sets, see Batch) is one transaction,
-// durable once committed; WaitForCommits() (and closing the store) waits for the last one. A killed
-// process keeps every committed transaction whole and loses at most the ones not committed yet.
+// saving never holds up a frame (a new store is set up there too, before its first commit): each
+// set (or each batch of sets, see Batch) is one transaction, durable once committed;
+// WaitForCommits() (and closing the store) waits for the last one. A killed process keeps every
+// committed transaction whole and loses at most the ones not committed yet.
 //
 // The store never alters a file it did not make or cannot read. A damaged file, a foreign SQLite
 // database (no `prefs` table) and an empty or one-byte file are moved aside (never overwritten) and
