@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include <string_view>
 
 namespace Bladeway::Runtime::CutableSystem {
 class ICutable;
@@ -16,6 +17,7 @@ class CharacterAnimatorController;
 // it ends, and also when the component goes (a level unloaded in the middle of one).
 class HitPause final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "HitPause";
     engine::Ref<CharacterAnimatorController> animatorController;
     float duration = 0.05f;
     float timeScale = 0.05f;

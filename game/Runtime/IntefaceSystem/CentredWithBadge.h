@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -14,6 +15,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // label's own rectangle only has to be wide enough for the longest number.
 class CentredWithBadge final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "CentredWithBadge";
     engine::Ref<engine::Text> label;
     engine::Ref<engine::RectTransform> badge;
     float gap = 20;

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
+#include <string_view>
 
 namespace Bladeway::Runtime::IntefaceSystem {
 
@@ -13,6 +14,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // from its creation (so also the window's own start-up show or hide).
 class HiddenWhileWindowShows final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "HiddenWhileWindowShows";
     engine::Ref<Tarn::WindowsManager::WindowBase> window;
     engine::Ref<engine::Canvas> target;
 

@@ -55,7 +55,7 @@ bool RectsOverlap(const engine::Rect& a, const engine::Rect& b) {
 
 // What is wrong with the picture of the canvases this frame, one line a fault.
 std::vector<std::string> LayoutFaults(engine::Engine& e) {
-    auto& ui = *e.GetSystem<engine::UiSystem>();
+    auto& ui = *e.FindSystem<engine::UiSystem>();
     const engine::Vec2 screen = engine::Input::ScreenSize();
     std::vector<std::string> faults;
     std::vector<std::pair<std::string, engine::Rect>> pressable;
@@ -102,7 +102,7 @@ std::vector<std::string> LayoutFaults(engine::Engine& e) {
 // comes up over the start window).
 struct ShapedGame {
     engine::LogCapture log;
-    TestEngine e;
+    GameTestEngine e;
     explicit ShapedGame(const ScreenShape& s) : e(Settings(s), WithGameplay()) {
         (void)e.Scenes().LoadScene("Gameplay");
         e.RunFrames(3);
@@ -121,8 +121,8 @@ struct ShapedGame {
     Bladeway::Runtime::LevelSystem::Level& Level() { return *LevelController::Instance()->Level(); }
     void ExpectOnScreen(const std::string& state) { EXPECT_THAT(LayoutFaults(e), ::testing::IsEmpty()) << state; }
     void Resize(int w, int h) {
-        e.GetSystem<engine::Platform>()->SetBackend(engine::CreateHeadlessBackend(w, h));
-        e.GetSystem<engine::Input>()->SetScreenSize(engine::Vec2(w, h));
+        e.FindSystem<engine::Platform>()->SetBackend(engine::CreateHeadlessBackend(w, h));
+        e.FindSystem<engine::Input>()->SetScreenSize(engine::Vec2(w, h));
         e.RunFrames(2);
     }
     // Every state of a level, checked in turn.
@@ -158,7 +158,7 @@ struct ShapedGame {
         e.RunFrames(40);
         ExpectOnScreen("the result window");
 
-        auto& ads = engine::AdMediation::Current();
+        auto& ads = e.System<engine::AdMediation>();
         const std::string& unit = Tarn::Analytics::AdsEvents::interstitialAdUnitId();
         for (int i = 0; i < 1200 && !ads.IsInterstitialReady(unit); ++i) e.RunFrames(1);
         ads.ShowInterstitial(unit);

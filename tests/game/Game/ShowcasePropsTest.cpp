@@ -23,7 +23,7 @@
 namespace {
 
 struct Showcase : ::testing::Test {
-    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
     Showcase() {
         e.Scenes().LoadScene("Showcase");
@@ -97,11 +97,11 @@ namespace {
 // the tap on it closes the ad and picks nothing behind it; once the ad is gone, the same tap picks
 // both items.
 TEST(ShowcaseUnderAnAd, TapsOnTheShowingAdPickNothingBehindIt) {
-    TestEngine e{GameTestSettings(), UiModules()};
+    GameTestEngine e{GameTestSettings(), UiModules()};
     engine::LogCapture log;
     engine::PlayerPrefs::SetInt("accepted", 1); // the consent dialog was answered in an earlier run
     ASSERT_NE(e.Scenes().LoadScene("Showcase"), nullptr);
-    auto& sdk = engine::AdMediation::Current();
+    auto& sdk = e.System<engine::AdMediation>();
     for (int i = 0; i < 1200 && !sdk.IsRewardedAdReady(Tarn::Analytics::AdsEvents::rewardedAdUnitId()); ++i)
         e.RunFrames(1);
     ASSERT_TRUE(sdk.IsRewardedAdReady(Tarn::Analytics::AdsEvents::rewardedAdUnitId()));
@@ -113,7 +113,7 @@ TEST(ShowcaseUnderAnAd, TapsOnTheShowingAdPickNothingBehindIt) {
         if (item->Owner().Name() == "PickUpFront") front = &item->Owner();
     ASSERT_NE(front, nullptr);
     const engine::Vec3 p = manager->_camera->WorldToScreenPoint(front->Position() + engine::Vec3(0, 0.3f, 0));
-    auto& input = *e.GetSystem<engine::Input>();
+    auto& input = *e.FindSystem<engine::Input>();
     auto tap = [&](engine::Vec2 at) {
         input.PointerEvent({0, engine::RawPointerEvent::Down, at, {}});
         input.PointerEvent({0, engine::RawPointerEvent::Up, at, {}});

@@ -12,7 +12,7 @@ extern char** environ;
 namespace engine {
 namespace {
 PlatformWindowPresenter* Presenter() {
-    auto* windows = Engine::Current().GetSystem<PlatformWindows>();
+    auto* windows = Engine::Current().FindSystem<PlatformWindows>();
     return windows ? &windows->Presenter() : nullptr;
 }
 } // namespace
@@ -30,7 +30,7 @@ SceneObject* PlatformWindows::ModalWindow() {
 
 SceneObject* PlatformWindows::CurrentModalWindow() {
     Engine* engine = Engine::TryCurrent();
-    auto* windows = engine ? engine->GetSystem<PlatformWindows>() : nullptr;
+    auto* windows = engine ? engine->FindSystem<PlatformWindows>() : nullptr;
     return windows ? windows->ModalWindow() : nullptr;
 }
 
@@ -43,7 +43,7 @@ Ref<SceneObject> OpenPlatformWindow(PlatformWindowSpec spec) {
     }
     const bool modal = spec.modal;
     Ref<SceneObject> window = presenter->Open(std::move(spec));
-    Engine::Current().GetSystem<PlatformWindows>()->Opened(window, modal);
+    Engine::Current().FindSystem<PlatformWindows>()->Opened(window, modal);
     return window;
 }
 

@@ -34,6 +34,7 @@ inline constexpr int kMouseMiddle = -3;
 // not a press for polling: neither held nor pressed this frame.
 class Input final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "platform";
     // ---- polling for game code, on the current engine ----
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);

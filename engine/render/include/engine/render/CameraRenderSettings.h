@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,7 @@ enum class CameraRenderType {
 // confetti) falls in front of the windows.
 class CameraRenderSettings final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "CameraRenderSettings";
     CameraRenderType renderType = CameraRenderType::Base;
     std::vector<Ref<Camera>> cameraStack;
     bool drawOverInterface = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,7 @@ namespace engine {
 // first event after the window opened comes: nothing under the window is pressed or dragged.
 class EventSystem final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "EventSystem";
     int32_t pixelDragThreshold = 10;
 
     // The event system the UI system feeds (the first enabled one); null when there is none.
