@@ -6,6 +6,7 @@
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "Game/LevelTableReadout.h"
+#include "Game/MuteButton.h"
 #include "Game/PickAbleIngredient.h"
 #include "Game/PickUpAbleManager.h"
 #include "Game/PickUpCounter.h"
@@ -24,6 +25,7 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
+#include "Runtime/CharacterSystem/Footsteps.h"
 #include "Runtime/CharacterSystem/HitPause.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBase.h"
@@ -72,39 +74,40 @@
 void RegisterGameTypes() {
     // Every component type of the game, each under the name it declares (RegisteredName).
     engine::ComponentRegistry::Instance()
-        .Register<
-            GameManager, LevelController, Window_Menu, Window_Gameplay, Window_Result,
-            Bladeway::Runtime::LevelSystem::Level, Tarn::Analytics::LvlEvents, Tarn::CameraSystem::CameraManager,
-            Tarn::InputSystem::InputManager, Tarn::InputSystem::PointerEventTrigger,
-            Tarn::InputSystem::BackgroundController, Tarn::Visual::Cameras::CameraUnit,
-            Tarn::Visual::Cameras::CamerasManager, Tarn::WindowsManager::WindowManager, Tarn::Vibrator::Vibrator,
-            Bladeway::Runtime::CharacterSystem::Character, Bladeway::Runtime::CharacterSystem::CharacterInput,
-            Bladeway::Runtime::CharacterSystem::CharacterAnimatorController,
-            Bladeway::Runtime::CharacterSystem::CharacterTrigger, Bladeway::Runtime::CharacterSystem::HitPause,
-            Bladeway::Runtime::CutableSystem::StaticCutable, Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable,
-            Bladeway::Runtime::IntefaceSystem::DragLabelController,
-            Bladeway::Runtime::IntefaceSystem::LevelProgressController,
-            Bladeway::Runtime::IntefaceSystem::QuickTimeEventController,
-            Bladeway::Runtime::IntefaceSystem::ScoreController, MeshAnimator::MeshAnimator,
-            Bladeway::Runtime::CutableSystem::CutableBase, Bladeway::Runtime::CutableSystem::CutableCharacter,
-            Bladeway::Runtime::CutableSystem::CutableBoss, Bladeway::Runtime::CutableSystem::BossAnimatorController,
-            Bladeway::Runtime::CutableSystem::Knife,
-            // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
-            SoundManager, Pool, Tarn::Visual::VFX, Tarn::Visual::VFXController, Tarn::Visual::PlacingConfetti,
-            Showcase::FeedbackShowcase, Showcase::ShowcaseCell,
-            // Declared tween sequences, physics props and pick-ups.
-            Tarn::Animations::TweenAppendSequence, BuoyancyFIeld, ForceField, Drag, Toraue, PickAbleIngredient,
-            PickUpAbleManager, PickUpCounter, LevelTableReadout,
-            // The feedback of the run's ends: the quick-time points pop, the fury callout, the start
-            // window's total, the result's count-up, fade and camera framing.
-            Bladeway::Runtime::IntefaceSystem::QtePointsPopup, Bladeway::Runtime::IntefaceSystem::FuryCallout,
-            Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel, Bladeway::Runtime::IntefaceSystem::CoinCountUp,
-            Bladeway::Runtime::IntefaceSystem::WindowFade, ResultCameraFrame,
-            // The start screen's one money counter and the result's total centred with its coin.
-            Bladeway::Runtime::IntefaceSystem::HiddenWhileWindowShows,
-            Bladeway::Runtime::IntefaceSystem::CentredWithBadge,
-            // Ads with consent, the tweening set-up and the haptics test panel.
-            SDKInit, Tarn::Analytics::AdsEvents, Tarn::Analytics::AdsStatusPanel, Tarn::Vibrator::VibratorController>();
+        .Register<GameManager, LevelController, Window_Menu, Window_Gameplay, Window_Result,
+                  Bladeway::Runtime::LevelSystem::Level, Tarn::Analytics::LvlEvents, Tarn::CameraSystem::CameraManager,
+                  Tarn::InputSystem::InputManager, Tarn::InputSystem::PointerEventTrigger,
+                  Tarn::InputSystem::BackgroundController, Tarn::Visual::Cameras::CameraUnit,
+                  Tarn::Visual::Cameras::CamerasManager, Tarn::WindowsManager::WindowManager, Tarn::Vibrator::Vibrator,
+                  Bladeway::Runtime::CharacterSystem::Character, Bladeway::Runtime::CharacterSystem::CharacterInput,
+                  Bladeway::Runtime::CharacterSystem::CharacterAnimatorController,
+                  Bladeway::Runtime::CharacterSystem::CharacterTrigger, Bladeway::Runtime::CharacterSystem::HitPause,
+                  Bladeway::Runtime::CharacterSystem::Footsteps, Bladeway::Runtime::CutableSystem::StaticCutable,
+                  Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable,
+                  Bladeway::Runtime::IntefaceSystem::DragLabelController,
+                  Bladeway::Runtime::IntefaceSystem::LevelProgressController,
+                  Bladeway::Runtime::IntefaceSystem::QuickTimeEventController,
+                  Bladeway::Runtime::IntefaceSystem::ScoreController, MeshAnimator::MeshAnimator,
+                  Bladeway::Runtime::CutableSystem::CutableBase, Bladeway::Runtime::CutableSystem::CutableCharacter,
+                  Bladeway::Runtime::CutableSystem::CutableBoss,
+                  Bladeway::Runtime::CutableSystem::BossAnimatorController, Bladeway::Runtime::CutableSystem::Knife,
+                  // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
+                  SoundManager, Pool, Tarn::Visual::VFX, Tarn::Visual::VFXController, Tarn::Visual::PlacingConfetti,
+                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell,
+                  // Declared tween sequences, physics props and pick-ups.
+                  Tarn::Animations::TweenAppendSequence, BuoyancyFIeld, ForceField, Drag, Toraue, PickAbleIngredient,
+                  PickUpAbleManager, PickUpCounter, LevelTableReadout,
+                  // The feedback of the run's ends: the quick-time points pop, the fury callout, the start
+                  // window's total, the result's count-up, fade and camera framing.
+                  Bladeway::Runtime::IntefaceSystem::QtePointsPopup, Bladeway::Runtime::IntefaceSystem::FuryCallout,
+                  Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel, Bladeway::Runtime::IntefaceSystem::CoinCountUp,
+                  Bladeway::Runtime::IntefaceSystem::WindowFade, ResultCameraFrame,
+                  // The start screen's one money counter and the result's total centred with its coin.
+                  Bladeway::Runtime::IntefaceSystem::HiddenWhileWindowShows,
+                  Bladeway::Runtime::IntefaceSystem::CentredWithBadge, MuteButton,
+                  // Ads with consent, the tweening set-up and the haptics test panel.
+                  SDKInit, Tarn::Analytics::AdsEvents, Tarn::Analytics::AdsStatusPanel,
+                  Tarn::Vibrator::VibratorController>();
 
     // Asset types, the mesh animation loader and the cart's timeline track.
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");

@@ -95,6 +95,15 @@ finger = image("FingerHint", [1, 1, 1, 0], BELOW_RUNNER, BELOW_RUNNER, (-FINGER_
               [p for pair in zip(edged("Palm", [1, 1, 1, 1], *hand(20, -60, 170, 150)),
                                  edged("Fingertip", [1, 1, 1, 1], *hand(0, 70, 90, 150))) for p in pair] +
               [image("PressRing", [1, 0.85, 0.2, 0.9], MID, MID, *hand(0, 150, 150, 30))]}])
+# The sound switch, top left beside the level label: a press mutes or unmutes and keeps the choice
+# in the settings file.
+TOP_LEFT = (0, 1)
+sound_button = {"name": "SoundButton", "components": [
+    rect(TOP_LEFT, TOP_LEFT, (160, -110), (240, 96)),
+    {"type": "Image", "id": 27, "fields": {"color": [0.16, 0.13, 0.3, 0.9], "raycastTarget": True}},
+    {"type": "Button", "id": 28},
+    {"type": "MuteButton", "fields": {"button": {"ref": 28}, "label": {"ref": 29}, "plate": {"ref": 27}}}],
+    "children": [text("Label", "SOUND ON", 40, (0, 0), (1, 1), (0, 0), (0, 0), tid=29, effect=0)]}
 tap_to_play = text("TapHint", "TAP TO PLAY", 72, ABOVE_RUNNER, ABOVE_RUNNER, (0, 0), (900, 100))
 tap_to_play["components"].append(tween("TapToPlayPulse"))
 menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": {
@@ -102,7 +111,8 @@ menu = {"name": "Window_Menu", "components": [{"type": "Window_Menu", "fields": 
         "children": [canvas_root(23, 10, money("TotalMoney", 25, [{"type": "TotalMoneyLabel", "fields": {"label": {"ref": 25}}}]) + [
             track,
             finger,
-            tap_to_play])]}
+            tap_to_play,
+            sound_button])]}
 
 # In-run window: level label and progress bar at the top, the money beside them; a quick-time
 # canvas with its meter and tap hint.

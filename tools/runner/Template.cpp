@@ -223,6 +223,8 @@ Json RunnerTemplate() {
                            .Set("cutSceneIdleName", "CutSceneIdle")
                            .Set("crossFadeTime", 0.0625)
                            .Set("vibratePattern", Json({0, 35}))))
+        // The run clip's foot events sound a quiet step while the runner runs.
+        .Add(Component("Footsteps", Json::Object().Set("character", Ref(RunnerId))))
         // Every cut holds the game still for a blink, so each one lands.
         .Add(Component(
             "HitPause",

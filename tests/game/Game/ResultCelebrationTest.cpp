@@ -72,7 +72,8 @@ TEST(ResultCelebration, EveryGameSoundHasATemplateWhoseClipLoads) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{GameSounds::BladeSwish, GameSounds::EnemyCut, GameSounds::Coin,
                                                GameSounds::FuryStart, GameSounds::QteTap, GameSounds::BossSlice,
-                                               GameSounds::WinJingle, GameSounds::ButtonClick}));
+                                               GameSounds::WinJingle, GameSounds::ButtonClick, GameSounds::QteOpen,
+                                               GameSounds::LevelStart, GameSounds::Footstep}));
     for (auto& line : p.log.Lines(engine::LogLevel::Warning)) EXPECT_EQ(line.find("clip"), std::string::npos) << line;
     EXPECT_EQ(p.audio->Record().size(), 0u) << "the templates never sound themselves";
 }
