@@ -75,5 +75,7 @@ TEST(ResultCelebration, EveryGameSoundHasATemplateWhoseClipLoads) {
                                                GameSounds::WinJingle, GameSounds::ButtonClick, GameSounds::QteOpen,
                                                GameSounds::LevelStart, GameSounds::Footstep}));
     for (auto& line : p.log.Lines(engine::LogLevel::Warning)) EXPECT_EQ(line.find("clip"), std::string::npos) << line;
-    EXPECT_EQ(p.audio->Record().size(), 0u) << "the templates never sound themselves";
+    // What sounded so far is the start tap's copy, never a template itself.
+    for (const auto& start : p.audio->Record())
+        EXPECT_EQ(start.source.find("Templates"), std::string::npos) << start.source;
 }
