@@ -47,6 +47,7 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
+#include "Showcase/ClickFlash.h"
 #include "Showcase/FeedbackShowcase.h"
 #include "Showcase/ShowcaseCell.h"
 #include "Tarn/Analytics/AdsEvents.h"
@@ -93,7 +94,7 @@ void RegisterGameTypes() {
                   Bladeway::Runtime::CutableSystem::BossAnimatorController, Bladeway::Runtime::CutableSystem::Knife,
                   // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
                   SoundManager, Pool, Tarn::Visual::VFX, Tarn::Visual::VFXController, Tarn::Visual::PlacingConfetti,
-                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell,
+                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell, Showcase::ClickFlash,
                   // Declared tween sequences, physics props and pick-ups.
                   Tarn::Animations::TweenAppendSequence, BuoyancyFIeld, ForceField, Drag, Toraue, PickAbleIngredient,
                   PickUpAbleManager, PickUpCounter, LevelTableReadout,
