@@ -17,6 +17,7 @@
 #include "GameSettings.h"
 #include "InputSession.h"
 #include "ProductNames.h"
+#include "RunChecks.h"
 #include "SaveNotice.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/audio/AudioSystem.h"
@@ -185,6 +186,10 @@ int RunProgram(const Options& o) {
     if (o.command == "bench" && o.commandArgs[0] == "frame") return RunBenchFrame(o);
     if (o.command == "bench") {
         std::fprintf(stderr, "bladeway: no benchmark '%s' (sim, load or frame)\n", o.commandArgs[0].c_str());
+        return 2;
+    }
+    if (engine::Status checked = CheckRunOptions(o); !checked) {
+        std::fprintf(stderr, "bladeway: %s\n%s\n", checked.ErrorMessage().c_str(), UsageLine());
         return 2;
     }
     return RunGame(o, {});
