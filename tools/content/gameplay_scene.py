@@ -140,13 +140,13 @@ main["name"] = "Main"
 # outline then, and its colour runs from a dull red through orange to its brightest green-white
 # there and back. Behind it a dark frame of the full size shows how much time is left.
 # The tap hint: a bright plate behind "TAP!" that pulses from its small to its large size.
-QTE_MAX, QTE_MIN = 260, 70
+QTE_MAX, QTE_MIN = 250, 70
 QTE_PEAK = (QTE_MAX + QTE_MIN) / 2  # the square's side at progress 0.5
-# Above the boss's head: the cutscene frames the boss's head a quarter of the height below the top
-# on every shape, so the meter stands on that line.
-ABOVE_BOSS = (0.5, 0.75)
+# Above the boss's head: the cutscene frames the top of the boss's head a little under a quarter of
+# the height below the top on every shape, so the meter stands just above that line.
+ABOVE_BOSS = (0.5, 0.76)
 QTE_FRAME = QTE_MAX + 24
-QTE_Y = 20 + QTE_FRAME / 2  # the meter's centre above that line
+QTE_Y = 24 + QTE_FRAME / 2  # the meter's centre above that line
 TAP_MIN, TAP_MAX = (380, 150), (460, 190)
 def qte_peak_outline(edge=14):
     """Four bars framing the square's size at the peak, drawn over the meter so they show while it
@@ -190,11 +190,11 @@ def qte_points_pop():
     """What the quick-time event paid, popped where the meter was once the event is applied: "+N"
     and, in the top tenth of the level's points, "PERFECT". Both in-run canvases are off after the
     event, so the pop lives on a canvas of its own."""
-    pop = {"name": "Pop", "id": 61, "components": [rect(ABOVE_BOSS, ABOVE_BOSS, (0, 10), (700, 300), pivot=(0.5, 0))], "children": [
-        text("Points", "+0", 150, MID, MID, (0, -60), (700, 180), tid=62, color=[1, 0.9, 0.3, 1]),
+    pop = {"name": "Pop", "id": 61, "components": [rect(ABOVE_BOSS, ABOVE_BOSS, (0, 10), (700, 290), pivot=(0.5, 0))], "children": [
+        text("Points", "+0", 150, MID, MID, (0, -55), (700, 180), tid=62, color=[1, 0.9, 0.3, 1]),
         {"name": "Perfect", "id": 63, "children": [
             text("Label", "PERFECT", 90, MID, MID, (0, 90), (700, 110), color=[0.55, 1, 0.6, 1])],
-         "components": [rect(MID, MID, (0, 0), (700, 300))]}]}
+         "components": [rect(MID, MID, (0, 0), (700, 290))]}]}
     c = canvas_root(60, 1, [pop], enabled=False, stretch=True)
     c["name"] = "QtePop"
     c["components"].append({"type": "QtePointsPopup", "fields": {"canvas": {"ref": 60}, "pop": {"ref": 61},

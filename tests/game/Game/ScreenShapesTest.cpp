@@ -9,10 +9,13 @@
 #include "Game/LevelController.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
+#include "Runtime/CharacterSystem/Character.h"
+#include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/IntefaceSystem/FuryCallout.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Analytics/AdsEvents.h"
+#include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "TestEngine.h"
 #include "engine/core/Log.h"
@@ -198,6 +201,35 @@ TEST(ScreenShapes, AResizedWindowKeepsTheResultAndTheStartWindowOnScreen) {
     game.e.RunFrames(5);
     game.Resize(1000, 600);
     game.ExpectOnScreen("the start window");
+}
+
+// The quick-time meter stands above the boss's head on every shape, as the cutscene frames the
+// boss (at 720x1600 its plate used to cover the head): the level's own cutscene is played to the
+// event, and the top of the boss's helmet, seen by the gameplay camera, lies below the meter.
+TEST(ScreenShapes, TheQuickTimeMeterStandsAboveTheBossesHead) {
+    for (const ScreenShape& shape : {kShapes[0], kShapes[3], kShapes[4], kShapes[5], kShapes[7]}) {
+        SCOPED_TRACE(shape.name);
+        ShapedGame game(shape);
+        engine::PointerEventData tap{0, engine::Vec2(10, 10)};
+        Tarn::InputSystem::InputManager::Instance()->eventTrigger->OnPointerDown(tap);
+        game.e.RunFrames(2);
+        auto* runner = game.Level().Character();
+        ASSERT_NE(runner, nullptr);
+        runner->onFinishReached.Raise(*runner);
+        auto* meter = game.e.FindFirst<QuickTimeEventController>();
+        for (int i = 0; i < 120 && !meter->IsEnabled(); ++i) game.e.RunFrames(1);
+        ASSERT_TRUE(meter->IsEnabled());
+        game.e.RunFrames(1);
+        auto* boss = game.e.FindFirst<Bladeway::Runtime::CutableSystem::CutableBoss>();
+        auto* camera = Tarn::CameraSystem::CameraManager::Instance()->GameplayCamera();
+        ASSERT_TRUE(boss && camera);
+        const engine::Vec3 helmet = camera->WorldToScreenPoint(boss->Owner().Position() + engine::Vec3(0, 2.85f, 0));
+        const engine::SceneObject* frame =
+            game.e.Scenes().SceneAt(0)->FindObject("UI/Window_Gameplay/Canvas/Qte/QteFrame");
+        ASSERT_NE(frame, nullptr);
+        const engine::Rect plate = frame->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GT(plate.y, helmet.y) << "the meter's plate reaches down over the boss's head";
+    }
 }
 
 } // namespace
