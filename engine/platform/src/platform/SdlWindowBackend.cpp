@@ -242,6 +242,7 @@ Status CheckWindowDisplay() {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
         return Error{"no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set); play headless with make "
                      "headless, or under a virtual display with xvfb-run make play"};
+    DriverAllocations driver;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error{std::string("no display to show it on (SDL video: ") + SDL_GetError() +

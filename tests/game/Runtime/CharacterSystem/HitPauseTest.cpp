@@ -5,7 +5,7 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/HitPause.h"
 #include "Runtime/CutableSystem/ICutable.h"
-#include "TestEngine.h"
+#include "GameTestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -20,7 +20,7 @@ struct NothingToCut final : Bladeway::Runtime::CutableSystem::ICutable {
 
 struct HitPauseTest : ::testing::Test {
     engine::LogCapture quiet; // a bare driver reports the volumes it lacks
-    TestEngine e;
+    GameTestEngine e{GameTestSettings()};
     engine::SceneObject& runner = e.CreateObject("Runner");
     CharacterAnimatorController* driver = nullptr;
     HitPause* pause = nullptr;
