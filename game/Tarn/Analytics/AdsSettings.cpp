@@ -11,6 +11,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WebLink.h"
 
 namespace Tarn::Analytics {
 namespace {
@@ -112,8 +113,11 @@ std::vector<std::string> AdsSettings::Problems(const Values& v) {
     for (size_t i = 0; i < v.testDeviceAdvertisingIds.size(); ++i)
         if (!IsAdvertisingId(v.testDeviceAdvertisingIds[i]))
             bad.push_back("testDeviceAdvertisingIds[" + std::to_string(i) + "] (not in the 8-4-4-4-12 form)");
-    if (v.termsOfServiceLink.empty()) bad.push_back("termsOfServiceLink (empty)");
-    if (v.privacyPolicyLink.empty()) bad.push_back("privacyPolicyLink (empty)");
+    // The dialog hands its links to the system's opener: only web pages may go there.
+    if (!engine::IsWebLink(v.termsOfServiceLink))
+        bad.push_back("termsOfServiceLink (not an http:// or https:// link with a host)");
+    if (!engine::IsWebLink(v.privacyPolicyLink))
+        bad.push_back("privacyPolicyLink (not an http:// or https:// link with a host)");
     if (!ConsentStateOf(v.consentDialogState))
         bad.push_back("consentDialogState (not unknown, applies or does_not_apply)");
     if (!(v.fillRate >= 0 && v.fillRate <= 1)) bad.push_back("fillRate (not between 0 and 1)");
