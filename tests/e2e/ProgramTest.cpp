@@ -59,6 +59,15 @@ TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
     }
 }
 
+TEST(ProgramTest, AnInputScriptThatNeverEndsIsRefusedNamingIt) {
+    test::TempDir dir;
+    auto run = RunBladeway({"--headless", "--input", "/dev/zero", "--data-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.ErrLines(),
+              std::vector<std::string>{
+                  "/dev/zero: the input script is larger than 64 MB, more than a recording holds; it is not read"});
+}
+
 TEST(ProgramTest, HelpListsTheOptions) {
     auto run = RunBladeway({"--help"});
     EXPECT_EQ(run.exitCode, 0);
