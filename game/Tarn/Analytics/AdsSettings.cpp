@@ -79,6 +79,13 @@ std::string MemberFault(const std::string& readerError) {
     return readerError.starts_with(readerName) ? readerError.substr(readerName.size()) : readerError;
 }
 
+// The JSON reader's account of text that does not parse ends with the text it last read, which can
+// be a setting's value: the file, the place and the fault are kept, that text is not.
+std::string WithoutQuotedText(const std::string& readerError) {
+    const size_t quoted = readerError.find("; last read:");
+    return quoted == std::string::npos ? readerError : readerError.substr(0, quoted);
+}
+
 } // namespace
 
 void AdsSettings::Values::Fields(engine::FieldVisitor& f) {
@@ -127,12 +134,16 @@ std::vector<std::string> AdsSettings::Problems(const Values& v) {
 }
 
 std::optional<AdsSettings::Values> AdsSettings::Load() {
-    auto defaults = engine::Engine::Current().Assets().Get<AdsSettings>(AssetName);
+    engine::AssetCatalogue& assets = engine::Engine::Current().Assets();
+    auto loaded = assets.Load(AssetName);
+    auto defaults = loaded ? std::dynamic_pointer_cast<AdsSettings>(loaded.Value()) : nullptr;
     if (!defaults) {
-        std::string message = "ads: the content asset '";
-        message += AssetName;
-        message += "' is missing; ads are off";
-        engine::Log::Error(message);
+        std::string message;
+        if (!loaded && assets.Find(AssetName, "asset.json"))
+            message = "ads: " + WithoutQuotedText(loaded.ErrorMessage());
+        else if (loaded) message = "ads: " + loaded.Value()->SourceFile() + ": not an AdsSettings asset";
+        else message = std::string("ads: the content asset '") + AssetName + "' is missing";
+        engine::Log::Error(message + "; ads are off");
         return std::nullopt;
     }
     Values values = defaults->values;

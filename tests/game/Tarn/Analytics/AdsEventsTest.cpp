@@ -350,6 +350,36 @@ TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
     }
 }
 
+// A content asset of defaults that cannot be read is named with what is wrong with it, never
+// with the text it holds.
+TEST(AdsSettingsAsset, AMalformedDefaultsFileIsNamedWithItsFaultAndAdsStayOff) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string fault;
+    } cases[] = {
+        {"not JSON", R"({"type": "AdsSettings", "fields": {"sdkKey": "SECRETVALUE)", "not valid JSON"},
+        {"a member of the wrong type", R"({"type": "AdsSettings", "fields": {"sdkKey": ["SECRETVALUE"]}})",
+         "/fields/sdkKey: expected a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir content, data;
+        WriteIn(content, "AdsSettings.asset.json", c.file);
+        engine::LogCapture log;
+        TestEngine game(GameTestSettings(content.Path(), data.Path()), UiModules());
+        auto& ads = game.CreateObject("Ads").AddComponent<AdsEvents>();
+        game.RunFrames(2);
+        EXPECT_FALSE(ads.AdsOn());
+        const auto errors = log.Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(errors[0].rfind("ads: " + content.File("AdsSettings.asset.json") + ": ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("ads are off"), std::string::npos) << errors[0];
+        for (auto& line : log.Lines()) EXPECT_EQ(line.find("SECRETVALUE"), std::string::npos) << line;
+    }
+}
+
 // No settings file, or one without an "ads" member: the content defaults, whatever else it holds.
 TEST_F(AdsTest, TheContentDefaultsLoadWithoutAWord) {
     for (const char* file : {"", "{}", R"({"sound": "off", "other": [1, {"sdkKey": 5}]})"}) {
