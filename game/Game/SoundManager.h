@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Game/SceneSingleton.h"
@@ -18,6 +19,7 @@
 // survives scene loads.
 class SoundManager final : public SceneSingleton<SoundManager> {
 public:
+    static constexpr std::string_view RegisteredName = "SoundManager";
     std::vector<engine::Ref<engine::AudioSource>> audioSources;
     std::vector<engine::Ref<engine::AudioSource>> instantiatedAudioSources;
     std::vector<engine::Ref<engine::AudioSource>> playingSoundAudioSourcesList;

@@ -67,7 +67,7 @@ std::string Load(engine::Engine& engine, const std::string& kind, const std::str
         engine.DiscardDetached(*root.Value());
         return "";
     }
-    auto asset = engine.Assets().Load(stem);
+    auto asset = engine.System<engine::AssetCatalogue>().Load(stem);
     if (!asset) return asset.ErrorMessage();
     if (auto* font = dynamic_cast<engine::Font*>(asset.Value().get())) DrawText(*font);
     return "";

@@ -134,7 +134,7 @@ std::vector<std::string> AdsSettings::Problems(const Values& v) {
 }
 
 std::optional<AdsSettings::Values> AdsSettings::Load() {
-    engine::AssetCatalogue& assets = engine::Engine::Current().Assets();
+    engine::AssetCatalogue& assets = engine::Engine::Current().System<engine::AssetCatalogue>();
     auto loaded = assets.Load(AssetName);
     auto defaults = loaded ? std::dynamic_pointer_cast<AdsSettings>(loaded.Value()) : nullptr;
     if (!defaults) {

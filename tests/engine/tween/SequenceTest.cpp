@@ -23,7 +23,7 @@ protected:
         return Tweens::LocalMove(o, Vec3(x, 0, 0), duration).SetEase(Ease::Linear);
     }
 
-    TestEngine engine;
+    TestEngine engine{{}, {tween::Module()}};
     SceneObject& a = engine.CreateObject("A");
     SceneObject& b = engine.CreateObject("B");
     SceneObject& owner = engine.CreateObject("Owner");
@@ -191,7 +191,7 @@ TEST_F(SequenceTest, AnEndlessElementLoopsInItsSequenceAndTheElementsBesideItPla
 // each step once, not for every step before it too.
 TEST_F(SequenceTest, JoiningManyElementsLooksAtEachAFewTimes) {
     constexpr int kSteps = 5000;
-    auto& impl = TweenSystem::Of(engine).Internals();
+    auto& impl = engine.System<TweenSystem>().Internals();
     Sequence s = Tweens::Sequence(owner);
     Begin();
     const uint64_t before = impl.elementVisits;

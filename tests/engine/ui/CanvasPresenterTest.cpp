@@ -38,7 +38,7 @@ protected:
 TEST_F(CanvasPresenterTest, ASpriteFileThatCannotBeReadIsNamedWithWhatIsWrongWithIt) {
     test::TempDir dir;
     test::WriteFile(dir.File("DmgTex.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest of an image");
-    engine.Assets().AddRoot(dir.Path());
+    engine.System<engine::AssetCatalogue>().AddRoot(dir.Path());
     Panel("Damaged", {0, 0, 10, 10}).GetComponent<Image>()->sprite = "DmgTex";
     LogCapture capture;
     engine.Frame(1.0f / 60);
@@ -57,7 +57,7 @@ TEST_F(CanvasPresenterTest, CanvasQuadsGoToTheScreenOverlayInDrawingOrder) {
     back.GetComponent<Image>()->color = {1, 0, 0, 1};
     SceneObject& icon = Panel("Icon", {100, 100, 200, 200});
     auto finger = Texture::Solid(4, 4, 0, 255, 0);
-    engine.Assets().Add("ui_finger", finger);
+    engine.System<AssetCatalogue>().Add("ui_finger", finger);
     icon.GetComponent<Image>()->sprite = "ui_finger";
     SceneObject& label = Panel("Label", {0, 1500, 1080, 300});
     label.GetComponent<Image>()->SetEnabled(false);

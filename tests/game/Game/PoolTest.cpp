@@ -10,6 +10,7 @@ namespace {
 // A pooled unit that notes what the pool does to it.
 class Cell final : public engine::Component, public IPoolable {
 public:
+    static constexpr std::string_view RegisteredName = "PoolTestCell";
     int offs = 0, resets = 0;
     UnitType Type() const override { return UnitType::Cell; }
     engine::SceneObject* Transform() const override { return &Owner(); }
@@ -26,6 +27,7 @@ public:
 // Another kind of component that is a unit of the same kind.
 class Tile final : public engine::Component, public IPoolable {
 public:
+    static constexpr std::string_view RegisteredName = "PoolTestTile";
     UnitType Type() const override { return UnitType::Cell; }
     engine::SceneObject* Transform() const override { return &Owner(); }
     void Off() override { Owner().SetActive(false); }
@@ -34,13 +36,13 @@ public:
 
 struct Pooled {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     Pool* pool = nullptr;
     Cell* prefab = nullptr;
     engine::SceneObject* parent = nullptr;
     Pooled() {
         // Copies are made through the registry, as for every component a template holds.
-        engine::ComponentRegistry::Register<Cell>("PoolTestCell");
+        engine::ComponentRegistry::Instance().Register<Cell, Tile>();
         pool = &e.CreateObject("Pool").AddComponent<Pool>();
         engine::SceneObject& p = e.CreateObject("CellTemplate");
         p.SetLocalScale(engine::Vec3(2, 2, 2));
@@ -117,7 +119,6 @@ TEST(Pool, AGetOfAnotherTypeLeavesTheIdleUnitWhereItIs) {
     EXPECT_FALSE(idle.Owner().ActiveSelf());
 
     // A template of the asked type is copied while the other unit waits.
-    engine::ComponentRegistry::Register<Tile>("PoolTestTile");
     Tile& tileTemplate = p.e.CreateObject("TileTemplate").AddComponent<Tile>();
     p.pool->IPullablePrefabs.emplace_back(&tileTemplate);
     Tile* tile = p.pool->Get<Tile>(UnitType::Cell, engine::Vec3(1), nullptr);

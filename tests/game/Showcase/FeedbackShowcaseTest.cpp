@@ -18,8 +18,8 @@ namespace {
 // The showcase scene as a developer opens it, with the audio system's record on.
 struct Opened {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
-    engine::AudioSystem* audio = e.GetSystem<engine::AudioSystem>();
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
+    engine::AudioSystem* audio = e.FindSystem<engine::AudioSystem>();
     FeedbackShowcase* corner = nullptr;
     Opened() {
         audio->KeepRecord(true);
@@ -96,8 +96,8 @@ template <class Sample> double HeardSeconds(const std::vector<Sample>& samples, 
 TEST(FeedbackShowcase, EveryPressOfASoundButtonIsHeardAsTheWholeClip) {
     engine::LogCapture log;
     engine::RegisterModules(engine::AllModules());
-    TestEngine e{GameTestSettings(), {engine::physics::Module()}};
-    auto click = e.Assets().Get<engine::AudioClip>("button_click");
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module()}};
+    auto click = e.System<engine::AssetCatalogue>().Get<engine::AudioClip>("button_click");
     ASSERT_NE(click, nullptr);
     const int rate = click->Frequency();
     auto& audio = e.AddSystem<engine::AudioSystem>(engine::AudioSystem::Device::Loopback, rate);
@@ -120,7 +120,7 @@ TEST(FeedbackShowcase, EveryPressOfASoundButtonIsHeardAsTheWholeClip) {
         SCOPED_TRACE(name);
         const auto at = std::find(corner->soundNames.begin(), corner->soundNames.end(), name);
         ASSERT_NE(at, corner->soundNames.end());
-        auto clip = e.Assets().Get<engine::AudioClip>(name);
+        auto clip = e.System<engine::AssetCatalogue>().Get<engine::AudioClip>(name);
         ASSERT_NE(clip, nullptr);
         ASSERT_EQ(clip->Channels(), 1);
         const double whole = HeardSeconds(clip->Samples(), 1, clip->Frequency(), 0.0);
