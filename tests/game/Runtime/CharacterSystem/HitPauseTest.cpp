@@ -2,10 +2,10 @@
 // time scale back; a cut inside a pause starts it again, and a pause never outlives its runner.
 #include <gtest/gtest.h>
 
+#include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/HitPause.h"
 #include "Runtime/CutableSystem/ICutable.h"
-#include "GameTestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
