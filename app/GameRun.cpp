@@ -193,6 +193,20 @@ bool GameRun::Step() {
     return true;
 }
 
+void GameRun::SetPaused(bool paused) {
+    if (!engine_ || ended_) return;
+    if (paused) {
+        if (!pausedAt_) pausedAt_ = Clock::now();
+        engine_->Prefs().WaitForCommits();
+        return;
+    }
+    if (!pausedAt_) return;
+    const auto away = Clock::now() - *pausedAt_;
+    start_ += away;
+    last_ += away;
+    pausedAt_.reset();
+}
+
 void GameRun::WaitForNextFrame() const {
     if (!engine_ || !display_.windowed) return;
     // The target frame rate caps the loop also where vsync is off or faster.

@@ -44,6 +44,10 @@ public:
     // returns the same code.
     int End();
     int ExitCode() const { return code_; }
+    // A paused run (a browser tab hidden) is not stepped; paused, it commits what it has written.
+    // Resumed, its frames go on where they were: the time it was paused is not counted in the next
+    // frame's delta or in the real-time clock.
+    void SetPaused(bool paused);
     bool Windowed() const { return display_.windowed; }
     engine::Engine* RunningEngine() const { return engine_.get(); }
 
@@ -66,6 +70,7 @@ private:
     int64_t limit_ = -1;
     int64_t frame_ = 0; // the number of frames run
     Clock::time_point start_{}, last_{}, frameStart_{};
+    std::optional<Clock::time_point> pausedAt_;
     bool over_ = false;
     bool ended_ = false;
     int code_ = 0;

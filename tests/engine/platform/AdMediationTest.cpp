@@ -7,6 +7,7 @@
 #include "engine/platform/TermsOfServiceDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/PlatformWindow.h"
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
@@ -153,6 +154,31 @@ TEST_F(AdMediationTest, TheConsentDialogShowsOnceRunsItsCallbackOnceAndLetsTapsB
     engine.RunFrames(1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(TermsOfServiceDialog::Showing());
+}
+
+// Which links the consent dialog opens in a browser: web links only, whatever else a content file
+// or a mediation answer puts there.
+TEST(WebLinkTest, OnlyHttpAndHttpsLinksOpen) {
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"https://example.com/privacy", true},
+        {"HTTP://example.com/terms?x=1", true},
+        {"javascript:alert(1)", false},
+        {"javascript://example.com/%0aalert(1)", false},
+        {"file:///etc/passwd", false},
+        {"data:text/html,hi", false},
+        {"ftp://example.com/", false},
+        {"https://", false},
+        {"https:example.com", false},
+        {"example.com", false},
+        {"", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n", false},
+        {" https://example.com/", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::IsWebLink(c.url), c.opens) << c.url;
 }
 
 } // namespace

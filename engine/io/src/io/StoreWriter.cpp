@@ -2,8 +2,41 @@
 
 #include "io/StoreFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: each submit commits at once, on the caller's thread (a few
+// commits a level, into memory that the page then copies to the browser's storage).
+StoreWriter::StoreWriter(sqlite3* db, std::string problem)
+    : db_(db), configured_(problem.empty()), problem_(std::move(problem)) {}
+
+StoreWriter::~StoreWriter() {
+    if (!failed_.Empty()) Submit({}); // one last try for failed changes
+    sqlite3_close(db_);
+}
+
+void StoreWriter::Submit(Preferences::Changes changes) {
+    Preferences::Changes work = std::move(failed_);
+    failed_ = {};
+    work.Merge(std::move(changes));
+    ++submitted_;
+    std::string reason = CommitNow(work);
+    if (!reason.empty()) failed_ = std::move(work);
+    problem_ = std::move(reason);
+    finished_ = submitted_;
+    // The page copies the store to the browser's storage after each commit.
+    if (problem_.empty())
+        EM_ASM({
+            if (Module["bladewayCommitted"]) Module["bladewayCommitted"]();
+        });
+}
+
+void StoreWriter::WaitIdle() {}
+#else
 StoreWriter::StoreWriter(sqlite3* db, std::string problem)
     : db_(db), configured_(problem.empty()), problem_(std::move(problem)), thread_([this] { Loop(); }) {}
 
@@ -30,6 +63,7 @@ void StoreWriter::WaitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return finished_ == submitted_; });
 }
+#endif
 
 std::string StoreWriter::Problem() const {
     std::lock_guard lock(mutex_);
@@ -44,6 +78,7 @@ std::string StoreWriter::CommitNow(const Preferences::Changes& changes) {
     return store_file::Commit(db_, changes);
 }
 
+#ifndef __EMSCRIPTEN__
 void StoreWriter::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -69,5 +104,7 @@ void StoreWriter::Loop() {
         if (last && queued_.Empty()) return;
     }
 }
+
+#endif
 
 } // namespace engine
