@@ -71,7 +71,8 @@
   Module["bladewayFlush"] = flush;
   Module["bladewayCommitted"] = function () { flush(); };
 
-  Module["preRun"] = [function () {
+  Module["preRun"] = Module["preRun"] || [];
+  Module["preRun"].push(function () {
     ENV["BLADEWAY_CONTENT"] = "/content/source:/content/generated";
     ENV["XDG_DATA_HOME"] = saveDir;
     FS.mkdir(saveDir);
@@ -100,7 +101,7 @@
         Module["bladewayPersistent"] = granted;
       }, function () { Module["bladewayPersistent"] = false; });
     }
-  }];
+  });
 
   Module["bladewayStarted"] = function (run) {
     hideLoading();

@@ -2,6 +2,10 @@
 // keys into Input, pointer events into the backend's queue, the drawable size into Screen.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <map>
 
 #include "engine/core/DriverAllocations.h"
@@ -65,6 +69,11 @@ public:
         // Touch is reported as touch; mouse events SDL makes up from touches are dropped below.
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef __EMSCRIPTEN__
+        // Under node (the web build's tests and golden run) there is no page and no canvas.
+        if (!EM_ASM_INT({ return typeof document != "undefined" && typeof window != "undefined"; }))
+            return Error{"no page to draw in: WebGL needs a browser"};
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("SDL video: ") + SDL_GetError()};
         videoUp_ = true;
 #ifdef __EMSCRIPTEN__
