@@ -46,8 +46,11 @@ void Step(void* arg) {
     if (web->run.Step()) return;
     emscripten_cancel_main_loop();
     const int code = web->run.End();
-    // The run was handed to the loop in main; it ends here, with the loop.
+    // The run was handed to the loop in main; it ends here, with the loop. In a page its window
+    // stays open, so the canvas keeps the last frame (SDL empties the canvas when its window
+    // closes); the page's memory goes when the page does.
     std::unique_ptr<WebRun> owned(web);
+    if (EM_ASM_INT({ return typeof document != "undefined" ? 1 : 0; })) (void)owned.release();
     owned.reset();
     Finish(code);
 }
