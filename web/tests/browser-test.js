@@ -231,6 +231,39 @@ async function main() {
       server2.close();
     }
 
+    // 5. A hidden tab pauses the game and a shown one goes on; a page without storage says that
+    //    progress cannot be saved and plays on.
+    {
+      const context = await browser.newContext(phone);
+      const { page, lines } = await open(context, origin, "--autoplay --levels 1 --seed 3");
+      check(await waitForLine(lines, /^Lvl started/, 30000), "the bot's level started");
+      await page.waitForTimeout(500);
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", { value: h, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }, hidden);
+      await setHidden(true);
+      await page.waitForTimeout(300);
+      const hidden1 = await page.screenshot();
+      await page.waitForTimeout(1000);
+      const hidden2 = await page.screenshot();
+      check(hidden1.equals(hidden2), "a hidden page's game stands still");
+      await setHidden(false);
+      await page.waitForTimeout(500);
+      check(!hidden2.equals(await page.screenshot()), "shown again, the game goes on");
+      await context.close();
+
+      const noStorage = await browser.newContext(phone);
+      await noStorage.addInitScript(() => Object.defineProperty(window, "indexedDB", { value: undefined }));
+      const run = await open(noStorage, origin, "--headless --autoplay --levels 1 --seed 3");
+      const code = await waitForExit(run.page, 60000);
+      check(code === 1 && run.lines.some((l) => /^preferences: progress cannot be saved to .*no storage/.test(l)) &&
+        run.lines.some((l) => /^autoplay: level 1 /.test(l)),
+        "without storage the game says progress cannot be saved, plays on, and the headless run exits 1");
+      await noStorage.close();
+    }
+
     // 4. Colours: a web frame against the desktop program's frame of the same headless run.
     {
       const args = "--headless --seed 5 --frames 40 --screen 780x1688";
