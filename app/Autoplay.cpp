@@ -18,6 +18,7 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/io/Preferences.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TermsOfServiceDialog.h"
@@ -213,6 +214,8 @@ template <class T> T* Autoplay::Window(engine::Ref<T>& kept) {
 
 void Autoplay::Report() {
     reportPending_ = false;
+    // The line tells that the level's end is saved: a kill right after it finds the store there.
+    engine::Engine::Current().Prefs().WaitForCommits();
     auto* result = Window(result_);
     const int64_t money = NumberIn(result ? result->_scoreTextHolder.Get() : nullptr, "+",
                                    LevelController::Instance() ? LevelController::Instance()->Money() : 0);

@@ -9,10 +9,17 @@
 namespace engine {
 
 #ifdef __EMSCRIPTEN__
-// The browser build has no threads: each submit commits at once, on the caller's thread (a few
-// commits a level, into memory that the page then copies to the browser's storage).
-StoreWriter::StoreWriter(sqlite3* db, std::string problem)
-    : db_(db), configured_(problem.empty()), problem_(std::move(problem)) {}
+// The browser build has no threads: the set-up and each submit's commit run at once, on the
+// caller's thread (a few commits a level, into memory that the page then copies to the browser's
+// storage).
+StoreWriter::StoreWriter(Setup setup) : setup_(std::move(setup)) {
+    std::string problem;
+    db_ = setup_(problem);
+    configured_ = db_ && problem.empty();
+    if (!db_) setupProblem_ = problem;
+    problem_ = std::move(problem);
+    finished_ = submitted_;
+}
 
 StoreWriter::~StoreWriter() {
     if (!failed_.Empty()) Submit({}); // one last try for failed changes
@@ -37,8 +44,7 @@ void StoreWriter::Submit(Preferences::Changes changes) {
 
 void StoreWriter::WaitIdle() {}
 #else
-StoreWriter::StoreWriter(sqlite3* db, std::string problem)
-    : db_(db), configured_(problem.empty()), problem_(std::move(problem)), thread_([this] { Loop(); }) {}
+StoreWriter::StoreWriter(Setup setup) : setup_(std::move(setup)), thread_([this] { Loop(); }) {}
 
 StoreWriter::~StoreWriter() {
     {
@@ -71,6 +77,7 @@ std::string StoreWriter::Problem() const {
 }
 
 std::string StoreWriter::CommitNow(const Preferences::Changes& changes) {
+    if (!db_) return setupProblem_;
     if (!configured_) {
         if (std::string reason = store_file::Configure(db_); !reason.empty()) return reason;
         configured_ = true;
@@ -80,7 +87,15 @@ std::string StoreWriter::CommitNow(const Preferences::Changes& changes) {
 
 #ifndef __EMSCRIPTEN__
 void StoreWriter::Loop() {
+    std::string problem;
+    sqlite3* db = setup_(problem);
     std::unique_lock lock(mutex_);
+    db_ = db;
+    configured_ = db && problem.empty();
+    if (!db) setupProblem_ = problem;
+    problem_ = std::move(problem);
+    finished_ = 1;
+    idle_.notify_all();
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queued_.Empty(); });
         if (queued_.Empty() && (!stopping_ || failed_.Empty())) {

@@ -1,4 +1,7 @@
+#include <sqlite3.h>
+
 #include <limits>
+#include <map>
 
 #include "GameTestEngine.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
@@ -97,6 +100,38 @@ TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
         else EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("PlayerData.backup"), 2.5f);
         EXPECT_EQ(Stored(), R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})");
     }
+}
+
+// A record whose stored kind says integer but whose value is the record's text: the backup holds
+// that text, byte for byte, with its kind.
+TEST(PlayerStatistics, ARecordWhoseKindSaysIntegerIsBackedUpAsItIsStored) {
+    test::TempDir dir;
+    const std::string text = R"({"level":4,"totalStars":0,"money":90,"lastEarned":9,"keys":1})";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(dir.File("prefs.db").c_str(), &db);
+        const std::string sql =
+            "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind "
+            "INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES('PlayerData', "
+            "0, '" +
+            text + "');";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        TestEngine e(GameTestSettings("", dir.Path()));
+        UsePrefsIn(e, dir.Path());
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerStatistics::Level(), 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    }
+    auto entries = engine::Preferences::ReadEntries(dir.File("prefs.db"));
+    ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+    const std::map<std::string, std::string> stored(entries.Value().begin(), entries.Value().end());
+    EXPECT_EQ(stored.at("PlayerData.backup"), text) << "the saved text is kept";
+    TestEngine e(GameTestSettings("", dir.Path()));
+    UsePrefsIn(e, dir.Path());
+    EXPECT_EQ(engine::PlayerPrefs::KindOf("PlayerData.backup"), engine::PrefKind::Int) << "with its kind";
 }
 
 TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
