@@ -47,15 +47,17 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# npm's playwright-core (a driver only; it runs Debian's Chromium).
+# npm's playwright-core (a driver only; it runs Debian's Chromium), at the version tried with
+# Debian's Chromium 156.
+playwright=1.66.1
 export NODE_PATH=/usr/share/nodejs
-if [[ ! -f "$cache/node/node_modules/playwright-core/package.json" ]]; then
+if ! grep -qs "\"version\": \"$playwright\"" "$cache/node/node_modules/playwright-core/package.json"; then
   command -v npm >/dev/null || as_root apt-get install -y -qq --no-install-recommends npm >/dev/null
   mkdir -p "$cache/node"
   echo "setup-web: installing playwright-core from npm into $cache/node"
   (cd "$cache/node" && [[ -f package.json ]] || echo '{"private": true}' >"$cache/node/package.json")
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --prefix "$cache/node" --no-audit --no-fund --silent \
-    playwright-core@1 >/dev/null
+    "playwright-core@$playwright" >/dev/null
 fi
 
 if [[ -f "$sysroot/.complete" ]]; then

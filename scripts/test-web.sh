@@ -70,6 +70,17 @@ if ! cmp -s "$work/golden.save" tests/golden/three-levels.save; then
 fi
 echo "test-web: the golden run under node gives the desktop's log and save, byte for byte"
 
+# ---- the download, gzipped as a server's compression sends it: under 4 MB ----
+total=0
+for f in bladeway.wasm bladeway.js bladeway.data index.html; do
+  total=$((total + $(gzip -9 -c "$build/site/$f" | wc -c)))
+done
+echo "test-web: the page's download is $((total / 1024)) KiB gzipped"
+if [[ $total -ge $((4 * 1000 * 1000)) ]]; then
+  echo "test-web: the page's download is over 4 MB gzipped" >&2
+  exit 1
+fi
+
 # ---- 3. the page in Chromium ----
 NODE_PATH="$cache/node/node_modules" BLADEWAY_SITE="$build/site" BLADEWAY_DESKTOP="${BUILD:-build}/app/bladeway" \
   BLADEWAY_ARTEFACTS="${BLADEWAY_ARTEFACTS:-$build/artefacts}" node web/tests/browser-test.js

@@ -52,11 +52,15 @@ function serve() {
 async function open(context, origin, args) {
   const page = await context.newPage();
   const lines = [];
-  page.on("console", (m) => lines.push(m.text()));
+  const out = []; // what the program wrote to stdout, in order
+  page.on("console", (m) => {
+    lines.push(m.text());
+    if (m.type() === "log") out.push(m.text());
+  });
   page.on("pageerror", (e) => lines.push("page error: " + e));
   const query = args ? "?args=" + encodeURIComponent(args) : "";
   await page.goto(origin + "/" + query);
-  return { page, lines };
+  return { page, lines, out };
 }
 
 async function waitForExit(page, ms) {
@@ -171,8 +175,12 @@ async function main() {
       const started = Date.now();
       const { page, lines } = await open(context, origin, "--autoplay --levels 3 --seed 2024");
       await page.waitForFunction(() => window.Module && Module.bladewayRun, null, { timeout: 30000 });
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       const firstFrame = Date.now() - started;
-      console.log("browser-test: the page's first frame after " + firstFrame + " ms");
+      check(firstFrame < 2000, "the page's first frame came " + firstFrame + " ms after it was asked for (under 2 s)");
+      const size = await page.evaluate(() => [canvas.width, canvas.height, devicePixelRatio]);
+      check(size[0] === 780 && size[1] === 1688, "the canvas fills the 390x844 page at the capped pixel ratio 2 (" +
+        size + ")");
       const code = await waitForExit(page, 180000);
       const levels = lines.filter((l) => /^autoplay: level \d+ /.test(l));
       check(code === 0 && levels.length === 3, "the bot played three levels and the page reported exit 0 (" +
@@ -183,6 +191,31 @@ async function main() {
       const again = await waitForExit(page, 60000);
       check(again === 0 && lines.some((l) => /^autoplay: level 4 /.test(l)),
         "after a reload the saved progress goes on at level 4 (" + lines.filter((l) => /^autoplay:/.test(l)) + ")");
+      await context.close();
+    }
+
+    // The headless page gives the desktop's headless log for the same seed; the canvas follows a
+    // rotation of the phone.
+    {
+      const args = "--headless --autoplay --levels 3 --seed 11";
+      const own = fs.mkdtempSync(path.join(os.tmpdir(), "bladeway-log-"));
+      const desktopOut = execFileSync(desktop, [...args.split(" "), "--data-dir", own], { stdio: ["ignore", "pipe", "ignore"] });
+      fs.rmSync(own, { recursive: true, force: true });
+      const context = await browser.newContext(phone);
+      const { page, out } = await open(context, origin, args);
+      await waitForExit(page, 60000);
+      const want = desktopOut.toString().split("\n").filter((l) => l.length > 0);
+      const got = out.filter((l) => l !== "exit 0");
+      const first = want.findIndex((l, i) => got[i] !== l);
+      check(first === -1 && got.length === want.length, "the headless page's log is the desktop's, line for line" +
+        (first === -1 ? "" : " (first difference at line " + (first + 1) + ": '" + got[first] + "' for '" + want[first] + "')"));
+      const rotated = await context.newPage();
+      await rotated.goto(origin + "/");
+      await rotated.waitForFunction(() => window.Module && Module.bladewayRun, null, { timeout: 30000 });
+      await rotated.setViewportSize({ width: 844, height: 390 });
+      await rotated.waitForTimeout(500);
+      const landscape = await rotated.evaluate(() => [canvas.width, canvas.height]);
+      check(landscape[0] === 1688 && landscape[1] === 780, "turned to landscape, the canvas follows (" + landscape + ")");
       await context.close();
     }
 
@@ -205,6 +238,16 @@ async function main() {
       check(near(button, [255, 198, 26], 30), "its button is yellow (" + button + ")");
       check(near(track, [246, 230, 214], 24), "the track reaches the bottom of the page (" + track + ")");
 
+      // The terms link opens in a new tab (answered here: there is no network).
+      await context.route("https://ads.bladeway.example/**", (route) => route.fulfill({ body: "terms", contentType: "text/plain" }));
+      const popup = context.waitForEvent("page", { timeout: 5000 }).catch(() => null);
+      await page.touchscreen.tap(195, 418);
+      const tab = await popup;
+      if (tab) await tab.waitForLoadState().catch(() => {});
+      check(tab !== null && /^https:\/\/ads\.bladeway\.example\/terms-of-service/.test(tab.url()),
+        "a tap on the terms link opened it in a new tab (" + (tab ? tab.url() : "no tab") + ")");
+      if (tab) await tab.close();
+      await page.bringToFront();
       await page.touchscreen.tap(195, 560); // the dialog's Continue button
       await page.waitForTimeout(700);
       const afterConsent = readPng(await page.screenshot());
