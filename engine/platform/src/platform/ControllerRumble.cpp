@@ -40,7 +40,8 @@ struct ControllerRumble::Device {
             tried = true;
 #ifdef __EMSCRIPTEN__
             // Under node (the web build's tests) there is no browser whose gamepads SDL would ask.
-            if (!EM_ASM_INT({ return typeof navigator != "undefined" && typeof window != "undefined"; })) return nullptr;
+            if (!EM_ASM_INT({ return typeof navigator != "undefined" && typeof window != "undefined"; }))
+                return nullptr;
 #endif
             started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         }
