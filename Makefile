@@ -77,9 +77,11 @@ serve-web: web
 	@python3 -m http.server $(PORT) --bind $(HOST) --directory $(WEB_BUILD)/site
 
 # The web build's tests: the unit test programs and the golden run under node, and the page in
-# Chromium at a phone's size (scripts/test-web.sh).
+# Chromium at a phone's size (scripts/test-web.sh; its colours and log are compared with the
+# desktop program's).
 test-web: web
-	@JOBS=$(JOBS) BLADEWAY_WEB_CACHE=$(WEB_CACHE) WEB_BUILD=$(WEB_BUILD) bash scripts/test-web.sh
+	@cmake --build $(BUILD) -j $(JOBS) --target bladeway
+	@BUILD=$(BUILD) JOBS=$(JOBS) BLADEWAY_WEB_CACHE=$(WEB_CACHE) WEB_BUILD=$(WEB_BUILD) bash scripts/test-web.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-arm64 $(WEB_BUILD)
