@@ -7,11 +7,10 @@
 
 #include "ApplicationSettings.h"
 #include "Autoplay.h"
+#include "GameModule.h"
 #include "GameSettings.h"
 #include "InputSession.h"
 #include "ProductNames.h"
-#include "RegisterComponents.h"
-#include "RegisterPluginStandIns.h"
 #include "SaveNotice.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/DataDirectory.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/StoreFaults.h"
 #include "engine/platform/PlatformBackend.h"
@@ -79,10 +79,9 @@ GameRun::GameRun(const Options& o, const GameHooks& hooks) : options_(o), hooks_
     settings.screenWidth = screenOptions.screenWidth;
     settings.screenHeight = screenOptions.screenHeight;
 
-    const std::vector<engine::EngineModule> modules = engine::AllModules();
+    std::vector<engine::EngineModule> modules = engine::AllModules();
+    modules.push_back(GameModule());
     engine::RegisterModules(modules);
-    RegisterGameTypes();
-    RegisterPluginStandIns();
     engine::AssetCatalogue::RegisterType<ApplicationSettings>("ApplicationSettings");
 
     auto faults = StoreFaultsFromEnvironment();
@@ -96,16 +95,16 @@ GameRun::GameRun(const Options& o, const GameHooks& hooks) : options_(o), hooks_
     if (o.headless) ::setenv("ALSOFT_DRIVERS", "null", 0);
     auto engine = std::make_unique<engine::Engine>(settings);
     engine::Assemble(*engine, modules);
-    engine->Assets().Watch(o.watch);
+    engine->System<engine::AssetCatalogue>().Watch(o.watch);
     auto prefs = engine::Preferences::Open(dir.Value() + "/prefs.db", faults.Value());
     if (!prefs) {
         fail(prefs.ErrorMessage());
         return;
     }
-    engine->SetPreferences(std::move(prefs.Value()));
+    engine->System<engine::PreferenceStore>().SetPreferences(std::move(prefs.Value()));
     session_->Attach(*engine);
     const GameSettings gameSettings = ReadGameSettings(dir.Value()); // read (and reported) also when muted
-    if (auto* audio = engine->GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
+    if (auto* audio = engine->FindSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
     auto display = OpenDisplay(*engine, screenOptions);
     if (!display) {
         fail(display.ErrorMessage());
@@ -115,7 +114,7 @@ GameRun::GameRun(const Options& o, const GameHooks& hooks) : options_(o), hooks_
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
-        auto appSettings = engine->Assets().Get<ApplicationSettings>("ApplicationSettings");
+        auto appSettings = engine->System<engine::AssetCatalogue>().Get<ApplicationSettings>("ApplicationSettings");
         sceneName = appSettings ? appSettings->gameplayScene : "Gameplay";
     }
     if (!engine->Scenes().LoadScene(sceneName)) {
@@ -142,7 +141,7 @@ GameRun::GameRun(const Options& o, const GameHooks& hooks) : options_(o), hooks_
     limit_ = session_->FrameLimit(o.frames);
     // A picture taken offscreen at a known last frame: the frames before it only simulate (drawing
     // them with a software rasteriser was nearly all of such a run's time).
-    lastFrameOnly_ = engine->GetSystem<engine::Renderer>() && !display_.windowed && !o.screenshot.empty() &&
+    lastFrameOnly_ = engine->FindSystem<engine::Renderer>() && !display_.windowed && !o.screenshot.empty() &&
                      endsAtLimit_ && limit_ > 0;
     start_ = last_ = Clock::now();
     engine_ = std::move(engine);
@@ -170,7 +169,7 @@ bool GameRun::Step() {
         return false;
     }
     engine::Engine& engine = *engine_;
-    engine::Renderer* renderer = engine.GetSystem<engine::Renderer>();
+    engine::Renderer* renderer = engine.FindSystem<engine::Renderer>();
     if (lastFrameOnly_) renderer->SetDrawing(frame_ == limit_ - 1);
     frameStart_ = Clock::now();
     float dt = engine.TargetFrameTime();
@@ -197,7 +196,7 @@ void GameRun::SetPaused(bool paused) {
     if (!engine_ || ended_) return;
     if (paused) {
         if (!pausedAt_) pausedAt_ = Clock::now();
-        engine_->Prefs().WaitForCommits();
+        engine_->System<engine::PreferenceStore>().Prefs().WaitForCommits();
         return;
     }
     if (!pausedAt_) return;
@@ -221,7 +220,7 @@ int GameRun::End() {
     engine::Engine& engine = *engine_;
     int code = 0;
     if (!options_.screenshot.empty()) {
-        engine::Renderer* renderer = engine.GetSystem<engine::Renderer>();
+        engine::Renderer* renderer = engine.FindSystem<engine::Renderer>();
         if (!renderer) {
             code = 1;
         } else if (lastFrameOnly_ && frame_ < limit_) {
@@ -242,11 +241,11 @@ int GameRun::End() {
     }
     engine.Shutdown();
     // A quit waits for the last commit; a run whose progress could not be saved fails.
-    engine.Prefs().WaitForCommits();
+    engine.System<engine::PreferenceStore>().Prefs().WaitForCommits();
     if (auto saved = session_->Finish(); !saved) {
         engine::Log::Error(saved.ErrorMessage());
         code = 1;
-    } else if (code == 0 && engine.Prefs().SaveEverFailed()) {
+    } else if (code == 0 && engine.System<engine::PreferenceStore>().Prefs().SaveEverFailed()) {
         code = 1;
     }
     code_ = code;

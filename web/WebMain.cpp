@@ -14,6 +14,8 @@
 #include "GameRun.h"
 #include "Program.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SanitizerSettings.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Preferences.h"
 
 namespace {
@@ -71,7 +73,8 @@ EMSCRIPTEN_KEEPALIVE void bladeway_page_hidden(void* arg, int hidden) {
 // progress cannot be saved and plays on. An empty reason: it works again.
 EMSCRIPTEN_KEEPALIVE void bladeway_storage_problem(void* arg, const char* reason) {
     auto* web = static_cast<WebRun*>(arg);
-    if (engine::Engine* e = web->run.RunningEngine()) e->Prefs().SetStorageProblem(reason ? reason : "");
+    if (engine::Engine* e = web->run.RunningEngine())
+        e->System<engine::PreferenceStore>().Prefs().SetStorageProblem(reason ? reason : "");
 }
 
 } // extern "C"

@@ -17,7 +17,7 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 } // namespace
 
 TEST(PlayerStatistics, FirstLaunchStartsANewGameAndStoresAllFiveMembers) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
     EXPECT_TRUE(log.Contains("NEW GAME STARTED"));
@@ -34,7 +34,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
         {"", R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})"},
     };
     for (auto& c : cases) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", c.stored);
         engine::LogCapture log;
         (void)PlayerStatistics::Money();
@@ -46,7 +46,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
 TEST(PlayerStatistics, DamagedRecordIsBackedUpBeforeAFreshGameStarts) {
     const char* damaged[] = {"{not json", "[1,2,3]", "42", R"({"level":"three"})", R"({"money":1.5})"};
     for (const char* text : damaged) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
         EXPECT_EQ(PlayerStatistics::Level(), 0) << text;
@@ -61,7 +61,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
     // A number beyond the range of a double: the JSON library throws out_of_range, not parse_error.
     for (const char* text : {R"({"level":1e400})", R"({"money":-1e999,"level":3})"}) {
         test::TempDir dir;
-        TestEngine e(GameTestSettings("", dir.Path()));
+        GameTestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
@@ -74,7 +74,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
 }
 
 TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     const char* text = R"({"level":7,"totalStars":2,"money":"lots","lastEarned":5,"keys":2})";
     engine::PlayerPrefs::SetString("PlayerData", text);
     engine::LogCapture log;
@@ -89,7 +89,7 @@ TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
 
 TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
     for (bool integer : {true, false}) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         if (integer) engine::PlayerPrefs::SetInt("PlayerData", 12);
         else engine::PlayerPrefs::SetFloat("PlayerData", 2.5f);
         engine::LogCapture log;
@@ -119,7 +119,7 @@ TEST(PlayerStatistics, ARecordWhoseKindSaysIntegerIsBackedUpAsItIsStored) {
         sqlite3_close(db);
     }
     {
-        TestEngine e(GameTestSettings("", dir.Path()));
+        GameTestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         engine::LogCapture log;
         EXPECT_EQ(PlayerStatistics::Level(), 0);
@@ -129,13 +129,13 @@ TEST(PlayerStatistics, ARecordWhoseKindSaysIntegerIsBackedUpAsItIsStored) {
     ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
     const std::map<std::string, std::string> stored(entries.Value().begin(), entries.Value().end());
     EXPECT_EQ(stored.at("PlayerData.backup"), text) << "the saved text is kept";
-    TestEngine e(GameTestSettings("", dir.Path()));
+    GameTestEngine e(GameTestSettings("", dir.Path()));
     UsePrefsIn(e, dir.Path());
     EXPECT_EQ(engine::PlayerPrefs::KindOf("PlayerData.backup"), engine::PrefKind::Int) << "with its kind";
 }
 
 TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData.backup", "older damage");
     engine::PlayerPrefs::SetString("PlayerData", "newer damage");
     (void)PlayerStatistics::Level();
@@ -144,7 +144,7 @@ TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
 }
 
 TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData", R"({"level":-5})");
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
@@ -152,7 +152,7 @@ TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
 }
 
 TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     std::vector<int32_t> keyEvents;
     PlayerStatistics::KeyUpdated().Add(&keyEvents, [&](int32_t k) { keyEvents.push_back(k); });
     std::vector<std::pair<int32_t, engine::Vec3>> money;
@@ -192,7 +192,7 @@ TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
 }
 
 TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     PlayerStatistics::SetMoney(kMax - 5);
     PlayerStatistics::AddMoney(100, {});
     EXPECT_EQ(PlayerStatistics::Money(), kMax);
@@ -207,12 +207,12 @@ TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
 TEST(PlayerStatistics, TheRecordSurvivesARestartOfTheProgram) {
     test::TempDir dir;
     {
-        TestEngine e(GameTestSettings("", dir.Path()));
+        GameTestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         PlayerStatistics::UpLevel();
         PlayerStatistics::AddMoney(40, {});
     }
-    TestEngine e(GameTestSettings("", dir.Path()));
+    GameTestEngine e(GameTestSettings("", dir.Path()));
     UsePrefsIn(e, dir.Path());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 1);
