@@ -199,6 +199,8 @@ AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_uniq
                                     0};
             impl_->context = alcCreateContext(impl_->device, attrs);
         }
+#else
+        (void)loopbackRate;
 #endif
     } else if (OnlyNullOutput()) {
 #ifdef __EMSCRIPTEN__
