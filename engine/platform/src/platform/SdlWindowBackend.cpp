@@ -110,7 +110,7 @@ public:
             return Error{std::string(gles ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ") + SDL_GetError()};
         if (SDL_GL_MakeCurrent(window_, context_) != 0) return Error{std::string("OpenGL context: ") + SDL_GetError()};
 #ifndef __EMSCRIPTEN__
-        SetVsync(o.vsync && !o.offscreen); // the page's animation frames pace a browser's run
+        SetVsync(o.vsync && !o.offscreen); // in a browser the page's animation frames pace the run
 #endif
         if (!o.offscreen) SDL_SetWindowMinimumSize(window_, 90, 160);
         return {};
