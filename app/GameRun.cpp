@@ -7,6 +7,7 @@
 
 #include "ApplicationSettings.h"
 #include "Autoplay.h"
+#include "Game/LevelController.h"
 #include "GameModule.h"
 #include "GameSettings.h"
 #include "InputSession.h"
@@ -158,7 +159,10 @@ bool GameRun::RunOver() {
     autoplay_->AfterFrame();
     saveNotice_->AfterFrame();
     const bool hookDone = hooks_.afterFrame && hooks_.afterFrame(engine);
-    if (g_interrupted != 0 || autoplay_->Done() || hookDone) return true;
+    // A headless run that cannot load any level would wait for ever (the error is logged).
+    const auto* levels = LevelController::Instance();
+    nothingToPlay_ = options_.headless && levels && levels->NothingToPlay();
+    if (g_interrupted != 0 || autoplay_->Done() || hookDone || nothingToPlay_) return true;
     return (limit_ >= 0 && frame_ >= limit_) || engine.QuitRequested();
 }
 
@@ -245,7 +249,7 @@ int GameRun::End() {
     if (auto saved = session_->Finish(); !saved) {
         engine::Log::Error(saved.ErrorMessage());
         code = 1;
-    } else if (code == 0 && engine.System<engine::PreferenceStore>().Prefs().SaveEverFailed()) {
+    } else if (code == 0 && (engine.System<engine::PreferenceStore>().Prefs().SaveEverFailed() || nothingToPlay_)) {
         code = 1;
     }
     code_ = code;

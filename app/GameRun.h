@@ -71,6 +71,7 @@ private:
     int64_t frame_ = 0; // the number of frames run
     Clock::time_point start_{}, last_{}, frameStart_{};
     std::optional<Clock::time_point> pausedAt_;
+    bool nothingToPlay_ = false; // a headless run found no level it could load
     bool over_ = false;
     bool ended_ = false;
     int code_ = 0;

@@ -1,7 +1,5 @@
 #include "platform/PlatformWindow.h"
 
-#include <cctype>
-
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -12,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WebLink.h"
 
 extern char** environ;
 
@@ -43,30 +42,22 @@ bool ClosePlatformWindow(SceneObject& window) {
     return presenter && presenter->PressClose(window);
 }
 
-bool IsWebLink(const std::string& url) {
-    const size_t colon = url.find(':');
-    if (colon == std::string::npos || url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3) return false;
-    std::string scheme = url.substr(0, colon);
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https") return false;
-    for (char c : url)
-        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false; // no spaces or control characters
-    return true;
-}
-
 void OpenLinkInBrowser(const std::string& url) {
     if (Application::IsHeadless() || url.empty()) return;
+    // Only a web page goes to the opener: a local file, a program or an option would be opened or
+    // run by it. The link itself is not logged (it comes from settings).
     if (!IsWebLink(url)) {
-        Log::Error("link '" + url + "' not opened: only http and https links open in a browser");
+        Log::Error("a link that is not an http:// or https:// link with a host is not opened");
         return;
     }
 #ifdef __EMSCRIPTEN__
-    // A new tab, with no way back to this page from it.
+    // In the web page: a new tab, with no way back to this page from it.
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
     return;
 #endif
     // xdg-open hands the link to the desktop's browser; without one nothing happens. No shell is
-    // involved, so the link is passed as one argument whatever it contains.
+    // involved, so the link is passed as one argument whatever it contains; a web link starts with
+    // its scheme, so it cannot read as an option (xdg-open takes no "--" before it).
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;

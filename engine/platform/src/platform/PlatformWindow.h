@@ -17,11 +17,8 @@ bool ClosePlatformWindow(SceneObject& window);
 // The object of such a window's close button, or null.
 SceneObject* PlatformWindowCloseButton(SceneObject& window);
 
-// Whether a link is one to open in a browser: http or https (any case) with something after the
-// scheme. Anything else (javascript:, file:, data:, a bare word) is never opened.
-bool IsWebLink(const std::string& url);
-// Opens a web link in the system browser of a windowed desktop run, or in a new tab of the page's
-// browser; headless runs never do. A link that is not a web link is refused with one error.
+// Opens a web link in the system browser of a windowed desktop run, or in a new tab of the web
+// page's browser; headless runs never do.
 void OpenLinkInBrowser(const std::string& url);
 
 } // namespace engine
