@@ -52,7 +52,12 @@ void OpenLinkInBrowser(const std::string& url) {
     }
 #ifdef __EMSCRIPTEN__
     // In the web page: a new tab, with no way back to this page from it.
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    // (Under node, the web build's tests, there is no browser to open it in.)
+    EM_ASM(
+        {
+            if (typeof window != "undefined") window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
+        },
+        url.c_str());
     return;
 #endif
     // xdg-open hands the link to the desktop's browser; without one nothing happens. No shell is
