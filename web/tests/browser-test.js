@@ -5,7 +5,7 @@
 //      consent dialog, the sound switch mutes and a reload starts muted; a tap starts the level and
 //      a drag moves the runner sideways; a second finger is ignored;
 //   3. a screenshot of the start screen is kept (BLADEWAY_ARTEFACTS) and checked at a few pixels;
-//      the consent dialog and the start window stay whole on the screen of a turned phone, a
+//      the consent dialog and the start window stay whole on the screen of the phone turned, a
 //      tablet and a desktop window, where a mouse plays as a finger does;
 //   4. a web frame matches the desktop program's frame of the same scene within a small tolerance.
 // Environment: BLADEWAY_SITE (the site folder), BLADEWAY_DESKTOP (the desktop program),
@@ -120,7 +120,7 @@ function countSoundStarts() {
 function sound(page) {
   return peek(page, () => {
     const c = typeof AL != "undefined" && AL.currentCtx;
-    if (!c) return null;
+    if (!c) return { state: "no audio context", time: 0, gain: -1, started: -1 };
     return { state: c.audioCtx.state, time: c.audioCtx.currentTime, gain: c.gain.gain.value,
       started: window.bladewaySoundStarts ? window.bladewaySoundStarts.running : -1 };
   });
@@ -211,29 +211,34 @@ function near(rgb, want, tolerance) {
 }
 
 // The box (device pixels) of the patch of one colour that holds the first point of `seeds` in that
-// colour: an element of the interface, found by its plate's colour.
-function patch(png, colour, tolerance, seeds) {
-  const seed = seeds.find(([x, y]) => x >= 0 && y >= 0 && x < png.width && y < png.height && near(png.at(x, y), colour, tolerance));
+// colour: an element of the interface, found by its plate's colour. The patch is followed on a grid
+// of `step` device pixels (a CSS pixel is enough to tell whether an element is whole).
+function patch(png, colour, tolerance, seeds, step) {
+  const columns = Math.ceil(png.width / step), rows = Math.ceil(png.height / step);
+  const at = (c, r) => near(png.at(c * step, r * step), colour, tolerance);
+  const seed = seeds.map(([x, y]) => [Math.round(x / step), Math.round(y / step)])
+    .find(([c, r]) => c >= 0 && r >= 0 && c < columns && r < rows && at(c, r));
   if (!seed) return null;
-  const seen = new Uint8Array(png.width * png.height);
-  const stack = [seed[1] * png.width + seed[0]];
+  const seen = new Uint8Array(columns * rows);
+  const stack = [seed[1] * columns + seed[0]];
   seen[stack[0]] = 1;
-  const box = { x0: seed[0], y0: seed[1], x1: seed[0], y1: seed[1] };
+  let c0 = seed[0], r0 = seed[1], c1 = seed[0], r1 = seed[1];
   while (stack.length) {
-    const i = stack.pop(), x = i % png.width, y = (i - x) / png.width;
-    box.x0 = Math.min(box.x0, x); box.x1 = Math.max(box.x1, x);
-    box.y0 = Math.min(box.y0, y); box.y1 = Math.max(box.y1, y);
-    for (const [nx, ny] of [[x + 1, y], [x - 1, y], [x, y + 1], [x, y - 1]]) {
-      if (nx < 0 || ny < 0 || nx >= png.width || ny >= png.height) continue;
-      const j = ny * png.width + nx;
-      if (!seen[j] && near(png.at(nx, ny), colour, tolerance)) {
+    const i = stack.pop(), c = i % columns, r = (i - c) / columns;
+    c0 = Math.min(c0, c); c1 = Math.max(c1, c);
+    r0 = Math.min(r0, r); r1 = Math.max(r1, r);
+    for (const [nc, nr] of [[c + 1, r], [c - 1, r], [c, r + 1], [c, r - 1]]) {
+      if (nc < 0 || nr < 0 || nc >= columns || nr >= rows) continue;
+      const j = nr * columns + nc;
+      if (!seen[j] && at(nc, nr)) {
         seen[j] = 1;
         stack.push(j);
       }
     }
   }
-  box.width = box.x1 - box.x0 + 1;
-  box.height = box.y1 - box.y0 + 1;
+  const box = { x0: c0 * step, y0: r0 * step, x1: c1 * step, y1: r1 * step };
+  box.width = box.x1 - box.x0 + step;
+  box.height = box.y1 - box.y0 + step;
   return box;
 }
 
@@ -254,8 +259,8 @@ const dialogPlate = [41, 42, 62], yellow = [255, 198, 26], soundPlate = [78, 84,
 function checkConsentDialog(png, shape) {
   const scale = shape.deviceScaleFactor;
   const middle = Array.from({ length: png.height }, (_, y) => [Math.floor(png.width / 2), y]);
-  const button = patch(png, yellow, 30, middle);
-  const plate = button ? patch(png, dialogPlate, 10, [[Math.floor((button.x0 + button.x1) / 2), button.y0 - 3 * scale]]) : null;
+  const button = patch(png, yellow, 30, middle, scale);
+  const plate = button ? patch(png, dialogPlate, 10, [[Math.floor((button.x0 + button.x1) / 2), button.y0 - 3 * scale]], scale) : null;
   const inside = button && plate && button.x0 > plate.x0 && button.x1 < plate.x1 && button.y0 > plate.y0 && button.y1 < plate.y1;
   check(onScreen(plate, png) && inside && button.width / button.height > 3.2 && button.width / button.height < 3.8,
     "at " + shapeName(shape) + " the consent dialog is whole on the screen (plate " + describe(plate) + ", its button " + describe(button) + ")");
@@ -264,12 +269,9 @@ function checkConsentDialog(png, shape) {
 
 // The start window's sound switch, found from the screen's top-left corner along its diagonal:
 // whole on the screen and as wide as it should be for its height. Returns its box.
-function soundSwitch(png, muted) {
-  const diagonal = Array.from({ length: 400 }, (_, i) => [Math.floor((i * png.width) / 800), Math.floor((i * png.height) / 800)]);
-  return patch(png, muted ? soundPlateMuted : soundPlate, 8, diagonal);
-}
 function checkSoundSwitch(png, shape, muted) {
-  const box = soundSwitch(png, muted);
+  const diagonal = Array.from({ length: 400 }, (_, i) => [Math.floor((i * png.width) / 800), Math.floor((i * png.height) / 800)]);
+  const box = patch(png, muted ? soundPlateMuted : soundPlate, 8, diagonal, shape.deviceScaleFactor);
   const aspect = box ? box.width / box.height : 0;
   check(onScreen(box, png) && aspect > 2.2 && aspect < 2.8 && box.x1 < png.width / 2 && box.y1 < png.height / 2,
     "at " + shapeName(shape) + " the start window's sound switch is whole in its corner" + (muted ? ", dimmed: SOUND OFF" : "") +
@@ -396,8 +398,18 @@ async function main() {
       check(near(track, [172, 159, 148], 24), "the track reaches the bottom of the page, dimmed (" + track + ")");
       await checkCanvas(page, phone);
       checkConsentDialog(start, phone);
+      // The phone turned to landscape and back: the dialog stays whole (turning is no tap).
+      const turned = { ...phone, viewport: { width: 844, height: 390 } };
+      const turn = async (shape) => {
+        await page.setViewportSize(shape.viewport);
+        await page.waitForTimeout(500);
+      };
+      await turn(turned);
+      await checkCanvas(page, turned);
+      checkConsentDialog(readPng(await page.screenshot({ path: path.join(artefacts, "consent-" + shapeName(turned) + ".png") })), turned);
+      await turn(phone);
       const silent = await sound(page);
-      check(silent !== null && silent.state === "suspended" && silent.started === 0,
+      check(silent.state === "suspended" && silent.started === 0,
         "before the first tap the page's sound is suspended (" + JSON.stringify(silent) + ")");
 
       // The terms link opens in a new tab (answered here: there is no network); the tap starts the sound.
@@ -423,8 +435,11 @@ async function main() {
       check(near(afterConsent.at(30, 30), [197, 222, 252], 24), "and the dim went with it (" + afterConsent.at(30, 30) + ")");
 
       // The sound switch mutes at once and its setting reaches IndexedDB without a level's end; a
-      // reload starts muted.
+      // reload starts muted. The start window stays whole with the phone turned.
       const on = checkSoundSwitch(afterConsent, phone, false);
+      await turn(turned);
+      checkSoundSwitch(readPng(await page.screenshot({ path: path.join(artefacts, "start-window-" + shapeName(turned) + ".png") })), turned, false);
+      await turn(phone);
       if (on) await page.touchscreen.tap((on.x0 + on.x1) / 2 / phone.deviceScaleFactor, (on.y0 + on.y1) / 2 / phone.deviceScaleFactor);
       await page.waitForTimeout(300);
       const muted = await sound(page);
@@ -466,12 +481,10 @@ async function main() {
       server2.close();
     }
 
-    // 3. Other screens: a turned phone and a tablet (touch), and a desktop window with a mouse and
-    //    no touch at all, each on a fresh origin. The consent dialog and the start window stay whole
-    //    on the screen; with the mouse a click starts the sound, closes the dialog and starts the
-    //    level, and a drag steers.
+    // 3. Other screens: a tablet (touch) and a desktop window with a mouse and no touch at all, each
+    //    on a fresh origin. The consent dialog and the start window stay whole on the screen; with
+    //    the mouse a click starts the sound, closes the dialog and starts the level, and a drag steers.
     for (const shape of [
-      { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
       { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
       { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false },
     ]) {
