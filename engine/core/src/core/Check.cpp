@@ -1,0 +1,53 @@
+#include "engine/core/Check.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+std::string Subject::Text() const {
+    if (component_)
+        return component_->TypeName() + (component_->owner_ ? " " + Quoted(*component_->owner_) : " (on no object)");
+    if (object_) return "object " + Quoted(*object_);
+    return std::string(text_);
+}
+
+std::string Quoted(const SceneObject& object) { return "'" + object.Path() + "'"; }
+
+namespace check {
+
+bool Failed(const Subject& subject, std::string_view message, const char* condition, const char* file, int line) {
+    Log::Error(subject.Text() + ": " + std::string(message) + " [" + condition + " failed at " + file + ":" +
+               std::to_string(line) + "]");
+    return false;
+}
+
+} // namespace check
+
+bool ReportOnce::Warning(const Subject& subject, std::string_view message, std::string_view key) {
+    return Report(LogLevel::Warning, subject, message, key);
+}
+
+bool ReportOnce::Error(const Subject& subject, std::string_view message, std::string_view key) {
+    return Report(LogLevel::Error, subject, message, key);
+}
+
+bool ReportOnce::First(std::string_view key) {
+    if (Reported(key)) return false;
+    keys_.emplace_back(key);
+    return true;
+}
+
+bool ReportOnce::Reported(std::string_view key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
+bool ReportOnce::Report(LogLevel level, const Subject& subject, std::string_view message, std::string_view key) {
+    if (!First(key.empty() ? message : key)) return false;
+    Log::Write(level, subject.Text() + ": " + std::string(message));
+    return true;
+}
+
+} // namespace engine
