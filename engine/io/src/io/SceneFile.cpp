@@ -296,8 +296,8 @@ Status Builder::ApplyFields() {
         reader.SetAssetBinder([this](AssetField& field) -> Status {
             auto asset = engine_.System<AssetCatalogue>().Load(field.Name());
             if (!asset && field.Optional()) {
-                if (engine_.System<AssetCatalogue>().FirstReport(field.Name()))
-                    Log::Warning(file_ + ": " + asset.ErrorMessage() + "; it is left out");
+                engine_.System<AssetCatalogue>().Reports().Warning(file_, asset.ErrorMessage() + "; it is left out",
+                                                                   field.Name());
                 field.MarkUnavailable();
                 return {};
             }
