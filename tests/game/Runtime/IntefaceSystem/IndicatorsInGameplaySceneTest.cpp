@@ -24,7 +24,9 @@
 using namespace Bladeway::Runtime::IntefaceSystem;
 
 TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
-    GameTestEngine e{GameTestSettings(), UiModules()};
+    auto modules = UiModules();
+    modules.push_back(engine::camerarig::Module()); // the scene's cameras
+    GameTestEngine e{GameTestSettings(), modules};
     engine::LogCapture log;
     auto* ui = e.FindSystem<engine::UiSystem>();
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
