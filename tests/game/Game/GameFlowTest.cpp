@@ -30,7 +30,7 @@ struct Game {
 
     // Loads the gameplay scene; `tune` may change GameManager's designer values before its first frame.
     void Start(const std::function<void(GameManager&)>& tune = {}) {
-        engine::Assemble(e, {engine::physics::Module(), engine::camerarig::Module()});
+        engine::Assemble(e, GameplayModules());
         ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         if (tune) tune(*GameManager::Instance());
     }

@@ -25,7 +25,7 @@ using namespace Bladeway::Runtime::IntefaceSystem;
 
 TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
     auto modules = UiModules();
-    modules.push_back(engine::camerarig::Module()); // the scene's cameras
+    for (const auto& m : GameplayModules()) modules.push_back(m); // the scene's runner, cameras, cutscene
     GameTestEngine e{GameTestSettings(), modules};
     engine::LogCapture log;
     auto* ui = e.FindSystem<engine::UiSystem>();
