@@ -40,6 +40,8 @@ bool ReportOnce::First(std::string_view key) {
     return true;
 }
 
+void ReportOnce::Forget(std::string_view key) { std::erase(keys_, key); }
+
 bool ReportOnce::Reported(std::string_view key) const {
     return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }

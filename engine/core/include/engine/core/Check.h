@@ -54,7 +54,8 @@ public:
     // loader's message).
     bool First(std::string_view key);
     bool Reported(std::string_view key) const;
-    // Forgets every key: a problem that went away is told again when it comes back.
+    // Forgets a key, or every key: a problem that went away is told again when it comes back.
+    void Forget(std::string_view key);
     void Forget() { keys_.clear(); }
 
 private:
