@@ -92,8 +92,17 @@ TEST_F(CheckTest, ReportOnceTellsEachKeyOnceUntilForgotten) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(reports.Reported("path"));
     EXPECT_FALSE(reports.First("path"));
+    reports.Forget("path");
+    EXPECT_TRUE(reports.Error("Level_3.scene.json", "the path has 0 waypoints", "path"));
     reports.Forget();
     EXPECT_TRUE(reports.Warning(probe, "no path is set")) << "a problem that comes back is told again";
+
+    // A problem met every frame makes its message only the time it is told.
+    int made = 0;
+    for (int frame = 0; frame < 3; ++frame)
+        reports.Warning(probe, [&] { return "frame " + std::to_string(++made); }, "every frame");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log.Lines().back(), "CheckProbe 'Parent/Child': frame 1");
 }
 
 } // namespace

@@ -19,11 +19,13 @@ void PathCart::Place() {
         return;
     }
     if (!p->IsValid()) {
-        if (!reports_.Reported("path"))
-            reports_.Warning(*this,
-                             "path " + Quoted(p->Owner()) + " has " + std::to_string(p->waypoints.size()) +
-                                 " waypoint(s), a path needs at least two; the cart stays at its first point",
-                             "path");
+        reports_.Warning(
+            *this,
+            [&] {
+                return "path " + Quoted(p->Owner()) + " has " + std::to_string(p->waypoints.size()) +
+                       " waypoint(s), a path needs at least two; the cart stays at its first point";
+            },
+            "path");
         o.SetPosition(p->waypoints.empty() ? p->Owner().Position() : p->EvaluatePosition(0));
         return;
     }

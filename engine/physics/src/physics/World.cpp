@@ -683,9 +683,8 @@ void World::ApplyBodySettings(BodyRecord& b, bool force) {
     if (force || !sameMassField || body.isKinematic != b.kinematic) {
         mass = body.mass;
         if (!body.isKinematic && !(std::isfinite(mass) && mass >= kMinSize)) {
-            if (!b.reports.Reported("mass"))
-                b.reports.Warning(*b.body, "mass " + Fmt(mass) + " must be > 0 on a dynamic body; clamped to 0.001",
-                                  "mass");
+            b.reports.Warning(*b.body, "mass " + Fmt(mass) + " must be > 0 on a dynamic body; clamped to 0.001",
+                              "mass");
             mass = kMinSize;
         }
         b.fieldMass = body.mass;

@@ -204,12 +204,14 @@ void PlayableDirector::EvaluateRange(double from, double to, float dt, bool play
         if (!bound && t.Type().name == timeline::kSignal) bound = &Owner();
         Object* target = bound && t.Type().resolveBinding ? t.Type().resolveBinding(bound) : bound;
         if (!target) {
-            if (bound && !t.reports.Reported("binding"))
-                t.reports.Warning(*this,
-                                  "track '" + t.Track().name + "' (" + t.Track().type + ") is bound to '" +
-                                      NameOf(bound) + "', which is not " + t.Type().bindingKind +
-                                      "; the track is skipped",
-                                  "binding");
+            if (bound)
+                t.reports.Warning(
+                    *this,
+                    [&] {
+                        return "track '" + t.Track().name + "' (" + t.Track().type + ") is bound to '" + NameOf(bound) +
+                               "', which is not " + t.Type().bindingKind + "; the track is skipped";
+                    },
+                    "binding");
             t.Release(false);
             continue;
         }

@@ -249,10 +249,13 @@ private:
         auto* cam =
             static_cast<VirtualCamera*>(dynamic_cast<Component*>(TimelineTrackTypes::ResolveAs<VirtualCamera>(found)));
         if (!cam)
-            reports.Warning(director,
-                            "camera track '" + track_.name + "' names the virtual camera '" + data->virtualCamera +
-                                "', which is not found",
-                            "camera\n" + data->virtualCamera);
+            reports.Warning(
+                director,
+                [&] {
+                    return "camera track '" + track_.name + "' names the virtual camera '" + data->virtualCamera +
+                           "', which is not found";
+                },
+                "camera\n" + data->virtualCamera);
         return cam;
     }
     Ref<CameraBrain> brain_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -50,6 +51,18 @@ public:
     // Log the line unless this holder reported the key already; true when it logged.
     bool Warning(const Subject& subject, std::string_view message, std::string_view key = {});
     bool Error(const Subject& subject, std::string_view message, std::string_view key = {});
+    // The same for a problem met again and again (every frame): the message is made only when it
+    // is told, by a callable returning it, and the key is required.
+    template <class Make>
+    requires std::is_invocable_r_v<std::string, Make>
+    bool Warning(const Subject& subject, Make&& message, std::string_view key) {
+        return !Reported(key) && Warning(subject, std::string(message()), key);
+    }
+    template <class Make>
+    requires std::is_invocable_r_v<std::string, Make>
+    bool Error(const Subject& subject, Make&& message, std::string_view key) {
+        return !Reported(key) && Error(subject, std::string(message()), key);
+    }
     // True the first time for the key, and marks it told: for a line another part writes (a
     // loader's message).
     bool First(std::string_view key);
