@@ -32,6 +32,10 @@ namespace engine {
 // the pressed and dragged objects wherever the pointer is. No click follows a drag. Fingers are
 // tracked one by one through their ids. The drag threshold is pixelDragThreshold at the reference
 // resolution (1080x1920), scaled with the screen.
+//
+// While a modal platform window shows (PlatformWindows::ModalWindow), the rays see only that
+// window, and a press held by anything else is released (up and end drag, no click) when the
+// first event after the window opened comes: nothing under the window is pressed or dragged.
 class EventSystem final : public Component {
 public:
     static constexpr std::string_view RegisteredName = "EventSystem";
@@ -70,12 +74,14 @@ private:
     void Move(Pointer& p, Vec2 screen);
     void Release(Pointer& p);
     void UpdateHover(PointerEventData& data, SceneObject* over);
+    void CancelOutside(const SceneObject& window);
     void Raycast(PointerEventData& data);
 
     std::map<int32_t, Pointer> pointers_;
     std::vector<Ref<Raycaster>> raycasters_; // the ray casters of the events being processed
     bool processing_ = false;
     Ref<SceneObject> selected_;
+    Ref<SceneObject> modal_; // the modal platform window the last event saw
 };
 
 } // namespace engine
