@@ -26,6 +26,14 @@ bool Failed(const Subject& subject, std::string_view message, const char* condit
 
 } // namespace check
 
+void ContentError(const Subject& subject, std::string_view message) {
+    Log::Error(subject.Text() + ": " + std::string(message));
+}
+
+void ContentWarning(const Subject& subject, std::string_view message) {
+    Log::Warning(subject.Text() + ": " + std::string(message));
+}
+
 bool ReportOnce::Warning(const Subject& subject, std::string_view message, std::string_view key) {
     return Report(LogLevel::Warning, subject, message, key);
 }
@@ -48,7 +56,8 @@ bool ReportOnce::Reported(std::string_view key) const {
 
 bool ReportOnce::Report(LogLevel level, const Subject& subject, std::string_view message, std::string_view key) {
     if (!First(key.empty() ? message : key)) return false;
-    Log::Write(level, subject.Text() + ": " + std::string(message));
+    if (level == LogLevel::Error) ContentError(subject, message);
+    else ContentWarning(subject, message);
     return true;
 }
 

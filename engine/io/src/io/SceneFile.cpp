@@ -453,7 +453,7 @@ SceneObject* CopyTree(Engine& engine, const SceneObject& original) {
         return builder.ApplyFields();
     });
     if (!s) {
-        Log::Error("Instantiate: " + s.ErrorMessage());
+        ContentError("Instantiate", s.ErrorMessage());
         for (SceneObject* r : builder.Roots()) engine.DiscardDetached(*r);
         return nullptr;
     }

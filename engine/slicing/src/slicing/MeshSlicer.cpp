@@ -426,8 +426,8 @@ void Cutter::BuildCaps(MeshSliceResult& result) {
 
     slicing::CapTriangulation tri = slicing::TriangulateCap(kept, keptRanges);
     if (!tri.ok)
-        Log::Warning("MeshSlicer: " + options_.name +
-                     ": the cut outline could not be triangulated fully; its cap may have gaps");
+        ContentWarning("MeshSlicer: " + options_.name,
+                       "the cut outline could not be triangulated fully; its cap may have gaps");
     // Back to indices into points (extras follow the points).
     const auto keptCount = static_cast<uint32_t>(kept.size());
     const auto pointCount = static_cast<uint32_t>(points.size());

@@ -40,6 +40,13 @@ namespace check {
 bool Failed(const Subject& subject, std::string_view message, const char* condition, const char* file, int line);
 } // namespace check
 
+// A content error (designer data, a file, a missing asset, a damaged save) told where it is met
+// once anyway (at creation, at a load, when a reason changes): one line "SUBJECT: MESSAGE" naming
+// the file or object to fix, without a place in the source. Where the same problem can be met
+// again and again, its holder keeps a ReportOnce instead.
+void ContentError(const Subject& subject, std::string_view message);
+void ContentWarning(const Subject& subject, std::string_view message);
+
 // Content errors (designer data, a file, a missing asset) reported once by whoever holds this: a
 // component holds one for its object, the asset catalogue one for the whole run. The line is the
 // one the designer reads, "SUBJECT: MESSAGE", without a place in the source: the subject names the
