@@ -82,10 +82,9 @@ void GameManager::SetUp() {
     LevelController* controller = LevelController::Instance();
     const Tarn::Core::Levels::LevelsData* catalogue = _levelsData.Get();
     if (!controller) {
-        engine::Log::Error("GameManager '" + Owner().Path() + "': no LevelController in the scene");
+        reports_.Error(*this, "no LevelController in the scene");
     } else if (!catalogue) {
-        engine::Log::Error("GameManager '" + Owner().Path() + "': _levelsData: no level catalogue '" +
-                           _levelsData.Name() + "'");
+        reports_.Error(*this, "_levelsData: no level catalogue '" + _levelsData.Name() + "'");
     } else if (const auto* setting = catalogue->GetLevel(PlayerStatistics::Level())) {
         controller->SetCatalogue(_levelsData.Shared());
         controller->SetUpLevel(*setting);
@@ -102,7 +101,7 @@ void GameManager::SetUp() {
         return;
     }
     if (auto* windows = WindowManager::Instance()) windows->Show(Windows::Menu, true);
-    else engine::Log::Error("GameManager '" + Owner().Path() + "': no WindowManager in the scene");
+    else reports_.Error(*this, "no WindowManager in the scene");
 }
 
 void GameManager::Play() {

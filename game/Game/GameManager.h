@@ -6,6 +6,7 @@
 #include "Game/SceneSingleton.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
+#include "engine/core/Check.h"
 #include "engine/core/Event.h"
 #include "engine/io/Asset.h"
 
@@ -62,4 +63,5 @@ private:
     bool won_ = false;
     int32_t place_ = 0;
     bool startHeld_ = false;
+    engine::ReportOnce reports_; // a manager or the catalogue missing from the scene
 };

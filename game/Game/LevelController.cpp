@@ -6,6 +6,7 @@
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
@@ -46,9 +47,7 @@ void LevelController::VibrateOnce(const std::vector<int64_t>& timings) {
     try {
         v->VibrateWaveform(timings, -1);
     } catch (const std::exception& e) {
-        if (vibrationFailureReported_) return;
-        vibrationFailureReported_ = true;
-        engine::Log::Warning(std::string("[Vibrator] a vibration failed and was skipped: ") + e.what());
+        reports_.Warning("[Vibrator] a vibration failed and was skipped", e.what(), "vibration");
     }
 }
 
@@ -69,8 +68,9 @@ void LevelController::BuildLevel(const LevelsSetting& levelSettings) {
     failedScenes_.clear();
     const std::string& name = levelSettings.sceneName;
     if (!engine::Engine::Current().System<engine::AssetCatalogue>().Find(name, "scene.json")) {
-        engine::Log::Error("LevelController: level setting '" + levelSettings.Name() + "' (" +
-                           levelSettings.SourceFile() + "): sceneName: the scene '" + name + "' cannot be loaded");
+        engine::ContentError("LevelController", "level setting '" + levelSettings.Name() + "' (" +
+                                                    levelSettings.SourceFile() + "): sceneName: the scene '" + name +
+                                                    "' cannot be loaded");
         failedScenes_.insert(name);
         FallBack(name);
         return;
@@ -108,14 +108,14 @@ void LevelController::LoadCompleted(engine::AsyncOperation& op, uint64_t request
     }
     if (!scene) {
         failedScenes_.insert(levelSceneName);
-        engine::Log::Error("LevelController: the level scene '" + levelSceneName + "' failed to load");
+        engine::ContentError("LevelController", "the level scene '" + levelSceneName + "' failed to load");
         FallBack(levelSceneName);
         return;
     }
     if (!registeredDuringLoad_ || !level_ || level_->Owner().OwnerScene() != scene) {
         const std::string name = levelSceneName;
-        engine::Log::Error("LevelController: the level scene '" + name + "' (" + scene->SourceFile() +
-                           ") holds no Level");
+        engine::ContentError("LevelController",
+                             "the level scene '" + name + "' (" + scene->SourceFile() + ") holds no Level");
         failedScenes_.insert(name);
         (void)scenes.UnloadSceneAsync(*scene);
         FallBack(name);
@@ -137,13 +137,13 @@ bool LevelController::FallBack(const std::string& failedScene) {
                 failedScenes_.insert(s->sceneName);
                 continue;
             }
-            engine::Log::Warning("LevelController: playing the scene '" + s->sceneName + "' instead of '" +
-                                 failedScene + "'");
+            engine::ContentWarning("LevelController",
+                                   "playing the scene '" + s->sceneName + "' instead of '" + failedScene + "'");
             BuildScene(s->sceneName);
             return true;
         }
     }
-    engine::Log::Error("LevelController: no level scene of the catalogue can be loaded");
+    engine::ContentError("LevelController", "no level scene of the catalogue can be loaded");
     loading_ = false;
     nothingToPlay_ = true;
     return false;

@@ -9,6 +9,7 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsSetting.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -94,6 +95,6 @@ private:
     bool nothingToPlay_ = false;
     uint64_t request_ = 0;
     std::set<std::string> failedScenes_;
-    bool vibrationFailureReported_ = false;
+    engine::ReportOnce reports_; // a vibration that failed
     std::shared_ptr<const Tarn::Core::Levels::LevelsData> catalogue_;
 };

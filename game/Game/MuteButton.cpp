@@ -44,10 +44,8 @@ void MuteButton::Toggle() {
     const std::string& dataDirectory = engine::Engine::Current().Settings().dataDirectory;
     if (dataDirectory.empty()) return;
     const engine::Status saved = SettingsFile::SaveSound(dataDirectory, !muted);
-    if (!saved && !reported_) {
-        reported_ = true;
-        engine::Log::Warning(saved.ErrorMessage());
-    }
+    // The file's own message names it; told once however often the switch is pressed.
+    if (!saved && reports_.First("save")) engine::Log::Warning(saved.ErrorMessage());
 }
 
 void MuteButton::Show(bool muted) {

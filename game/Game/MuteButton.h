@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
@@ -29,5 +30,5 @@ public:
 
 private:
     void Show(bool muted);
-    bool reported_ = false;
+    engine::ReportOnce reports_;
 };

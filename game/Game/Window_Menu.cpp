@@ -40,7 +40,7 @@ void Window_Menu::SpawnLevelHandler(Bladeway::Runtime::LevelSystem::Level&) {
         controller->onSpawnLevel.Remove(this, &Window_Menu::SpawnLevelHandler);
     auto* input = InputManager::Instance();
     if (!input) {
-        engine::Log::Error("Window_Menu '" + Owner().Path() + "': no InputManager; the start window cannot hear taps");
+        reports_.Error(*this, "no InputManager; the start window cannot hear taps");
         return;
     }
     // One subscription at most, also when the window is shown again before a tap.

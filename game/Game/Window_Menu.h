@@ -4,6 +4,7 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/PointerEventRecord.h"
 #include "Tarn/WindowsManager/WindowBase.h"
+#include "engine/core/Check.h"
 
 // The start window: waits for the level to be spawned, then for a tap anywhere on the input
 // surface, hides itself and starts the run. The level is shown once, by the in-run window's label
@@ -25,4 +26,5 @@ public:
 
 private:
     bool armed_ = false;
+    engine::ReportOnce reports_;
 };

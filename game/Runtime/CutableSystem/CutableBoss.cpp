@@ -5,6 +5,7 @@
 
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutPieces.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/ValidationContext.h"
@@ -65,8 +66,10 @@ void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forc
     cut_ = true;
     SoundManager::Play(GameSounds::BossSlice);
     auto* sliceable = slicer.Get();
-    if (!knife) Report(std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
-    else if (!sliceable) Report("slicer is not set; the boss cannot be sliced and stays whole");
+    if (!knife)
+        engine::ContentError(*this,
+                             std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
+    else if (!sliceable) engine::ContentError(*this, "slicer is not set; the boss cannot be sliced and stays whole");
     if (knife && sliceable) {
         // The order of the cross product decides which piece is the positive one.
         const engine::SlicePlane plane{glm::cross(knife->MoveDirection(), knife->BladeDirection()), knife->Position()};
@@ -105,10 +108,6 @@ void CutableBoss::Launch(engine::SceneObject& piece, bool negateSideways, float 
 engine::Routine CutableBoss::DestroyParts(engine::Ref<engine::SceneObject> pos, engine::Ref<engine::SceneObject> neg,
                                           float delay) {
     return CutPieces::DestroyAfter(std::move(pos), std::move(neg), delay);
-}
-
-void CutableBoss::Report(const std::string& message) const {
-    engine::Log::Error("CutableBoss '" + Owner().Path() + "': " + message);
 }
 
 void CutableBoss::Fields(engine::FieldVisitor& f) {

@@ -82,7 +82,6 @@ public:
 private:
     void CutAlong(const Knife* knife, const char* knifeField, bool forceParts);
     void Launch(engine::SceneObject& piece, bool negateSideways, float runnerSpeed);
-    void Report(const std::string& message) const;
 
     bool cut_ = false;
 };

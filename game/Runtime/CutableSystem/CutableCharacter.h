@@ -6,6 +6,7 @@
 #include "MeshAnimator/MeshAnimator.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CutableSystem/ICutable.h"
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -75,10 +76,9 @@ public:
 
 private:
     void Launch(engine::Rigidbody& body, bool negateSideways, float runnerSpeed);
-    void ReportOnce(const std::string& message);
 
     bool cut_ = false;
-    bool reported_ = false;
+    engine::ReportOnce reports_; // the first problem of a cut, once
 };
 
 } // namespace Bladeway::Runtime::CutableSystem

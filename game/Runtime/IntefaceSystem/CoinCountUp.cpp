@@ -20,7 +20,7 @@ void CoinCountUp::Validate(engine::ValidationContext& context) {
     if (!label) context.Error("label", "no text label set");
 }
 
-void CoinCountUp::Created() { FollowParentWindow(*this, &CoinCountUp::WindowShowHandler, "CoinCountUp"); }
+void CoinCountUp::Created() { FollowParentWindow(*this, &CoinCountUp::WindowShowHandler); }
 
 bool CoinCountUp::Parse(const std::string& text, std::string& prefix, int64_t& number) {
     size_t at = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Tarn/WindowsManager/WindowBase.h"
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -11,10 +12,10 @@ namespace Bladeway::Runtime::IntefaceSystem {
 
 // Subscribes a component's handler to the onShow of the window found among its parents; without
 // one, logs one error naming the component's type and object.
-template <class T> void FollowParentWindow(T& component, void (T::*handler)(bool), const char* type) {
+template <class T> void FollowParentWindow(T& component, void (T::*handler)(bool)) {
     if (auto* window = component.template GetComponentInParent<Tarn::WindowsManager::WindowBase>())
         window->onShow.Add(&component, handler);
-    else engine::Log::Error(std::string(type) + " '" + component.Owner().Path() + "': no window among its parents");
+    else engine::ContentError(component, "no window among its parents");
 }
 
 // The scale of a popping label `time` seconds in: from `from` to full size over `growTime`, with a

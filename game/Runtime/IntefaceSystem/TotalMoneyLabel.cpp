@@ -16,7 +16,7 @@ void TotalMoneyLabel::Validate(engine::ValidationContext& context) {
     if (!label) context.Error("label", "no text label set");
 }
 
-void TotalMoneyLabel::Created() { FollowParentWindow(*this, &TotalMoneyLabel::WindowShowHandler, "TotalMoneyLabel"); }
+void TotalMoneyLabel::Created() { FollowParentWindow(*this, &TotalMoneyLabel::WindowShowHandler); }
 
 void TotalMoneyLabel::WindowShowHandler(bool show) {
     if (!show) return;

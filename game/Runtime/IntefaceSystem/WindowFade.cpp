@@ -19,7 +19,7 @@ void WindowFade::Validate(engine::ValidationContext& context) {
     if (!image) context.Error("image", "no image set");
 }
 
-void WindowFade::Created() { FollowParentWindow(*this, &WindowFade::WindowShowHandler, "WindowFade"); }
+void WindowFade::Created() { FollowParentWindow(*this, &WindowFade::WindowShowHandler); }
 
 void WindowFade::WindowShowHandler(bool show) {
     fading_ = show && duration > 0;
