@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Game/SceneSingleton.h"
+#include "Common/SceneSingleton.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "engine/core/Check.h"

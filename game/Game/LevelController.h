@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Game/SceneSingleton.h"
+#include "Common/SceneSingleton.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsSetting.h"
 #include "Tarn/Vibrator/Vibrator.h"

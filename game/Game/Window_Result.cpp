@@ -1,7 +1,7 @@
 #include "Game/Window_Result.h"
 
+#include "Feedback/GameSounds.h"
 #include "Game/GameManager.h"
-#include "Game/GameSounds.h"
 #include "Game/LevelController.h"
 #include "Game/SoundManager.h"
 #include "Tarn/Animations/TweenAppendSequence.h"

@@ -1,5 +1,5 @@
 #include "Runtime/CharacterSystem/Character.h"
-#include "Game/GameSounds.h"
+#include "Feedback/GameSounds.h"
 #include "Game/SoundManager.h"
 
 #include <glm/gtx/quaternion.hpp>

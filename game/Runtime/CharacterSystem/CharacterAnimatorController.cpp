@@ -1,5 +1,5 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
-#include "Game/GameSounds.h"
+#include "Feedback/GameSounds.h"
 #include "Game/SoundManager.h"
 
 #include "Game/LevelController.h"

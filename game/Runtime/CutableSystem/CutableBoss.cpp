@@ -1,5 +1,5 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Game/GameSounds.h"
+#include "Feedback/GameSounds.h"
 #include "Game/SoundManager.h"
 #include <utility>
 
@@ -21,7 +21,7 @@ engine::Random& IdleStream() { return engine::Random::Stream("bossidle"); }
 
 } // namespace
 
-const engine::Ref<Knife>& CutableBoss::KnifeFor(AttackSide side) const {
+const engine::Ref<engine::Knife>& CutableBoss::KnifeFor(AttackSide side) const {
     switch (side) {
     case AttackSide::Left: return leftKnife;
     case AttackSide::Right: return centerKnife;
@@ -59,9 +59,9 @@ void CutableBoss::Cut(AttackSide attackSide, bool /*forceParts*/) {
     CutAlong(KnifeFor(attackSide).Get(), KnifeFieldFor(attackSide), true);
 }
 
-void CutableBoss::Cut(const Knife& knife, bool forceParts) { CutAlong(&knife, "knife", forceParts); }
+void CutableBoss::Cut(const engine::Knife& knife, bool forceParts) { CutAlong(&knife, "knife", forceParts); }
 
-void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forceParts) {
+void CutableBoss::CutAlong(const engine::Knife* knife, const char* knifeField, bool forceParts) {
     if (cut_) return;
     cut_ = true;
     SoundManager::Play(GameSounds::BossSlice);

@@ -1,6 +1,6 @@
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 
-#include "Game/GameSounds.h"
+#include "Feedback/GameSounds.h"
 #include "Game/LevelController.h"
 #include "Game/SoundManager.h"
 #include "Game/Window_Gameplay.h"

@@ -1,5 +1,5 @@
 #include "Runtime/LevelSystem/Level.h"
-#include "Game/GameSounds.h"
+#include "Feedback/GameSounds.h"
 #include "Game/SoundManager.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "Game/GameServices.h"
-#include "Game/GameSounds.h"
+#include "Common/GameServices.h"
+#include "Feedback/GameSounds.h"
 #include "Game/SoundManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Engine.h"

@@ -1,6 +1,6 @@
 #include "Tarn/Analytics/EventsManager.h"
 
-#include "Game/GameServices.h"
+#include "Common/GameServices.h"
 #include "engine/core/Log.h"
 
 namespace Tarn::Analytics {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string_view>
 
-#include "Game/GameServices.h"
+#include "Common/GameServices.h"
 #include "Tarn/PlayerStats/SaveUtil.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"

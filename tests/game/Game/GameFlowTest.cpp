@@ -1,3 +1,4 @@
+#include "Feedback/TotalMoneyLabel.h"
 #include "Game/GameManager.h"
 #include "Game/IClearable.h"
 #include "Game/IResetable.h"
@@ -6,7 +7,6 @@
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
-#include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
@@ -292,7 +292,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_EQ(g.Count("Lvl started 0"), 0);
     // The level is shown once, by the in-run window's label; the start window shows the total money.
     EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 1");
-    auto* total = g.e.FindFirst<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+    auto* total = g.e.FindFirst<Feedback::TotalMoneyLabel>();
     ASSERT_TRUE(total && total->label);
     EXPECT_EQ(total->label->GetText(), "0");
     EXPECT_TRUE(total->label->Owner().ActiveInHierarchy());
@@ -423,7 +423,7 @@ TEST(GameFlow, TheLargestLevelNumberIsLabelledWithoutOverflow) {
         g.Start();
         g.Frames(3);
         EXPECT_EQ(g.Gameplay()->_levelText->GetText(), c.label);
-        auto* total = g.e.FindFirst<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+        auto* total = g.e.FindFirst<Feedback::TotalMoneyLabel>();
         ASSERT_TRUE(total && total->label);
         EXPECT_EQ(total->label->GetText(), c.total);
     }
