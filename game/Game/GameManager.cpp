@@ -1,5 +1,6 @@
 #include "Game/GameManager.h"
 
+#include "Common/GameFlowEvents.h"
 #include "Game/LevelController.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "Tarn/WindowsManager/WindowManager.h"
@@ -16,24 +17,18 @@ using Tarn::WindowsManager::WindowManager;
 using Tarn::WindowsManager::Windows;
 
 namespace {
-struct GameManagerEvents {
-    GameManagerEvents() {
-        levelStarted.Add([](int32_t) {});
-        levelFinished.Add([](bool, int32_t, int32_t) {});
-        winEvent.Add([](bool) {});
-    }
-    engine::Event<int32_t> levelStarted;
-    engine::Event<bool, int32_t, int32_t> levelFinished;
-    engine::Event<bool> winEvent;
-    engine::Event<GameManager::TargetFrameRate> frameRateChanged;
+// The frame rate's event is the game flow's own; the others are shared with the framework.
+struct FrameRateEvent {
+    engine::Event<GameManager::TargetFrameRate> changed;
 };
-GameManagerEvents& Events() { return engine::Engine::Current().System<GameServices>().Get<GameManagerEvents>(); }
 } // namespace
 
-engine::Event<int32_t>& GameManager::LevelStarted() { return Events().levelStarted; }
-engine::Event<bool, int32_t, int32_t>& GameManager::LevelFinished() { return Events().levelFinished; }
-engine::Event<bool>& GameManager::WinEvent() { return Events().winEvent; }
-engine::Event<GameManager::TargetFrameRate>& GameManager::onFrameRateChanged() { return Events().frameRateChanged; }
+engine::Event<int32_t>& GameManager::LevelStarted() { return GameFlowEvents::Current().levelStarted; }
+engine::Event<bool, int32_t, int32_t>& GameManager::LevelFinished() { return GameFlowEvents::Current().levelFinished; }
+engine::Event<bool>& GameManager::WinEvent() { return GameFlowEvents::Current().winEvent; }
+engine::Event<GameManager::TargetFrameRate>& GameManager::onFrameRateChanged() {
+    return engine::Engine::Current().System<GameServices>().Get<FrameRateEvent>().changed;
+}
 
 void GameManager::Fields(engine::FieldVisitor& f) {
     f("targetFrameRate", targetFrameRate);

@@ -4,11 +4,14 @@
 #include <string_view>
 
 #include "Common/SceneSingleton.h"
-#include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "engine/core/Check.h"
 #include "engine/core/Event.h"
 #include "engine/io/Asset.h"
+
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
 
 // The course of the game: sets up the player's current level, decides about the start window,
 // raises the class-wide level events, shows the result window and advances the level number.

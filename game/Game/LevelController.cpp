@@ -1,5 +1,6 @@
 #include "Game/LevelController.h"
 
+#include "Common/SaturatingAdd.h"
 #include "Game/GameManager.h"
 #include "Game/IClearable.h"
 #include "Game/IResetable.h"
@@ -56,7 +57,7 @@ void LevelController::SetMoney(int32_t value) {
     if (onMoneyChanged.HasListeners()) onMoneyChanged.Raise(money);
 }
 
-void LevelController::AddMoney(int32_t amount) { SetMoney(PlayerStatistics::SaturatingAdd(money, amount)); }
+void LevelController::AddMoney(int32_t amount) { SetMoney(SaturatingAdd(money, amount)); }
 
 void LevelController::SetUpLevel(const LevelsSetting& levelSettings) {
     SetMoney(0);
@@ -84,7 +85,7 @@ void LevelController::BuildScene(const std::string& sceneName) {
     if (auto* gameplay = GameplayScene(); gameplay && gameplay->IsLoaded()) scenes.SetActiveScene(*gameplay);
     // The scene that holds the live level goes (the one whose load completed, or an older one
     // when that load had not completed yet).
-    if (Bladeway::Runtime::LevelSystem::Level* old = level_.Get()) {
+    if (engine::Component* old = levelComponent_.Get()) {
         if (engine::Scene* oldScene = old->Owner().OwnerScene(); oldScene && oldScene->IsLoaded())
             (void)scenes.UnloadSceneAsync(*oldScene);
     }
@@ -112,7 +113,7 @@ void LevelController::LoadCompleted(engine::AsyncOperation& op, uint64_t request
         FallBack(levelSceneName);
         return;
     }
-    if (!registeredDuringLoad_ || !level_ || level_->Owner().OwnerScene() != scene) {
+    if (!registeredDuringLoad_ || !levelComponent_ || levelComponent_->Owner().OwnerScene() != scene) {
         const std::string name = levelSceneName;
         engine::ContentError("LevelController",
                              "the level scene '" + name + "' (" + scene->SourceFile() + ") holds no Level");
@@ -149,8 +150,9 @@ bool LevelController::FallBack(const std::string& failedScene) {
     return false;
 }
 
-void LevelController::RegisterLevel(Bladeway::Runtime::LevelSystem::Level& level) {
-    level_ = engine::Ref<Bladeway::Runtime::LevelSystem::Level>(&level);
+void LevelController::Register(LevelType& level, engine::Component& component) {
+    levelComponent_ = engine::Ref<engine::Component>(&component);
+    level_ = &level;
     if (loading_) registeredDuringLoad_ = true;
     if (onSpawnLevel.HasListeners()) onSpawnLevel.Raise(level);
 }

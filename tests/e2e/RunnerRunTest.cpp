@@ -10,6 +10,7 @@
 #include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
+#include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "TestEngine.h"
 #include "engine/core/Log.h"

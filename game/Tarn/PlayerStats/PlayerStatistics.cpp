@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Common/GameServices.h"
+#include "Common/SaturatingAdd.h"
 #include "Tarn/PlayerStats/SaveUtil.h"
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
@@ -103,13 +104,6 @@ State& Loaded() {
 void Store(State& s) { SaveUtil::SetObjectValue(PlayerStatistics::DataKey, &s.data); }
 
 } // namespace
-
-int32_t PlayerStatistics::SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
-}
 
 engine::Event<int32_t>& PlayerStatistics::KeyUpdated() { return Loaded().keyUpdated; }
 engine::Event<int32_t, engine::Vec3>& PlayerStatistics::MoneyUpdated() { return Loaded().moneyUpdated; }
