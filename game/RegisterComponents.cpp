@@ -3,14 +3,18 @@
 #include "Additions/StaticCutable.h"
 #include "Feedback/CentredWithBadge.h"
 #include "Feedback/CoinCountUp.h"
+#include "Feedback/CutFeedback.h"
 #include "Feedback/Footsteps.h"
 #include "Feedback/FuryCallout.h"
 #include "Feedback/HiddenWhileWindowShows.h"
 #include "Feedback/HitPause.h"
 #include "Feedback/MuteButton.h"
 #include "Feedback/QtePointsPopup.h"
+#include "Feedback/QteSounds.h"
 #include "Feedback/ResultCameraFrame.h"
+#include "Feedback/RunnerSounds.h"
 #include "Feedback/TotalMoneyLabel.h"
+#include "Feedback/UiSounds.h"
 #include "Feedback/WindowFade.h"
 #include "Game/BuoyancyFIeld.h"
 #include "Game/Drag.h"
@@ -103,6 +107,7 @@ void RegisterGameTypes() {
                   Feedback::HitPause, Feedback::Footsteps, Feedback::QtePointsPopup, Feedback::FuryCallout,
                   Feedback::TotalMoneyLabel, Feedback::CoinCountUp, Feedback::WindowFade, Feedback::ResultCameraFrame,
                   Feedback::HiddenWhileWindowShows, Feedback::CentredWithBadge, Feedback::MuteButton,
+                  Feedback::RunnerSounds, Feedback::CutFeedback, Feedback::QteSounds, Feedback::UiSounds,
                   // The showcase.
                   Showcase::FeedbackShowcase, Showcase::ShowcaseCell, Showcase::ClickFlash, Showcase::PickUpCounter,
                   Showcase::LevelTableReadout, Showcase::AdsStatusPanel>();

@@ -1,9 +1,7 @@
 #include "Game/Window_Menu.h"
 
-#include "Feedback/GameSounds.h"
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
-#include "Game/SoundManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Log.h"
 
@@ -53,7 +51,6 @@ void Window_Menu::OnPointerDown(const Tarn::InputSystem::PointerEventRecord&) {
     if (auto* input = InputManager::Instance())
         (*input)[PointerEventTriggerType::PointerDown].callback.Remove(this, &Window_Menu::OnPointerDown);
     armed_ = false;
-    SoundManager::Play(GameSounds::LevelStart);
     Hide();
     if (auto* game = GameManager::Instance()) game->MenuHided();
 }

@@ -1,6 +1,4 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Feedback/GameSounds.h"
-#include "Game/SoundManager.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
@@ -64,7 +62,6 @@ void CutableBoss::Cut(const engine::Knife& knife, bool forceParts) { CutAlong(&k
 void CutableBoss::CutAlong(const engine::Knife* knife, const char* knifeField, bool forceParts) {
     if (cut_) return;
     cut_ = true;
-    SoundManager::Play(GameSounds::BossSlice);
     auto* sliceable = slicer.Get();
     if (!knife)
         engine::ContentError(*this,
@@ -84,7 +81,7 @@ void CutableBoss::CutAlong(const engine::Knife* knife, const char* knifeField, b
     }
     if (auto* contact = collider.Get()) contact->SetEnabled(false);
     if (auto* effect = hitParticles.Get()) effect->Play(true);
-    if (auto* s = shadow.Get()) s->SetActive(false);
+    if (onCut.HasListeners()) onCut.Raise();
 }
 
 void CutableBoss::SliceHandler(const engine::SliceResult& result) {
@@ -114,7 +111,6 @@ void CutableBoss::Fields(engine::FieldVisitor& f) {
     f("leftKnife", leftKnife);
     f("rightKnife", rightKnife);
     f("centerKnife", centerKnife);
-    f("shadow", shadow);
     f("slicer", slicer);
     f("collider", collider);
     f("minVelocity", minVelocity);

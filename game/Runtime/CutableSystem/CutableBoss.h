@@ -7,6 +7,7 @@
 #include "Runtime/CutableSystem/ICutable.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/slicing/Knife.h"
@@ -49,8 +50,9 @@ public:
     bool destroyParts = true;
     float destroyDelay = 0.0f;
     engine::Ref<engine::Animator> animator;
-    // What the boss casts on the ground (its soft shadow): switched off by the cut.
-    engine::Ref<engine::SceneObject> shadow;
+    // Raised once, when the boss is cut (whether or not it can be sliced), for what else a cut
+    // shows or sounds (Feedback/CutFeedback): raised only when it has listeners.
+    engine::Event<> onCut;
     // Hashes of the state names, set before the first frame.
     int32_t deathStateId = 0;
     int32_t idleStateId = 0;

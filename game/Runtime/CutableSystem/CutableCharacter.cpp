@@ -1,6 +1,4 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#include "Feedback/GameSounds.h"
-#include "Game/SoundManager.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
@@ -52,10 +50,9 @@ void CutableCharacter::Cut(const engine::AssetRef<MeshAnimation>& upperAnimation
                            const engine::AssetRef<MeshAnimation>& lowerAnimation) {
     if (cut_) return;
     cut_ = true;
-    SoundManager::Play(GameSounds::EnemyCut);
     if (auto* body = full.Get())
         if (auto* r = body->Renderer()) r->SetEnabled(false);
-    if (auto* s = shadow.Get()) s->SetActive(false);
+    if (onCut.HasListeners()) onCut.Raise();
 
     auto* upperPlayer = upper.Get();
     auto* lowerPlayer = lower.Get();
@@ -116,7 +113,6 @@ void CutableCharacter::Fields(engine::FieldVisitor& f) {
     f("upperAnimations", upperAnimations);
     f("lowerAnimations", lowerAnimations);
     f("full", full);
-    f("shadow", shadow);
     f("upper", upper);
     f("lower", lower);
     f("upperBody", upperBody);

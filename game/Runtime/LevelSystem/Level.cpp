@@ -1,6 +1,4 @@
 #include "Runtime/LevelSystem/Level.h"
-#include "Feedback/GameSounds.h"
-#include "Game/SoundManager.h"
 
 #include <algorithm>
 #include <string>
@@ -197,7 +195,6 @@ engine::Routine Level::QuickTimeEvent() {
 }
 
 void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) {
-    SoundManager::Play(GameSounds::QteTap);
     ApplyQte();
 }
 
@@ -217,7 +214,6 @@ void Level::ApplyQte() {
     LevelController* controller = LevelController::Instance();
     if (controller) {
         controller->AddMoney(qtePoints_);
-        SoundManager::Play(GameSounds::Coin);
         controller->VibrateOnce(qteVibratePattern);
     }
     if (HasCutscene()) bossCutscene->Resume();

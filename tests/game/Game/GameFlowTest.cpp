@@ -317,11 +317,12 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_TRUE(cameras->ResultCamera()->IsEnabled());
     EXPECT_FALSE(cameras->GameplayCamera()->IsEnabled());
     Tarn::WindowsManager::WindowManager::Instance()->Show(Tarn::WindowsManager::Windows::Result, true);
-    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 2u); // shown twice: continue and the click, once each
+    // Shown twice: continue and the press's tween once each, beside the click's sound (UiSounds).
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 3u);
     g.Continue();
     EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
     EXPECT_TRUE(cameras->GameplayCamera()->IsEnabled());
-    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 0u);
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 1u) << "only the click's sound stays";
     g.Frames(3);
     EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 2");
 }
