@@ -20,14 +20,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-using Showcase::PickUpCounter;
+using ::Showcase::PickUpCounter;
 
 namespace {
 
-struct Showcase : ::testing::Test {
+struct ShowcaseProps : ::testing::Test {
     GameTestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
-    Showcase() {
+    ShowcaseProps() {
         e.Scenes().LoadScene("Showcase");
         e.RunFrames(1);
     }
@@ -38,7 +38,7 @@ struct Showcase : ::testing::Test {
     }
 };
 
-TEST_F(Showcase, TheCornerLoadsCleanlyAndShowsItsLevelTableLookup) {
+TEST_F(ShowcaseProps, TheCornerLoadsCleanlyAndShowsItsLevelTableLookup) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0u)
         << ::testing::PrintToString(log.Lines());
     bool shown = false;
@@ -47,7 +47,7 @@ TEST_F(Showcase, TheCornerLoadsCleanlyAndShowsItsLevelTableLookup) {
     EXPECT_TRUE(shown);
 }
 
-TEST_F(Showcase, FallingBodiesBobInThePoolAndArePulledIntoTheField) {
+TEST_F(ShowcaseProps, FallingBodiesBobInThePoolAndArePulledIntoTheField) {
     auto* pool = e.FindFirst<BuoyancyFIeld>();
     auto* field = e.FindFirst<ForceField>();
     ASSERT_TRUE(pool && field);
@@ -75,7 +75,7 @@ TEST_F(Showcase, FallingBodiesBobInThePoolAndArePulledIntoTheField) {
     }
 }
 
-TEST_F(Showcase, ATapOnTheStackPicksBothItemsAndTheCounterSaysSo) {
+TEST_F(ShowcaseProps, ATapOnTheStackPicksBothItemsAndTheCounterSaysSo) {
     auto* manager = e.FindFirst<PickUpAbleManager>();
     auto* counter = e.FindFirst<PickUpCounter>();
     ASSERT_TRUE(manager && counter && manager->_camera);

@@ -18,7 +18,7 @@
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
-using Showcase::AdsStatusPanel;
+using ::Showcase::AdsStatusPanel;
 using Tarn::Analytics::AdsEvents;
 using Tarn::PlayerStats::PlayerStatistics;
 
