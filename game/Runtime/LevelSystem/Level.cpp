@@ -194,9 +194,7 @@ engine::Routine Level::QuickTimeEvent() {
     ApplyQte();
 }
 
-void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) {
-    ApplyQte();
-}
+void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) { ApplyQte(); }
 
 void Level::ApplyQte() {
     if (qteOpening_) {

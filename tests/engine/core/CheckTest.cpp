@@ -100,7 +100,8 @@ TEST_F(CheckTest, ReportOnceTellsEachKeyOnceUntilForgotten) {
     // A problem met every frame makes its message only the time it is told.
     int made = 0;
     for (int frame = 0; frame < 3; ++frame)
-        reports.Warning(probe, [&] { return "frame " + std::to_string(++made); }, "every frame");
+        reports.Warning(
+            probe, [&] { return "frame " + std::to_string(++made); }, "every frame");
     EXPECT_EQ(made, 1);
     EXPECT_EQ(log.Lines().back(), "CheckProbe 'Parent/Child': frame 1");
 }

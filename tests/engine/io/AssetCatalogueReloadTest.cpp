@@ -40,7 +40,9 @@ protected:
         std::filesystem::last_write_time(dir.File(file), std::filesystem::file_time_type::clock::now() +
                                                              std::chrono::seconds(++writes_));
     }
-    std::shared_ptr<Tuning> Get(const std::string& name) { return engine.System<engine::AssetCatalogue>().Get<Tuning>(name); }
+    std::shared_ptr<Tuning> Get(const std::string& name) {
+        return engine.System<engine::AssetCatalogue>().Get<Tuning>(name);
+    }
 
     test::TempDir dir;
     TestEngine engine;
