@@ -52,8 +52,7 @@ constexpr int kUntimedSteps = 2; // the first steps build caches and pairs: not 
 // Enemy positions: uniform across the lane and along the course from kFirstEnemy to its end, drawn
 // from the stream every engine of a comparison computes alike: the minimal standard generator
 // s <- s * 48271 mod (2^31 - 1) from s = 12345, each enemy taking two draws (across, then along).
-std::vector<Vec3> EnemyPositions(int n, int frames) {
-    const double length = static_cast<double>(kSpeed) * frames / 60.0;
+std::vector<Vec3> EnemyPositions(int n, double length) {
     constexpr uint64_t kModulus = 2147483647u;
     uint64_t state = 12345;
     auto next01 = [&] {
@@ -72,7 +71,10 @@ std::vector<Vec3> EnemyPositions(int n, int frames) {
     return out;
 }
 
-float CourseLength(int frames) { return kSpeed * static_cast<float>(frames) / 60.0f; }
+// The course's length: given, or as far as the runner goes in the run.
+double CourseLength(const SimSceneOptions& o) {
+    return o.courseLength > 0 ? o.courseLength : static_cast<double>(kSpeed) * o.frames / 60.0;
+}
 
 // The wanted horizontal displacement of step `frame`: along the course, weaving about the centre.
 Vec3 Walk(int frame) {
@@ -192,8 +194,8 @@ public:
 
 SimSceneResult RunSimSceneEngine(const SimSceneOptions& o) {
     Summary summary;
-    const float length = CourseLength(o.frames);
-    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, o.frames);
+    const float length = static_cast<float>(CourseLength(o));
+    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, CourseLength(o));
     summary.steps.reserve(static_cast<size_t>(o.frames) * static_cast<size_t>(std::max(1, o.runs)));
     for (int run = 0; run < std::max(1, o.runs); ++run) {
         int hits = 0;
@@ -297,8 +299,8 @@ private:
 
 SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& o) {
     Summary summary;
-    const float length = CourseLength(o.frames);
-    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, o.frames);
+    const float length = static_cast<float>(CourseLength(o));
+    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, CourseLength(o));
     summary.steps.reserve(static_cast<size_t>(o.frames) * static_cast<size_t>(std::max(1, o.runs)));
     for (int run = 0; run < std::max(1, o.runs); ++run) {
         int hits = 0;
