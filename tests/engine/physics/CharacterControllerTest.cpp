@@ -104,6 +104,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoverSlopes,
                          ::testing::Values(SlopeCase{"Gentle", 20.0f, true}, SlopeCase{"Steep", 60.0f, false}),
                          [](const ::testing::TestParamInfo<SlopeCase>& p) { return std::string(p.param.name); });
 
+// Moves of every length and direction through a yard of blocks, steps, a low roof and a slanted
+// block: whatever a move reaches (after slides and steps, falling or rising fast) stops it, so no
+// move ends with the capsule inside a solid.
+TEST_F(MoverTest, NoMoveEndsInsideASolidWhateverItsLengthOrDirection) {
+    Box(Object("Block", Vec3(2, 1, 0)), Vec3(1, 2, 1));
+    Box(Object("Step", Vec3(-2, 0.1f, 1)), Vec3(2, 0.2f, 2));
+    Box(Object("Roof", Vec3(0, 3.2f, 2)), Vec3(3, 0.4f, 3));
+    Box(Object("Wall", Vec3(0, 1, -3)), Vec3(6, 2, 0.3f));
+    engine::SceneObject& slant = Object("Slant", Vec3(-1, 0.5f, -1.5f));
+    slant.SetRotation(engine::QuatFromEuler(Vec3(0, 30, 40)));
+    Box(slant, Vec3(1, 1, 1));
+    uint32_t s = 12345;
+    auto next = [&](float lo, float hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(s >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 600; ++i) {
+        const float length = i % 3 == 0 ? next(0.5f, 2.5f) : next(0.0f, 0.3f);
+        const Vec3 d = glm::normalize(Vec3(next(-1, 1), next(-1, 1), next(-1, 1)) + Vec3(0, 1e-3f, 0)) * length;
+        mover->Move(d);
+        // Steer back towards the yard now and then so the walk stays among the obstacles.
+        if (glm::length(runner->Position()) > 4) mover->Move(-runner->Position() * 0.5f);
+        const Vec3 p = runner->Position();
+        for (const Vec3& ball : {p + Vec3(0, -0.5f, 0), p, p + Vec3(0, 0.5f, 0)})
+            for (engine::Collider* c : engine::Physics::OverlapSphere(ball, 0.4f - 0.01f))
+                EXPECT_EQ(c->Owner().Name(), "Runner")
+                    << "move " << i << " by (" << d.x << ", " << d.y << ", " << d.z << ") ended in "
+                    << c->Owner().Name() << " at (" << p.x << ", " << p.y << ", " << p.z << ")";
+        if (HasFailure()) break;
+    }
+}
+
 TEST_F(MoverTest, TriggersDoNotStopIt) {
     Box(Object("Zone", Vec3(0, 1, 2)), Vec3(4, 2, 1), true);
     Walk(Vec3(0, 0, 6), 60);

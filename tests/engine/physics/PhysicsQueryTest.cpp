@@ -5,6 +5,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 namespace physics_test {
 namespace {
 
@@ -161,6 +165,62 @@ TEST(PhysicsWithoutWorld, ACollierLogsOneErrorAndQueriesFindNothing) {
     EXPECT_TRUE(capture.Contains("BoxCollider on 'Lonely': there is no PhysicsWorld system"));
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
 }
+
+// The broadphase's tree of static colliders, rebuilt once many have been made: queries on it find
+// exactly what they touch, and on a long narrow lane a query visits a number of its nodes that
+// grows with the logarithm of the statics, not with the lane's length.
+// N trigger spheres of radius 0.5 made in order along a lane 8 m wide (as a level's enemies are),
+// one every 2 m² of lane, over one floor box under the whole lane.
+class LaneOfStatics : public PhysicsTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<Vec3> centres;
+    float length = 0;
+
+    void SetUp() override {
+        const int n = GetParam();
+        length = 2.0f * static_cast<float>(n) / 8.0f;
+        Box(Object("Floor", Vec3(0, -0.5f, length / 2)), Vec3(20, 1, length + 20));
+        uint32_t s = 7;
+        auto next01 = [&] {
+            s = s * 1664525u + 1013904223u;
+            return static_cast<float>(s >> 8) / 16777216.0f;
+        };
+        centres.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            centres.emplace_back(-4 + 8 * next01(), 0.9f,
+                                 length * (static_cast<float>(i) + next01()) / static_cast<float>(n));
+            Sphere(Object("E" + std::to_string(i), centres.back()), 0.5f, true);
+        }
+    }
+};
+
+TEST_P(LaneOfStatics, OverlapsFindExactlyTheCollidersTheyTouch) {
+    for (int k = 0; k < 40; ++k) {
+        const Vec3 at(-4 + 0.2f * static_cast<float>(k), 0.9f, length * (static_cast<float>(k) + 0.5f) / 40.0f);
+        std::set<size_t> found;
+        for (engine::Collider* c : Physics::OverlapSphere(at, 1.0f))
+            if (c->Owner().Name() != "Floor") found.insert(std::stoul(c->Owner().Name().substr(1)));
+        for (size_t i = 0; i < centres.size(); ++i) {
+            // Spheres within a hair of touching may go either way.
+            const float d = glm::length(centres[i] - at);
+            if (std::fabs(d - 1.5f) > 1e-3f) {
+                EXPECT_EQ(found.count(i), d < 1.5f ? 1u : 0u) << "E" << i << " at z " << at.z;
+            }
+        }
+    }
+}
+
+TEST_P(LaneOfStatics, ABoxQueryVisitsALogarithmicNumberOfNodes) {
+    size_t most = 0;
+    for (int k = 0; k < 20; ++k) {
+        const Vec3 at(0, 0.9f, length * (static_cast<float>(k) + 0.5f) / 20.0f);
+        most = std::max(most, world.StaticTreeNodesVisited(at - Vec3(1), at + Vec3(1)));
+    }
+    // Bullet's own rebuild visited 89, 303 and 505 nodes for 1,000, 4,000 and 16,000 statics.
+    EXPECT_LE(static_cast<double>(most), 6 * std::log2(static_cast<double>(GetParam()))) << GetParam() << " statics";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LaneOfStatics, ::testing::Values(1000, 8000));
 
 } // namespace
 } // namespace physics_test

@@ -96,9 +96,52 @@ bool World::WalkableBelow(const ColliderRecord& mover, const Vec3& contact, cons
     return n.y() >= cosLimit;
 }
 
+void World::FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo, const btVector3& hi) {
+    moveCandidates_.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    // Both trees of the broadphase, in the order its own queries visit them.
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        treeStack_.clear();
+        treeStack_.push_back(tree.m_root);
+        while (!treeStack_.empty()) {
+            const btDbvtNode* n = treeStack_.back();
+            treeStack_.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                treeStack_.push_back(n->childs[0]);
+                treeStack_.push_back(n->childs[1]);
+            } else if (Blocks(*this, mover,
+                              ActorOf(static_cast<const btCollisionObject*>(
+                                  static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject)))) {
+                moveCandidates_.push_back(n);
+            }
+        }
+    }
+    candidatesKnown_ = true;
+}
+
+bool World::MayTouch(const btConvexShape& shape, const Vec3& from, const Vec3& to) const {
+    if (!candidatesKnown_) return true;
+    if (moveCandidates_.empty()) return false;
+    // The bounds of the shape over the whole sweep, a little larger than exact, so that whatever
+    // Bullet's own test of the sweep against a collider's bounds lets through lies within them.
+    btVector3 lo, hi, lo2, hi2;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(from)), lo, hi);
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(to)), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
+    for (const btDbvtNode* n : moveCandidates_)
+        if (Intersect(n->volume, box)) return true;
+    return false;
+}
+
 float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3& from, const Vec3& to, Vec3& normal,
                    Vec3* point) {
     if (glm::length(to - from) < 1e-7f) return 1.0f;
+    if (!MayTouch(shape, from, to)) return 1.0f;
     const btVector3 a = ToBt(from), b = ToBt(to);
     MoverSweep cb(*this, mover, a, b);
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
@@ -112,6 +155,7 @@ float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3
 }
 
 Vec3 World::Recover(const ColliderRecord& mover, btConvexShape& shape, Vec3 pos) {
+    if (!MayTouch(shape, pos, pos)) return pos;
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     for (int i = 0; i < 4; ++i) {
@@ -215,7 +259,22 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     if (!r->shape || r->dead || r->frozen) return CollisionFlags::None;
     auto& shape = static_cast<btConvexShape&>(*r->shape);
     const Vec3 start = ToGlm(PoseOf(*r).getOrigin());
+    // The free-space test: one search of the broadphase for what the whole move could reach.
+    // Every part of the move stays within the capsule's bounds at the start widened by the
+    // horizontal length (slides turn the rest of it, never lengthen it), raised by the step and
+    // any upward part, lowered by the step and any downward part.
+    const float reach = glm::length(Vec3(d.x, 0, d.z));
+    const float up = std::max(0.0f, cc.stepOffset) + std::max(d.y, 0.0f) + reach;
+    const float down = std::max(0.0f, cc.stepOffset) + std::max(-d.y, 0.0f) + reach;
+    auto findCandidates = [&](const Vec3& at) {
+        btVector3 lo, hi;
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(at)), lo, hi);
+        const btVector3 slack(2e-3f, 2e-3f, 2e-3f);
+        FindMoveCandidates(*r, lo - btVector3(reach, down, reach) - slack, hi + btVector3(reach, up, reach) + slack);
+    };
+    findCandidates(start);
     Vec3 pos = Recover(*r, shape, start);
+    if (pos != start) findCandidates(pos);
     const Vec3 origin = pos;
     bool steep = false;
     uint32_t flags = MoveOnce(*r, shape, pos, d, cc.stepOffset, steep);
@@ -225,6 +284,7 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
         steep = false;
         flags = MoveOnce(*r, shape, pos, d, 0.0f, steep);
     }
+    candidatesKnown_ = false;
     const Vec3 delta = pos - start;
     r->object->SetPosition(r->object->Position() + delta);
     r->syncedVersion = r->object->TransformVersion();

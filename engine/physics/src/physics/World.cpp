@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "physics/BulletMath.h"
+#include "physics/StaticTree.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -99,6 +100,8 @@ World::World() {
     eventsScratch_.reserve(64);
     moved_.reserve(64);
     movedScratch_.reserve(64);
+    moveCandidates_.reserve(32);
+    treeStack_.reserve(128);
     deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
     deliverTargets_.back()->reserve(16);
     filter_ = std::make_unique<PairFilter>(*this);
@@ -548,9 +551,14 @@ void World::BalanceStaticTree() {
     staticTreeGrew_ = false;
     const int resting = broadphase_->m_sets[1].m_leaves;
     if (resting > 2 * restingBalanced_ + 32) {
-        broadphase_->m_sets[1].optimizeTopDown(4);
+        RebuildStaticTree(broadphase_->m_sets[1]);
         restingBalanced_ = resting;
     }
+}
+
+size_t World::StaticNodesVisited(const Vec3& lo, const Vec3& hi) {
+    Sync();
+    return StaticTreeNodesVisited(broadphase_->m_sets[1], ToBt(lo), ToBt(hi));
 }
 
 void World::RemoveFromBullet(ColliderRecord& r) {

@@ -155,6 +155,7 @@ public:
 
     size_t ColliderCount() const { return colliders_.size(); }
     size_t OverlapCount() const { return overlaps_.size(); }
+    size_t StaticNodesVisited(const Vec3& lo, const Vec3& hi);
 
     // Maps a Bullet object (and compound child index) to a collider record.
     static ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex);
@@ -190,6 +191,11 @@ private:
                 Vec3* point = nullptr);
     bool WalkableBelow(const ColliderRecord& mover, const Vec3& contact, const Vec3& centre, float cosLimit);
     Vec3 Recover(const ColliderRecord& mover, btConvexShape& shape, Vec3 pos);
+    // The free-space test of a move: the solid colliders that block the mover and whose bounds
+    // reach the box every part of the move stays in, gathered once per move. A push-out or sweep
+    // whose own bounds reach none of them cannot find anything and is not made.
+    void FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo, const btVector3& hi);
+    bool MayTouch(const btConvexShape& shape, const Vec3& from, const Vec3& to) const;
     uint32_t MoveOnce(ColliderRecord& mover, btConvexShape& shape, Vec3& pos, const Vec3& d, float stepOffset,
                       bool& steepLanding);
 
@@ -210,8 +216,11 @@ private:
     std::unordered_map<const SceneObject*, ObjectEntry> byObject_;
     std::vector<SceneObject*> moved_;
     std::vector<SceneObject*> movedScratch_;
-    std::vector<SceneObject*> reparented_; // objects whose colliders look for their owner again
-    std::vector<ColliderRecord*> moving_;  // colliders of bodies and movers, checked every sync
+    std::vector<SceneObject*> reparented_;          // objects whose colliders look for their owner again
+    std::vector<const btDbvtNode*> moveCandidates_; // broadphase leaves a move may touch
+    std::vector<const btDbvtNode*> treeStack_;
+    bool candidatesKnown_ = false;        // moveCandidates_ holds the current move's
+    std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)
