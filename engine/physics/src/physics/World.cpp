@@ -88,8 +88,7 @@ World::World() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     // Only active objects get their bounds recomputed each step; static ones are updated when
     // they move (Sync).
@@ -953,7 +952,12 @@ void World::SyncOne(ColliderRecord& r) {
 void World::Step(float dt) {
     if (shutDown_) return;
     Sync();
-    for (size_t i = 0; i < bodies_.size(); ++i) ApplyBodyForces(*bodies_[i], dt);
+    bool simulates = false;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        ApplyBodyForces(*bodies_[i], dt);
+        simulates = simulates || (bodies_[i]->inBullet && !bodies_[i]->kinematic);
+    }
+    world_->SetSimulatesBodies(simulates);
     stepping_ = true;
     world_->stepSimulation(dt, 0, dt);
     stepping_ = false;
