@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "TestEngine.h"
 
 namespace physics_test {
 namespace {
@@ -134,6 +135,76 @@ TEST_F(MoverTest, NoMoveEndsInsideASolidWhateverItsLengthOrDirection) {
                     << c->Owner().Name() << " at (" << p.x << ", " << p.y << ", " << p.z << ")";
         if (HasFailure()) break;
     }
+}
+
+// What can stop the mover changes while it walks: a wall moved into its way, a trigger made solid,
+// a wall destroyed, a kinematic body, a body dropped onto the floor. Each stops it (or no longer does) from
+// the next sync on.
+enum class Change { MovedIntoTheWay, TriggerMadeSolid, Destroyed, MadeKinematic, DroppedBody };
+
+class MoverObstacles : public MoverTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(MoverObstacles, StopTheMoverFromTheNextSyncOn) {
+    const Change change = GetParam();
+    engine::SceneObject& wall = Object("Wall", Vec3(change == Change::MovedIntoTheWay ? 20.0f : 0.0f, 1, 3));
+    auto& box = Box(wall, Vec3(4, 2, 0.5f), change == Change::TriggerMadeSolid);
+    Walk(Vec3(0), 10);
+    switch (change) {
+    case Change::MovedIntoTheWay: wall.SetPosition(Vec3(0, 1, 3)); break;
+    case Change::TriggerMadeSolid:
+        box.isTrigger = false;
+        box.SetEnabled(false);
+        box.SetEnabled(true);
+        break;
+    case Change::Destroyed: engine.Destroy(wall); break;
+    case Change::MadeKinematic: Body(wall, true); break;
+    case Change::DroppedBody:
+        // Dropped onto the floor, it lies there when the walk begins.
+        wall.SetPosition(Vec3(0, 1.05f, 3));
+        Body(wall, false, true);
+        Steps(300);
+        break;
+    }
+    engine::Physics::SyncTransforms(); // moves see the world as of the last sync
+    Walk(Vec3(0, 0, 3), 90);
+    if (change == Change::Destroyed) EXPECT_GT(runner->Position().z, 4.0f);
+    else EXPECT_NEAR(runner->Position().z, 2.75f - 0.4f - mover->skinWidth, 0.03f);
+}
+
+std::string ChangeName(const ::testing::TestParamInfo<Change>& info) {
+    static const char* const kNames[] = {"MovedIntoTheWay", "TriggerMadeSolid", "Destroyed", "MadeKinematic",
+                                         "DroppedBody"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoverObstacles,
+                         ::testing::Values(Change::MovedIntoTheWay, Change::TriggerMadeSolid, Change::Destroyed,
+                                           Change::MadeKinematic, Change::DroppedBody),
+                         ChangeName);
+
+// A floor box kilometres long carries the mover far from its middle as a short one does: the same
+// heights step by step.
+TEST(MoverOnALongFloor, WalksAsOnAShortOneFarFromTheFloorsMiddle) {
+    engine::RegisterModules(engine::AllModules());
+    auto walk = [](float floorLength) {
+        TestEngine e({}, {engine::physics::Module()});
+        engine::SceneObject& floor = e.CreateObject("Floor");
+        floor.SetPosition(Vec3(0, -0.5f, floorLength / 2 - 10));
+        floor.AddComponent<engine::BoxCollider>().size = Vec3(20, 1, floorLength);
+        engine::SceneObject& runner = e.CreateObject("Runner");
+        runner.SetPosition(Vec3(0, 0.92f, 0));
+        auto& mover = runner.AddComponent<engine::CharacterController>();
+        std::vector<float> heights;
+        float fall = 0;
+        for (int i = 0; i < 60; ++i) {
+            fall -= 9.8f / 60;
+            if (mover.Move(Vec3(0.05f, fall / 60, 10.0f / 60)) & CollisionFlags::Below) fall = 0;
+            heights.push_back(runner.Position().y);
+        }
+        return heights;
+    };
+    const std::vector<float> onShort = walk(30), onLong = walk(10000);
+    for (size_t i = 0; i < onShort.size(); ++i) EXPECT_NEAR(onLong[i], onShort[i], 2e-5f) << "step " << i;
 }
 
 TEST_F(MoverTest, TriggersDoNotStopIt) {

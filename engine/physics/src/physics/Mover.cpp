@@ -99,11 +99,10 @@ bool World::WalkableBelow(const ColliderRecord& mover, const Vec3& contact, cons
 void World::FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo, const btVector3& hi) {
     moveCandidates_.clear();
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    // Both trees of the broadphase, in the order its own queries visit them.
-    for (const btDbvt& tree : broadphase_->m_sets) {
-        if (!tree.m_root) continue;
+    // Solid static colliders, from their own tree.
+    if (solidStatics_.m_root) {
         treeStack_.clear();
-        treeStack_.push_back(tree.m_root);
+        treeStack_.push_back(solidStatics_.m_root);
         while (!treeStack_.empty()) {
             const btDbvtNode* n = treeStack_.back();
             treeStack_.pop_back();
@@ -111,30 +110,39 @@ void World::FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo,
             if (n->isinternal()) {
                 treeStack_.push_back(n->childs[0]);
                 treeStack_.push_back(n->childs[1]);
-            } else if (Blocks(*this, mover,
-                              ActorOf(static_cast<const btCollisionObject*>(
-                                  static_cast<const btBroadphaseProxy*>(n->data)->m_clientObject)))) {
-                moveCandidates_.push_back(n);
+            } else if (Blocks(*this, mover, static_cast<const ColliderRecord*>(n->data))) {
+                moveCandidates_.push_back(n->volume);
             }
         }
     }
+    // What moves (or rests after moving): bodies, movers and the colliders that follow them, by
+    // their bounds in the broadphase.
+    auto add = [&](const btCollisionObject& o, const Actor& a) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box) && Blocks(*this, mover, &a))
+            moveCandidates_.push_back(proxy->leaf->volume);
+    };
+    for (const auto& b : bodies_)
+        if (b->inBullet) add(*b->rb, *b);
+    for (const ColliderRecord* c : Moving())
+        if (c->object3d && c->inBullet) add(*c->object3d, *c);
     candidatesKnown_ = true;
 }
 
 bool World::MayTouch(const btConvexShape& shape, const Vec3& from, const Vec3& to) const {
     if (!candidatesKnown_) return true;
     if (moveCandidates_.empty()) return false;
-    // The bounds of the shape over the whole sweep, a little larger than exact, so that whatever
-    // Bullet's own test of the sweep against a collider's bounds lets through lies within them.
+    // The bounds of the shape over the whole sweep, widened by more than the distance within which
+    // Bullet's sweeps count a touch (1 mm): a collider whose bounds lie outside them cannot be hit.
     btVector3 lo, hi, lo2, hi2;
     shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(from)), lo, hi);
     shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(to)), lo2, hi2);
     lo.setMin(lo2);
     hi.setMax(hi2);
-    const btVector3 slack(1e-3f, 1e-3f, 1e-3f);
+    const btVector3 slack(0.002f, 0.002f, 0.002f);
     const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
-    for (const btDbvtNode* n : moveCandidates_)
-        if (Intersect(n->volume, box)) return true;
+    for (const btDbvtVolume& v : moveCandidates_)
+        if (Intersect(v, box)) return true;
     return false;
 }
 
@@ -269,7 +277,7 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     auto findCandidates = [&](const Vec3& at) {
         btVector3 lo, hi;
         shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(at)), lo, hi);
-        const btVector3 slack(2e-3f, 2e-3f, 2e-3f);
+        const btVector3 slack(0.005f, 0.005f, 0.005f);
         FindMoveCandidates(*r, lo - btVector3(reach, down, reach) - slack, hi + btVector3(reach, up, reach) + slack);
     };
     findCandidates(start);

@@ -9,6 +9,7 @@ namespace {
 struct Builder {
     std::vector<btDbvtNode*> leaves;
     std::vector<btDbvtNode*> inner; // free inner nodes, taken as the new tree needs them
+    size_t nextInner = 0;
 
     btDbvtNode* Build(size_t begin, size_t end, btDbvtNode* parent) {
         if (end - begin == 1) {
@@ -50,8 +51,7 @@ struct Builder {
                                  });
             }
         }
-        btDbvtNode* node = inner.back();
-        inner.pop_back();
+        btDbvtNode* node = inner[nextInner++];
         node->parent = parent;
         node->childs[0] = Build(begin, mid, node);
         node->childs[1] = Build(mid, end, node);
@@ -79,6 +79,9 @@ void RebuildStaticTree(btDbvt& tree) {
             stack.push_back(n->childs[0]);
         }
     }
+    // Taken by address in the order the build visits them (depth first), so that the nodes of a
+    // subtree lie close together in memory and a query's walk down stays in fewer cache lines.
+    std::sort(b.inner.begin(), b.inner.end());
     tree.m_root = b.Build(0, b.leaves.size(), nullptr);
 }
 

@@ -38,6 +38,12 @@ struct Actor {
     bool isBody = false;
 };
 
+// What the pair filter needs of an actor, carried in its broadphase proxy's filter group so that the
+// filter decides most pairs without reading the collision object or the record (a world of many
+// thousands of static colliders would miss the cache on both for each one near something moving).
+// Bullet's own use of the filter words is replaced by the world's filter and query callbacks.
+int ProxyFilterGroup(const Actor& a);
+
 // The actor a Bullet collision object carries (null for none).
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
@@ -55,10 +61,11 @@ struct ColliderRecord : Actor {
     uint64_t serial = 0;
     size_t index = 0; // slot in World::colliders_
     ShapeKind kind = ShapeKind::Box;
-    BodyRecord* body = nullptr;           // owner body (compound child or trigger follower)
-    CharacterController* mover = nullptr; // owner mover (also set on the mover's own record)
-    int compoundIndex = -1;               // child of the body's compound shape
-    bool asChild = false;                 // part of the body's compound (not an own object)
+    BodyRecord* body = nullptr;                     // owner body (compound child or trigger follower)
+    CharacterController* mover = nullptr;           // owner mover (also set on the mover's own record)
+    int compoundIndex = -1;                         // child of the body's compound shape
+    bool asChild = false;                           // part of the body's compound (not an own object)
+    std::vector<std::unique_ptr<btBoxShape>> tiles; // the parts of a long static box's shape
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object3d; // own Bullet object when not a compound child
@@ -66,10 +73,11 @@ struct ColliderRecord : Actor {
     ShapeKey key;
     uint64_t syncedVersion = 0;
     bool inBullet = false;
-    bool frozen = false;    // bad pose reported; not synced until the pose is sane
-    bool dead = false;      // left the world; kept until no event names it
-    bool proxyOnly = false; // static: in the broadphase only, not in the world's object list
-    std::string warned;     // the last shape warning logged (logged once)
+    bool frozen = false;             // bad pose reported; not synced until the pose is sane
+    bool dead = false;               // left the world; kept until no event names it
+    bool proxyOnly = false;          // static: in the broadphase only, not in the world's object list
+    btDbvtNode* solidLeaf = nullptr; // a solid static collider's leaf in World::solidStatics_
+    std::string warned;              // the last shape warning logged (logged once)
 };
 
 struct BodyRecord : Actor {
@@ -196,6 +204,7 @@ private:
     // reach the box every part of the move stays in, gathered once per move. A push-out or sweep
     // whose own bounds reach none of them cannot find anything and is not made.
     void FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo, const btVector3& hi);
+    const std::vector<ColliderRecord*>& Moving();
     bool MayTouch(const btConvexShape& shape, const Vec3& from, const Vec3& to) const;
     uint32_t MoveOnce(ColliderRecord& mover, btConvexShape& shape, Vec3& pos, const Vec3& d, float stepOffset,
                       bool& steepLanding);
@@ -217,8 +226,12 @@ private:
     std::unordered_map<const SceneObject*, ObjectEntry> byObject_;
     std::vector<SceneObject*> moved_;
     std::vector<SceneObject*> movedScratch_;
-    std::vector<SceneObject*> reparented_;          // objects whose colliders look for their owner again
-    std::vector<const btDbvtNode*> moveCandidates_; // broadphase leaves a move may touch
+    std::vector<SceneObject*> reparented_; // objects whose colliders look for their owner again
+    // The solid static colliders (their bounds as in the broadphase), apart from the triggers, for
+    // the mover's free-space test: thousands of static triggers cost that search nothing.
+    btDbvt solidStatics_;
+    int solidBalanced_ = 0;
+    std::vector<btDbvtVolume> moveCandidates_; // bounds of what the current move may touch
     std::vector<const btDbvtNode*> treeStack_;
     bool candidatesKnown_ = false;        // moveCandidates_ holds the current move's
     std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
