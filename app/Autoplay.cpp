@@ -18,6 +18,7 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/TermsOfServiceDialog.h"
@@ -43,7 +44,7 @@ constexpr float kLaneMargin = 0.35f;
 // finger is: the pointer event system routes it to the receiver under it (the input surface's) in
 // the next frame's input phase, and a --record of the run keeps it.
 void Feed(engine::RawPointerEvent::Type type, engine::Vec2 position, int finger = 0) {
-    if (auto* input = engine::Engine::Current().GetSystem<engine::Input>())
+    if (auto* input = engine::Engine::Current().FindSystem<engine::Input>())
         input->PointerEvent({finger, type, position, {0, 0}});
 }
 
@@ -213,6 +214,8 @@ template <class T> T* Autoplay::Window(engine::Ref<T>& kept) {
 
 void Autoplay::Report() {
     reportPending_ = false;
+    // The line tells that the level's end is saved: a kill right after it finds the store there.
+    engine::Engine::Current().System<engine::PreferenceStore>().Prefs().WaitForCommits();
     auto* result = Window(result_);
     const int64_t money = NumberIn(result ? result->_scoreTextHolder.Get() : nullptr, "+",
                                    LevelController::Instance() ? LevelController::Instance()->Money() : 0);

@@ -32,7 +32,8 @@ namespace bladeway_app {
 // peak (kTapProgress); it presses the result window's continue button. A level without a runner
 // is ended through the in-run window's win action after about two seconds of play.
 //
-// After each finished level the bot prints one line to stdout:
+// After each finished level, once that level's end is committed to the store, the bot prints one
+// line to stdout:
 //   autoplay: level L cuts C of E qte Q money M
 // L the number the in-run window showed, C the cuttables the runner cut in that run, E the
 // cuttables the level placed (its enemies and its boss), Q the quick-time points taken, M the run

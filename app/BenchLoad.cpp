@@ -36,7 +36,7 @@ const LevelsSetting* LargestLevel(engine::Engine& engine, const LevelsData& cata
     for (const auto& ref : catalogue._levels) {
         const LevelsSetting* setting = ref.Get();
         if (!setting) continue;
-        const auto path = engine.Assets().Find(setting->sceneName, "scene.json");
+        const auto path = engine.System<engine::AssetCatalogue>().Find(setting->sceneName, "scene.json");
         if (!path) continue;
         std::error_code ec;
         const uintmax_t size = std::filesystem::file_size(*path, ec);
@@ -72,7 +72,7 @@ public:
         LevelController* controller = LevelController::Instance();
         if (!controller || controller->IsLevelLoading() || !controller->Level()) return Waited();
         if (!level_) {
-            catalogue_ = engine.Assets().Get<LevelsData>("LevelsData");
+            catalogue_ = engine.System<engine::AssetCatalogue>().Get<LevelsData>("LevelsData");
             level_ = catalogue_ ? LargestLevel(engine, *catalogue_) : nullptr;
             if (!level_) return Fail("bench load: no level with a scene in the catalogue 'LevelsData'");
         }

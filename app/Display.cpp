@@ -27,9 +27,9 @@ public:
     void Run(engine::FramePhase, float) override {
         engine::Engine& e = engine::Engine::Current();
         if (engine::Input::GetKeyDown(engine::Key::F3))
-            if (auto* r = e.GetSystem<engine::Renderer>()) r->SetOverlayVisible(!r->OverlayVisible());
+            if (auto* r = e.FindSystem<engine::Renderer>()) r->SetOverlayVisible(!r->OverlayVisible());
         if (engine::Input::GetKeyDown(engine::Key::F5)) {
-            e.Assets().RequestReload();
+            e.System<engine::AssetCatalogue>().RequestReload();
             engine::Log::Info("content: changed files reload at the next level set-up");
         }
         if (engine::Input::GetButtonDown("Cancel")) e.RequestQuit();
@@ -65,11 +65,11 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
 
     // The assembled engine has a headless backend and screen at the options' size; a window or an
     // offscreen surface takes its place.
-    if (!o.headless) engine.GetSystem<engine::Screen>()->SetSize(backend->DrawableWidth(), backend->DrawableHeight());
-    auto& platform = *engine.GetSystem<engine::Platform>();
+    if (!o.headless) engine.System<engine::Screen>().SetSize(backend->DrawableWidth(), backend->DrawableHeight());
+    auto& platform = engine.System<engine::Platform>();
     if (backend) platform.SetBackend(std::move(backend));
     d.backend = &platform.Backend();
-    auto& renderer = *engine.GetSystem<engine::Renderer>();
+    auto& renderer = engine.System<engine::Renderer>();
     if (d.backend->HasGraphics()) {
         if (engine::Status s = renderer.AttachBackend(*d.backend); !s) {
             if (d.windowed) return engine::Error{"bladeway: " + s.ErrorMessage()};
@@ -77,7 +77,7 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
         }
     }
     // Where nothing draws, the canvases' quads are not built each frame.
-    if (auto* ui = engine.GetSystem<engine::UiSystem>()) ui->SetPresenting(renderer.HasGraphics());
+    if (auto* ui = engine.FindSystem<engine::UiSystem>()) ui->SetPresenting(renderer.HasGraphics());
     if (d.windowed) engine.AddSystem<WindowKeys>();
     return d;
 }
@@ -85,7 +85,7 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
 int RunFrames(engine::Engine& engine, const Display& display, const Options& o, InputSession& session,
               const std::function<bool()>& interrupted, bool endsAtLimit) {
     using Clock = std::chrono::steady_clock;
-    engine::Renderer* renderer = engine.GetSystem<engine::Renderer>();
+    engine::Renderer* renderer = engine.FindSystem<engine::Renderer>();
     const auto start = Clock::now();
     auto last = start;
     const int64_t limit = session.FrameLimit(o.frames);

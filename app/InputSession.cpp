@@ -63,7 +63,7 @@ void InputSession::Attach(engine::Engine& engine) {
     if (replay_ && replay_->screen) screen = *replay_->screen;
     recording_.screen = screen;
 
-    engine::Input& input = *engine.GetSystem<engine::Input>();
+    engine::Input& input = engine.System<engine::Input>();
     input.SetScreenSize(screen);
     input.BlockLiveInput(replay_.has_value());
 
@@ -85,7 +85,7 @@ int64_t InputSession::FrameLimit(int framesOption) const {
 InputSession::FrameTiming InputSession::BeginFrame(engine::Engine& engine, float dt, double clock) {
     const uint64_t frame = engine.FrameIndex() + 1;
     if (replay_) {
-        engine::Input* input = engine.GetSystem<engine::Input>();
+        engine::Input* input = engine.FindSystem<engine::Input>();
         auto& events = replay_->events;
         for (; input && nextEvent_ < events.size() && events[nextEvent_].frame <= frame; ++nextEvent_) {
             engine::Input::Observed e = events[nextEvent_].event;
@@ -110,7 +110,7 @@ void InputSession::EndFrame(engine::Engine& engine) {
     ++framesRun_;
     // The screen as the first frame saw it: a window's drawable size, or the virtual screen.
     if (framesRun_ == 1)
-        if (auto* input = engine.GetSystem<engine::Input>()) recording_.screen = input->Screen();
+        if (auto* input = engine.FindSystem<engine::Input>()) recording_.screen = input->Screen();
     if (recordingOn_) recording_.timings[engine.FrameIndex()] = {frameDt_, engine::Time::Monotonic()};
     recording_.endFrame = framesRun_;
 }

@@ -13,11 +13,10 @@
 #include "ApplicationSettings.h"
 #include "Autoplay.h"
 #include "Display.h"
+#include "GameModule.h"
 #include "GameSettings.h"
 #include "InputSession.h"
 #include "ProductNames.h"
-#include "RegisterComponents.h"
-#include "RegisterPluginStandIns.h"
 #include "SaveNotice.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,7 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/DataDirectory.h"
-#include "engine/io/Preferences.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/StoreFaults.h"
 
 namespace bladeway_app {
@@ -89,10 +88,9 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     settings.screenWidth = screenOptions.screenWidth;
     settings.screenHeight = screenOptions.screenHeight;
 
-    const std::vector<engine::EngineModule> modules = engine::AllModules();
+    std::vector<engine::EngineModule> modules = engine::AllModules();
+    modules.push_back(GameModule());
     engine::RegisterModules(modules);
-    RegisterGameTypes();
-    RegisterPluginStandIns();
     engine::AssetCatalogue::RegisterType<ApplicationSettings>("ApplicationSettings");
 
     auto faults = StoreFaultsFromEnvironment();
@@ -105,19 +103,19 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     if (o.headless) ::setenv("ALSOFT_DRIVERS", "null", 0);
     engine::Engine engine(settings);
     engine::Assemble(engine, modules);
-    engine.Assets().Watch(o.watch);
+    engine.System<engine::AssetCatalogue>().Watch(o.watch);
     auto prefs = engine::Preferences::Open(PrefsPath(dir.Value()), faults.Value());
     if (!prefs) return Fail(prefs.ErrorMessage());
-    engine.SetPreferences(std::move(prefs.Value()));
+    engine.System<engine::PreferenceStore>().SetPreferences(std::move(prefs.Value()));
     session.Value()->Attach(engine);
     const GameSettings gameSettings = ReadGameSettings(dir.Value()); // read (and reported) also when muted
-    if (auto* audio = engine.GetSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
+    if (auto* audio = engine.FindSystem<engine::AudioSystem>()) audio->SetMuted(o.mute || !gameSettings.sound);
     auto display = OpenDisplay(engine, screenOptions);
     if (!display) return Fail(display.ErrorMessage());
 
     std::string sceneName = o.scene;
     if (sceneName.empty()) {
-        auto appSettings = engine.Assets().Get<ApplicationSettings>("ApplicationSettings");
+        auto appSettings = engine.System<engine::AssetCatalogue>().Get<ApplicationSettings>("ApplicationSettings");
         sceneName = appSettings ? appSettings->gameplayScene : "Gameplay";
     }
     if (!engine.Scenes().LoadScene(sceneName)) return Fail("bladeway: cannot open the scene '" + sceneName + "'");
@@ -153,9 +151,9 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     }
     engine.Shutdown();
     // A quit waits for the last commit; a run whose progress could not be saved fails.
-    engine.Prefs().WaitForCommits();
+    engine.System<engine::PreferenceStore>().Prefs().WaitForCommits();
     if (auto saved = session.Value()->Finish(); !saved) return Fail(saved.ErrorMessage());
-    if (code == 0 && engine.Prefs().SaveEverFailed()) return 1;
+    if (code == 0 && engine.System<engine::PreferenceStore>().Prefs().SaveEverFailed()) return 1;
     return code;
 }
 

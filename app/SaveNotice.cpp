@@ -1,7 +1,7 @@
 #include "SaveNotice.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/io/Preferences.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -10,7 +10,7 @@
 namespace bladeway_app {
 
 void SaveNotice::AfterFrame() {
-    if (shown_ || !engine_.Prefs().SaveEverFailed()) return;
+    if (shown_ || !engine_.System<engine::PreferenceStore>().Prefs().SaveEverFailed()) return;
     shown_ = true;
     engine::SceneObject& root = engine_.CreateObject("SaveNotice");
     root.KeepAcrossScenes();
@@ -32,7 +32,7 @@ void SaveNotice::AfterFrame() {
     labelRect.SetOffsetMin({30, 10});
     labelRect.SetOffsetMax({-30, -10});
     auto& text = label.AddComponent<engine::Text>();
-    text.text = "Progress cannot be saved\n" + engine_.Prefs().SaveProblem();
+    text.text = "Progress cannot be saved\n" + engine_.System<engine::PreferenceStore>().Prefs().SaveProblem();
     text.fontSize = 44;
     text.alignment = engine::TextAnchor::MiddleCenter;
 }

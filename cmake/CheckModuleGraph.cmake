@@ -1,7 +1,11 @@
 # Holds the module graph drawn in docs/engine.md (its table's "uses" column) against the one the
-# build declares (each engine/<module>/CMakeLists.txt's bw_engine_module(... USES ...)). Run as a script:
+# build declares (each engine/<module>/CMakeLists.txt's bw_engine_module(... USES ... INTERNALS ...)),
+# and each declared edge against the sources: a module that declares it uses another must include
+# one of that module's headers (engine/<other>/... for USES, <other>/... for INTERNALS), so the graph
+# holds no edge that nothing stands behind. (An include against the graph does not compile: a
+# module sees only the headers of what it uses.) Run as a script:
 #   cmake -DENGINE_DIR=engine -DDOC=docs/engine.md -P CheckModuleGraph.cmake
-# Fails with one line per module whose two lists differ.
+# Fails with one line per module whose two lists differ and per edge without an include.
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${DOC} rows REGEX "^\\| [a-z]+ \\| [^|]* \\|")
 set(problems "")
@@ -28,14 +32,33 @@ foreach(list_file ${lists})
   set(module ${CMAKE_MATCH_1})
   string(REGEX REPLACE "[ \t\r\n]+" ";" args "${CMAKE_MATCH_2}")
   set(uses "")
-  set(in_uses OFF)
+  set(internals "")
+  set(in "")
   foreach(a ${args})
-    if(a STREQUAL "USES")
-      set(in_uses ON)
-    elseif(a MATCHES "^[A-Z]+$")
-      set(in_uses OFF)
-    elseif(in_uses AND NOT a STREQUAL "")
+    if(a MATCHES "^[A-Z]+$")
+      set(in ${a})
+    elseif(in STREQUAL "USES" AND NOT a STREQUAL "")
       list(APPEND uses ${a})
+    elseif(in STREQUAL "INTERNALS" AND NOT a STREQUAL "")
+      list(APPEND internals ${a})
+    endif()
+  endforeach()
+  # Every declared edge has an include behind it.
+  get_filename_component(module_dir ${list_file} DIRECTORY)
+  file(GLOB_RECURSE sources ${module_dir}/*.h ${module_dir}/*.hpp ${module_dir}/*.cpp ${module_dir}/*.c)
+  set(texts "")
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    string(APPEND texts "${includes}\n")
+  endforeach()
+  foreach(dep ${uses})
+    if(NOT texts MATCHES "include[ \t]*[<\"]engine/${dep}/")
+      string(APPEND problems "${list_file}: the module '${module}' declares that it uses '${dep}', but none of its sources includes a header of it (engine/${dep}/...): drop '${dep}' from its USES\n")
+    endif()
+  endforeach()
+  foreach(dep ${internals})
+    if(NOT texts MATCHES "include[ \t]*[<\"]${dep}/")
+      string(APPEND problems "${list_file}: the module '${module}' declares that it uses the internals of '${dep}', but none of its sources includes one of them (${dep}/...): drop '${dep}' from its INTERNALS\n")
     endif()
   endforeach()
   if(NOT module IN_LIST documented)
@@ -56,5 +79,5 @@ foreach(list_file ${lists})
 endforeach()
 if(problems)
   message(NOTICE "${problems}")
-  message(FATAL_ERROR "docs/engine.md's module graph is not the one the build declares (see above)")
+  message(FATAL_ERROR "the module graph of ${DOC}, the modules' CMakeLists.txt and their includes disagree (see above)")
 endif()

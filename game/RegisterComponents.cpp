@@ -67,83 +67,45 @@
 #include "engine/io/AssetCatalogue.h"
 
 void RegisterGameTypes() {
-    using engine::ComponentRegistry;
-    ComponentRegistry::Register<GameManager>("GameManager");
-    ComponentRegistry::Register<LevelController>("LevelController");
-    ComponentRegistry::Register<Window_Menu>("Window_Menu");
-    ComponentRegistry::Register<Window_Gameplay>("Window_Gameplay");
-    ComponentRegistry::Register<Window_Result>("Window_Result");
-    ComponentRegistry::Register<Bladeway::Runtime::LevelSystem::Level>("Level");
-    ComponentRegistry::Register<Tarn::Analytics::LvlEvents>("LvlEvents");
-    ComponentRegistry::Register<Tarn::CameraSystem::CameraManager>("CameraManager");
-    ComponentRegistry::Register<Tarn::InputSystem::InputManager>("InputManager");
-    ComponentRegistry::Register<Tarn::InputSystem::PointerEventTrigger>("PointerEventTrigger");
-    ComponentRegistry::Register<Tarn::InputSystem::BackgroundController>("BackgroundController");
-    ComponentRegistry::Register<Tarn::Visual::Cameras::CameraUnit>("CameraUnit");
-    ComponentRegistry::Register<Tarn::Visual::Cameras::CamerasManager>("CamerasManager");
-    ComponentRegistry::Register<Tarn::WindowsManager::WindowManager>("WindowManager");
-    ComponentRegistry::Register<Tarn::Vibrator::Vibrator>("Vibrator");
-    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::Character>("Character");
-    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterInput>("CharacterInput");
-    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterAnimatorController>(
-        "CharacterAnimatorController");
-    ComponentRegistry::Register<Bladeway::Runtime::CharacterSystem::CharacterTrigger>("CharacterTrigger");
-    ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::StaticCutable>("StaticCutable");
-    ComponentRegistry::Register<Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable>("VertexStreamsRecolorable");
-    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::DragLabelController>("DragLabelController");
-    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::LevelProgressController>("LevelProgressController");
-    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QuickTimeEventController>(
-        "QuickTimeEventController");
-    ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::ScoreController>("ScoreController");
+    // Every component type of the game, each under the name it declares (RegisteredName).
+    engine::ComponentRegistry::Instance()
+        .Register<GameManager, LevelController, Window_Menu, Window_Gameplay, Window_Result,
+                  Bladeway::Runtime::LevelSystem::Level, Tarn::Analytics::LvlEvents, Tarn::CameraSystem::CameraManager,
+                  Tarn::InputSystem::InputManager, Tarn::InputSystem::PointerEventTrigger,
+                  Tarn::InputSystem::BackgroundController, Tarn::Visual::Cameras::CameraUnit,
+                  Tarn::Visual::Cameras::CamerasManager, Tarn::WindowsManager::WindowManager, Tarn::Vibrator::Vibrator,
+                  Bladeway::Runtime::CharacterSystem::Character, Bladeway::Runtime::CharacterSystem::CharacterInput,
+                  Bladeway::Runtime::CharacterSystem::CharacterAnimatorController,
+                  Bladeway::Runtime::CharacterSystem::CharacterTrigger, Bladeway::Runtime::CutableSystem::StaticCutable,
+                  Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable,
+                  Bladeway::Runtime::IntefaceSystem::DragLabelController,
+                  Bladeway::Runtime::IntefaceSystem::LevelProgressController,
+                  Bladeway::Runtime::IntefaceSystem::QuickTimeEventController,
+                  Bladeway::Runtime::IntefaceSystem::ScoreController, MeshAnimator::MeshAnimator,
+                  Bladeway::Runtime::CutableSystem::CutableBase, Bladeway::Runtime::CutableSystem::CutableCharacter,
+                  Bladeway::Runtime::CutableSystem::CutableBoss,
+                  Bladeway::Runtime::CutableSystem::BossAnimatorController, Bladeway::Runtime::CutableSystem::Knife,
+                  // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
+                  SoundManager, Pool, Tarn::Visual::VFX, Tarn::Visual::VFXController, Tarn::Visual::PlacingConfetti,
+                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell,
+                  // Declared tween sequences, physics props and pick-ups.
+                  Tarn::Animations::TweenAppendSequence, BuoyancyFIeld, ForceField, Drag, Toraue, PickAbleIngredient,
+                  PickUpAbleManager, PickUpCounter, LevelTableReadout,
+                  // The feedback of the run's ends: the quick-time points pop, the fury callout, the start
+                  // window's total, the result's count-up, fade and camera framing.
+                  Bladeway::Runtime::IntefaceSystem::QtePointsPopup, Bladeway::Runtime::IntefaceSystem::FuryCallout,
+                  Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel, Bladeway::Runtime::IntefaceSystem::CoinCountUp,
+                  Bladeway::Runtime::IntefaceSystem::WindowFade, ResultCameraFrame,
+                  // Ads with consent, the tweening set-up and the haptics test panel.
+                  SDKInit, Tarn::Analytics::AdsEvents, Tarn::Analytics::AdsStatusPanel,
+                  Tarn::Vibrator::VibratorController>();
 
+    // Asset types, the mesh animation loader and the cart's timeline track.
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsSetting>("LevelsSetting");
-
     engine::AssetCatalogue::RegisterType<MeshAnimator::MeshAnimation>("MeshAnimation");
     MeshAnimator::RegisterMeshAnimationLoader();
-    engine::ComponentRegistry::Register<MeshAnimator::MeshAnimator>("MeshAnimator");
-
     Bladeway::Runtime::PlayableSystem::CartControlTrack::Register();
-    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBase>("CutableBase");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableCharacter>("CutableCharacter");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::CutableBoss>("CutableBoss");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::BossAnimatorController>(
-        "BossAnimatorController");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::CutableSystem::Knife>("Knife");
-
-    // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
-    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
-    engine::ComponentRegistry::Register<Pool>("Pool");
-    engine::ComponentRegistry::Register<Tarn::Visual::VFX>("VFX");
-    engine::ComponentRegistry::Register<Tarn::Visual::VFXController>("VFXController");
-    engine::ComponentRegistry::Register<Tarn::Visual::PlacingConfetti>("PlacingConfetti");
-    engine::ComponentRegistry::Register<Showcase::FeedbackShowcase>("FeedbackShowcase");
-    engine::ComponentRegistry::Register<Showcase::ShowcaseCell>("ShowcaseCell");
-    // Declared tween sequences, physics props and pick-ups.
     engine::AssetCatalogue::RegisterType<Tarn::Animations::AnimationSettingsObject>("AnimationSettingsObject");
-    engine::ComponentRegistry::Register<Tarn::Animations::TweenAppendSequence>("TweenAppendSequence");
-    engine::ComponentRegistry::Register<BuoyancyFIeld>("BuoyancyFIeld");
-    engine::ComponentRegistry::Register<ForceField>("ForceField");
-    engine::ComponentRegistry::Register<Drag>("Drag");
-    engine::ComponentRegistry::Register<Toraue>("Toraue");
-    engine::ComponentRegistry::Register<PickAbleIngredient>("PickAbleIngredient");
-    engine::ComponentRegistry::Register<PickUpAbleManager>("PickUpAbleManager");
-    engine::ComponentRegistry::Register<PickUpCounter>("PickUpCounter");
-    engine::ComponentRegistry::Register<LevelTableReadout>("LevelTableReadout");
-
-    // The feedback of the run's ends: the quick-time points pop, the fury callout, the start
-    // window's total, the result's count-up, fade and camera framing.
-    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::QtePointsPopup>("QtePointsPopup");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::FuryCallout>("FuryCallout");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>("TotalMoneyLabel");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::CoinCountUp>("CoinCountUp");
-    engine::ComponentRegistry::Register<Bladeway::Runtime::IntefaceSystem::WindowFade>("WindowFade");
-    engine::ComponentRegistry::Register<ResultCameraFrame>("ResultCameraFrame");
-
-    // Ads with consent, the tweening set-up and the haptics test panel.
-    engine::ComponentRegistry::Register<SDKInit>("SDKInit");
-    engine::ComponentRegistry::Register<Tarn::Analytics::AdsEvents>("AdsEvents");
     engine::AssetCatalogue::RegisterType<Tarn::Analytics::AdsSettings>("AdsSettings");
-    engine::ComponentRegistry::Register<Tarn::Analytics::AdsStatusPanel>("AdsStatusPanel");
-    engine::ComponentRegistry::Register<Tarn::Vibrator::VibratorController>("VibratorController");
 }

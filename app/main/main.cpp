@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "Program.h"
+#include "engine/core/SanitizerSettings.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();

@@ -11,7 +11,7 @@
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 using namespace engine;
 

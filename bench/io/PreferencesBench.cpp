@@ -58,4 +58,34 @@ void BM_LevelEndCommittedWithFullSync(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelEndCommittedWithFullSync)->Unit(benchmark::kMicrosecond);
 
+// What opening the store costs the thread that opens it (before the first frame): a new store, and
+// one that holds a save (read and checked before the game starts). Setting a new store up (its
+// journal and table, several syncs of the disk) is the writer's, outside the timing.
+void BM_OpenTheStore(benchmark::State& state) {
+    const bool withSave = state.range(0) != 0;
+    const fs::path dir = fs::current_path() / ("bench-prefs-open-" + std::to_string(getpid()));
+    const std::string path = (dir / "prefs.db").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        if (withSave) {
+            auto saved = std::move(engine::Preferences::Open(path).Value());
+            LevelEnd(*saved, 5);
+            saved->SetInt("accepted", 1);
+        }
+        state.ResumeTiming();
+        auto prefs = engine::Preferences::Open(path);
+        benchmark::DoNotOptimize(prefs);
+        state.PauseTiming();
+        prefs.Value()->WaitForCommits();
+        prefs.Value().reset();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_OpenTheStore)->Arg(0)->Arg(1)->ArgName("with_save")->Unit(benchmark::kMicrosecond);
+
 } // namespace

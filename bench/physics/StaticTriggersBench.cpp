@@ -17,7 +17,7 @@ namespace {
 void StaticTriggersIdle(benchmark::State& state) {
     engine::Engine e;
     engine::Assemble(e, {engine::core::Module(), engine::io::Module(), engine::physics::Module()});
-    auto& world = *e.GetSystem<engine::PhysicsWorld>();
+    auto& world = e.System<engine::PhysicsWorld>();
     engine::SceneObject& floor = e.CreateObject("Floor");
     floor.SetPosition(engine::Vec3(0, -0.5f, 0));
     floor.AddComponent<engine::BoxCollider>().size = engine::Vec3(40, 1, 40);

@@ -109,8 +109,8 @@ void RunFrames(benchmark::State& state, bool offscreen) {
     f.engine = std::make_unique<Engine>(settings);
     Engine& e = *f.engine;
     Assemble(e, {core::Module(), io::Module(), platform::Module(), render::Module(), physics::Module(), ui::Module()});
-    f.renderer = e.GetSystem<Renderer>();
-    e.GetSystem<UiSystem>()->SetPresenting(offscreen);
+    f.renderer = e.FindSystem<Renderer>();
+    e.System<UiSystem>().SetPresenting(offscreen);
     std::string error;
     if (offscreen && !MakeOffscreen(f, error)) {
         state.SkipWithError(("no GL context: " + error).c_str());

@@ -67,7 +67,7 @@ bool Build(Scene& s, bool ownStreams, std::string& error) {
     settings.screenHeight = 720;
     s.engine = std::make_unique<Engine>(settings);
     Assemble(*s.engine, {core::Module(), io::Module(), platform::Module(), render::Module()});
-    s.renderer = s.engine->GetSystem<Renderer>();
+    s.renderer = s.engine->FindSystem<Renderer>();
     if (Status st = s.renderer->AttachBackend(*s.backend); !st) {
         error = st.ErrorMessage();
         return false;

@@ -226,7 +226,7 @@ SimSceneResult RunSimSceneEngine(const SimSceneOptions& o) {
             runner.mover = &mover;
             runner.SetEnabled(!o.physicsOnly);
             Physics::SyncTransforms(); // the world is built before timing starts
-            PhysicsWorld& world = *engine.GetSystem<PhysicsWorld>();
+            PhysicsWorld& world = engine.System<PhysicsWorld>();
             for (int f = 0; f < o.frames; ++f) {
                 timer.BeforeStep(f);
                 if (o.physicsOnly) {

@@ -46,7 +46,7 @@ void BuildWindow(Engine& e, int panels) {
 void BM_PointerMoveOverWindow(benchmark::State& state) {
     Engine e;
     AssembleUi(e);
-    Input& input = *e.GetSystem<Input>();
+    Input& input = e.System<Input>();
     BuildWindow(e, static_cast<int>(state.range(0)));
     input.PointerEvent({0, RawPointerEvent::Type::Down, {5, 5}, {0, 0}});
     float x = 5;
@@ -62,7 +62,7 @@ BENCHMARK(BM_PointerMoveOverWindow)->Arg(20)->Arg(200);
 void BM_DrawList(benchmark::State& state) {
     Engine e;
     AssembleUi(e);
-    auto& ui = *e.GetSystem<UiSystem>();
+    auto& ui = e.System<UiSystem>();
     BuildWindow(e, static_cast<int>(state.range(0)));
     ui.DrawList();
     for (auto _ : state) benchmark::DoNotOptimize(ui.DrawList());
@@ -78,7 +78,7 @@ void BM_DrawListOfLargeText(benchmark::State& state) {
     settings.screenHeight = 2160;
     Engine e(settings);
     AssembleUi(e);
-    auto& ui = *e.GetSystem<UiSystem>();
+    auto& ui = e.System<UiSystem>();
     SceneObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
     std::string all;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -8,6 +10,7 @@
 // velocity and the next one starts from _time 0.1.
 class BuoyancyFIeld final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "BuoyancyFIeld";
     float _buoyancyForce = 0;
     float _time = 1.5f;
     engine::Vec3 _buoyancyVector{0, 1, 0};

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Tarn/InputSystem/PointerEventRecord.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -7,6 +9,7 @@
 // pointer's screen position. Subscribes to InputManager's drag route before its first frame.
 class Drag final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "Drag";
     engine::Vec2 delta{0, 0};
     engine::Vec2 position{0, 0};
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -7,6 +9,7 @@
 // (dx, 0, dz) * _force * step, d being the field's position minus the body collider's.
 class ForceField final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "ForceField";
     float _force = 0;
 
     void Started() override;

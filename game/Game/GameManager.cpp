@@ -27,7 +27,7 @@ struct GameManagerEvents {
     engine::Event<bool> winEvent;
     engine::Event<GameManager::TargetFrameRate> frameRateChanged;
 };
-GameManagerEvents& Events() { return GameServices::Current().Get<GameManagerEvents>(); }
+GameManagerEvents& Events() { return engine::Engine::Current().System<GameServices>().Get<GameManagerEvents>(); }
 } // namespace
 
 engine::Event<int32_t>& GameManager::LevelStarted() { return Events().levelStarted; }
@@ -78,7 +78,7 @@ void GameManager::SetFrameRate(TargetFrameRate value) {
 void GameManager::SetUp() {
     // Content changed by a designer (F5, --watch) is taken here, between levels, before the next
     // level's settings are read.
-    engine::Engine::Current().Assets().ReloadIfRequested();
+    engine::Engine::Current().System<engine::AssetCatalogue>().ReloadIfRequested();
     LevelController* controller = LevelController::Instance();
     const Tarn::Core::Levels::LevelsData* catalogue = _levelsData.Get();
     if (!controller) {

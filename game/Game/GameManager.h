@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "Game/SceneSingleton.h"
 #include "Runtime/LevelSystem/Level.h"
@@ -17,6 +18,7 @@
 // hears it and the game can never be left waiting.
 class GameManager final : public SceneSingleton<GameManager> {
 public:
+    static constexpr std::string_view RegisteredName = "GameManager";
     enum class TargetFrameRate : int32_t { FPS_30 = 30, FPS_60 = 60 };
 
     // Class-wide events (per engine). The first three start with a do-nothing handler.

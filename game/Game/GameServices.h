@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 
@@ -10,11 +11,10 @@
 // The game's class-wide state, kept per engine rather than in process globals: the registered
 // SceneSingleton instances, the static events of the game flow, the player's statistics, the
 // analytics events manager. A new engine (a test, a restart of the program) starts with none of it.
+// The game's own module adds them when the engine is assembled (GameModule.h).
 class GameServices final : public engine::EngineSystem {
 public:
-    // The services of the current engine, made on first use. The program adds them before the
-    // first scene loads; tests get them lazily.
-    static GameServices& Current();
+    static constexpr std::string_view OwningModule = "game";
 
     bool RunsIn(engine::FramePhase) const override { return false; }
     void Run(engine::FramePhase, float) override {}

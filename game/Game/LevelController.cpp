@@ -68,7 +68,7 @@ void LevelController::SetUpLevel(const LevelsSetting& levelSettings) {
 void LevelController::BuildLevel(const LevelsSetting& levelSettings) {
     failedScenes_.clear();
     const std::string& name = levelSettings.sceneName;
-    if (!engine::Engine::Current().Assets().Find(name, "scene.json")) {
+    if (!engine::Engine::Current().System<engine::AssetCatalogue>().Find(name, "scene.json")) {
         engine::Log::Error("LevelController: level setting '" + levelSettings.Name() + "' (" +
                            levelSettings.SourceFile() + "): sceneName: the scene '" + name + "' cannot be loaded");
         failedScenes_.insert(name);
@@ -132,7 +132,7 @@ bool LevelController::FallBack(const std::string& failedScene) {
         for (size_t i = 0; i < catalogue_->_levels.size(); ++i) {
             const LevelsSetting* s = catalogue_->_levels[i].Get();
             if (!s || failedScenes_.count(s->sceneName)) continue;
-            if (!engine::Engine::Current().Assets().Find(s->sceneName, "scene.json")) {
+            if (!engine::Engine::Current().System<engine::AssetCatalogue>().Find(s->sceneName, "scene.json")) {
                 failedScenes_.insert(s->sceneName);
                 continue;
             }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "Game/SceneSingleton.h"
 #include "Runtime/LevelSystem/Level.h"
@@ -29,6 +30,7 @@ class LevelsData;
 // back to another entry of the catalogue whose scene loads; the level number is unchanged.
 class LevelController final : public SceneSingleton<LevelController> {
 public:
+    static constexpr std::string_view RegisteredName = "LevelController";
     using LevelType = Bladeway::Runtime::LevelSystem::Level;
     using LevelsSetting = Tarn::Core::Levels::LevelsSetting;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Game/LevelTable.h"
 #include "Game/Temp.h"
 #include "engine/core/Component.h"
@@ -9,6 +11,7 @@
 // frame it sorts the table, looks up `levelType` and writes which catalogue answered, or the error.
 class LevelTableReadout final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "LevelTableReadout";
     LevelTable _table;
     Temp levelType = Temp::Something;
     engine::Ref<engine::Text> label;

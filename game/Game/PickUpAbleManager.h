@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Game/Temp.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -10,6 +12,7 @@
 // only the nearest), raising OnIngredientClick with each picked item's kind.
 class PickUpAbleManager final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "PickUpAbleManager";
     static constexpr float kRayLength = 1000.0f;
     static constexpr int32_t kItemLayerMask = 1 << 8;
 

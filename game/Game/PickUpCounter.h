@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "Game/PickUpAbleManager.h"
 #include "Game/Temp.h"
@@ -10,6 +11,7 @@
 // Reports the pick-ups of a PickUpAbleManager on a label ("PICKED 2"): the showcase's props corner.
 class PickUpCounter final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "PickUpCounter";
     engine::Ref<PickUpAbleManager> manager;
     engine::Ref<engine::Text> label;
 

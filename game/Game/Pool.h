@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "Game/IPoolable.h"
@@ -12,6 +13,7 @@
 // only through Add.
 class Pool final : public SceneSingleton<Pool> {
 public:
+    static constexpr std::string_view RegisteredName = "Pool";
     // Templates: each one that is an IPoolable can be copied.
     std::vector<engine::Ref<engine::Component>> IPullablePrefabs;
     // Idle units per kind, oldest first.

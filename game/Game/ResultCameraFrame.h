@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -12,6 +14,7 @@ class Window_Result;
 // the camera stays where it is.
 class ResultCameraFrame final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "ResultCameraFrame";
     engine::Ref<Window_Result> window;
     engine::Vec3 offset{0, 5, -5};
     engine::Vec3 lookAt{0, 0.5f, 4};

@@ -15,7 +15,7 @@
 template <class T> class SceneSingleton : public engine::Component {
 public:
     static T* Instance() {
-        engine::Component* c = GameServices::Current().SingletonSlot(typeid(T)).Get();
+        engine::Component* c = engine::Engine::Current().System<GameServices>().SingletonSlot(typeid(T)).Get();
         return static_cast<T*>(c);
     }
     // True once this component became the instance (stays true after its destruction began).
@@ -27,7 +27,7 @@ protected:
     // Offers this component as the instance; false when it was rejected (and destroyed).
     bool RegisterInstance() {
         if (registered_) return true;
-        auto& slot = GameServices::Current().SingletonSlot(typeid(T));
+        auto& slot = engine::Engine::Current().System<GameServices>().SingletonSlot(typeid(T));
         engine::Component* live = slot.Get();
         if (live && live != this) {
             engine::Engine::Current().Destroy(*this);

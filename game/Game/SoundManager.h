@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Game/SceneSingleton.h"
@@ -16,6 +17,7 @@
 // copy's pitch. Its object survives scene loads.
 class SoundManager final : public SceneSingleton<SoundManager> {
 public:
+    static constexpr std::string_view RegisteredName = "SoundManager";
     std::vector<engine::Ref<engine::AudioSource>> audioSources;
     std::vector<engine::Ref<engine::AudioSource>> instantiatedAudioSources;
     std::vector<engine::Ref<engine::AudioSource>> playingSoundAudioSourcesList;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -9,6 +11,7 @@
 // button stops its spin; touches and the middle button do nothing.
 class Toraue final : public engine::Component, public engine::IPointerClickHandler {
 public:
+    static constexpr std::string_view RegisteredName = "Toraue";
     engine::Vec3 torque{0, 0, 0};
     engine::Ref<engine::Rigidbody> body;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/PointerEventRecord.h"
 #include "Tarn/WindowsManager/WindowBase.h"
@@ -8,6 +10,7 @@
 // under it.
 class Window_Menu final : public Tarn::WindowsManager::WindowBase {
 public:
+    static constexpr std::string_view RegisteredName = "Window_Menu";
     bool _hideByTap = true;
 
     void Show() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "Tarn/WindowsManager/WindowBase.h"
@@ -12,6 +13,7 @@
 // cameras.
 class Window_Result final : public Tarn::WindowsManager::WindowBase {
 public:
+    static constexpr std::string_view RegisteredName = "Window_Result";
     // In case result fills screen completely you can disable gameplay camera for optimization reasons
     bool hideGameplay = false;
     engine::Ref<engine::SceneObject> _winHolder;

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/io/Asset.h"
-#include "engine/render/Mesh.h"
 
 namespace MeshAnimator {
 

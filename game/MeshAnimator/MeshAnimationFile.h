@@ -5,7 +5,7 @@
 
 #include "MeshAnimator/MeshAnimation.h"
 #include "engine/core/Result.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 namespace MeshAnimator {
 

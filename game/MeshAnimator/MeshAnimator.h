@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "MeshAnimator/MeshAnimation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,6 +17,7 @@ namespace MeshAnimator {
 // animation do not move in step. `renderer` is not used here; other components hide and show it.
 class MeshAnimator final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "MeshAnimator";
     engine::AssetRef<::MeshAnimator::MeshAnimation> meshAnimation;
     engine::Ref<engine::MeshFilter> meshFilter;
     engine::Ref<engine::MeshRenderer> renderer;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Showcase/ShowcaseCell.h"
@@ -18,6 +19,7 @@ namespace Showcase {
 // Sits on the tap pad (a collider the camera's pointer rays hit).
 class FeedbackShowcase final : public engine::Component, public engine::IPointerClickHandler {
 public:
+    static constexpr std::string_view RegisteredName = "FeedbackShowcase";
     std::vector<engine::Ref<engine::Button>> soundButtons; // one per entry of soundNames
     std::vector<std::string> soundNames;
     std::vector<engine::Ref<engine::Button>> speedButtons; // one per entry of speeds

@@ -52,7 +52,7 @@ public:
     int Order() const override { return -1000; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
     void Run(FramePhase, float) override {
-        Input& in = *Engine::Current().GetSystem<Input>();
+        Input& in = *Engine::Current().FindSystem<Input>();
         if (Time::FrameCount() == 7) in.PointerEvent({-1, RawPointerEvent::Type::Down, {360, 640}, {0, 0}});
         if (Time::FrameCount() == 8) in.PointerEvent({-1, RawPointerEvent::Type::Up, {360, 640}, {0, 0}});
     }
@@ -101,7 +101,7 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
         double wall = 100.0;
         session.Value()->SetPlatformPump([&](Engine& e) {
             const uint64_t next = e.FrameIndex() + 1;
-            Input& in = *e.GetSystem<Input>();
+            Input& in = e.System<Input>();
             auto feed = [&](RawPointerEvent::Type t, int id, Vec2 p) { in.PointerEvent({id, t, p, {0, 0}}); };
             if (next == 2) feed(RawPointerEvent::Type::Down, 0, {100, 100});
             if (next == 3) feed(RawPointerEvent::Type::Move, 0, {100, 160});
@@ -137,7 +137,7 @@ TEST(InputSessionTest, ReplayOfARecordedWindowSessionGivesTheSameLog) {
         BuildScene(engine, replayedClicks);
         // The live platform still runs during a replay; its input is ignored.
         session.Value()->SetPlatformPump([](Engine& e) {
-            e.GetSystem<Input>()->PointerEvent({0, RawPointerEvent::Type::Down, {5, 5}, {0, 0}});
+            e.System<Input>().PointerEvent({0, RawPointerEvent::Type::Down, {5, 5}, {0, 0}});
             return std::optional<bladeway_app::InputSession::FrameTiming>();
         });
         session.Value()->Run(engine, -1, [] { return false; }); // runs to the recorded end

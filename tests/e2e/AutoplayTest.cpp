@@ -155,8 +155,8 @@ TEST(AutoplayTest, ADamagedSaveIsKeptAsABackupAndTheGameStartsFresh) {
 TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
     size_t catalogue = 0;
     {
-        TestEngine e(GameTestSettings());
-        auto data = e.Assets().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
+        GameTestEngine e(GameTestSettings());
+        auto data = e.System<engine::AssetCatalogue>().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
         ASSERT_TRUE(data);
         catalogue = data->Count();
     }

@@ -15,10 +15,11 @@
 TEST(GameSounds, ABotsLevelPlaysEachSoundAtItsMoment) {
     engine::LogCapture log;
     // The bot's finger reaches the game as a player's does: through Input and the pointer event system.
-    TestEngine e(GameTestSettings(), {engine::physics::Module(), engine::animation::Module(),
-                                      engine::camerarig::Module(), engine::timeline::Module(),
-                                      engine::platform::Module(), engine::ui::Module(), engine::audio::Module()});
-    auto& audio = *e.GetSystem<engine::AudioSystem>();
+    GameTestEngine e(GameTestSettings(),
+                     {engine::physics::Module(), engine::animation::Module(), engine::camerarig::Module(),
+                      engine::timeline::Module(), engine::platform::Module(), engine::ui::Module(),
+                      engine::audio::Module(), engine::slicing::Module()});
+    auto& audio = e.System<engine::AudioSystem>();
     audio.KeepRecord(true);
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
     bladeway_app::Autoplay bot(true, 1);

@@ -24,7 +24,7 @@ using Trigger = Tarn::InputSystem::PointerEventTrigger;
 // The gameplay scene with its first level, and one finger on the input surface's receiver.
 struct GameplayRun {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings(), GameplayModules()};
+    GameTestEngine e{GameTestSettings(), GameplayModules()};
     GameplayRun() {
         EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         e.RunFrames(5);

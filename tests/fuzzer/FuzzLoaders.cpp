@@ -21,6 +21,7 @@
 
 #include "LoaderFuzzing.h"
 #include "TestSupport.h"
+#include "engine/core/SanitizerSettings.h"
 
 namespace fs = std::filesystem;
 

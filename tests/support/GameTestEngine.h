@@ -3,13 +3,30 @@
 #include <string>
 #include <vector>
 
+#include "GameModule.h"
 #include "RegisterComponents.h"
 #include "RegisterPluginStandIns.h"
 #include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/assembly/EngineAssembly.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Preferences.h"
+#include "engine/io/PreferenceStore.h"
+
+// An engine for a game test: core and io, the tween and platform modules (every game object may
+// tween, vibrate, show an ad or report an event), the modules the test's world needs, then the
+// game's own module (its services), as the program assembles them:
+//   GameTestEngine e(GameTestSettings(), {engine::physics::Module()});
+class GameTestEngine final : public engine::Engine {
+public:
+    explicit GameTestEngine(engine::EngineSettings settings = {}, const std::vector<engine::EngineModule>& modules = {})
+        : engine::Engine(std::move(settings)) {
+        std::vector<engine::EngineModule> list{engine::core::Module(), engine::io::Module(), engine::tween::Module(),
+                                               engine::platform::Module()};
+        list.insert(list.end(), modules.begin(), modules.end());
+        list.push_back(GameModule());
+        engine::Assemble(*this, list);
+    }
+};
 
 // Settings of an engine over the game's content (plus an optional folder of test files), with the
 // game's types and its plug-ins' stand-ins registered, a data folder when given, and no sound device.
@@ -29,10 +46,10 @@ inline engine::EngineSettings GameTestSettings(const std::string& extraRoot = ""
 }
 
 // The modules of a run without input, screen, renderer or UI: physics and the animated, directed
-// and filmed world on top of it.
+// and filmed world on top of it, and the slicing of what is cut.
 inline std::vector<engine::EngineModule> GameplayModules() {
     return {engine::physics::Module(), engine::animation::Module(), engine::camerarig::Module(),
-            engine::timeline::Module()};
+            engine::timeline::Module(), engine::slicing::Module()};
 }
 
 // Writes a file into a test folder (extra content, a damaged store ...).
@@ -43,5 +60,5 @@ inline void WriteIn(const test::TempDir& dir, const std::string& name, const std
 // Opens the preference store of a data folder into the engine.
 inline void UsePrefsIn(engine::Engine& e, const std::string& dataDir) {
     auto prefs = engine::Preferences::Open(dataDir + "/prefs.db");
-    if (prefs) e.SetPreferences(std::move(prefs.Value()));
+    if (prefs) e.System<engine::PreferenceStore>().SetPreferences(std::move(prefs.Value()));
 }

@@ -17,6 +17,7 @@ struct Journal {
 
 class Recorder : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "Recorder";
     // Recorders loaded from files write here (tests set it for their duration).
     static inline Journal* sceneJournal = nullptr;
     Journal* journal = nullptr;

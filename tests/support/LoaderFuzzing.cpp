@@ -56,7 +56,7 @@ std::string Load(engine::Engine& engine, const std::string& kind, const std::str
         engine.DiscardDetached(*root.Value());
         return "";
     }
-    auto asset = engine.Assets().Load(stem);
+    auto asset = engine.System<engine::AssetCatalogue>().Load(stem);
     return asset ? std::string() : asset.ErrorMessage();
 }
 

@@ -35,7 +35,7 @@ inline Tarn::Vibrator::Vibrator& MakeRefusingVibrator(engine::Engine& engine) {
     refusing->AddMethod("VibrateWaveform", &RefusingVibratorPlugin::Waveform);
     refusing->AddMethod("VibrateWaveform", &RefusingVibratorPlugin::WaveformWithAmplitudes);
     refusing->AddMethod("Cancel", &RefusingVibratorPlugin::Cancel);
-    engine::JavaBridge::Current().Register(refusing);
+    engine.System<engine::JavaBridge>().Register(refusing);
     return engine.CreateObject("RefusingVibrator").AddComponent<Tarn::Vibrator::Vibrator>();
 }
 

@@ -119,7 +119,7 @@ EnemyModel BuildEnemyModel(engine::Engine& engine) {
         state.loop = a->loop;
         controller->layers[0].states.push_back(std::move(state));
     }
-    engine.Assets().Add("EnemyRig", controller);
+    engine.System<engine::AssetCatalogue>().Add("EnemyRig", controller);
     model.animator = &model.root->AddComponent<engine::Animator>();
     model.animator->controller = engine::AssetRef<engine::AnimatorController>(controller);
     return model;
@@ -165,9 +165,9 @@ std::string Names(const std::string& enemy, const std::array<Animation, 3>& anim
 
 std::string EnemyTemplate(const Variant& variant) {
     const std::string enemy = std::string("Enemy") + variant.name;
-    const bool physics = engine::ComponentRegistry::Has("Rigidbody") && engine::ComponentRegistry::Has("BoxCollider") &&
-                         engine::ComponentRegistry::Has("SphereCollider");
-    const bool cutable = physics && engine::ComponentRegistry::Has("CutableCharacter");
+    const engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
+    const bool physics = registry.Has("Rigidbody") && registry.Has("BoxCollider") && registry.Has("SphereCollider");
+    const bool cutable = physics && registry.Has("CutableCharacter");
     // Sparks in a deeper shade of the enemy's colour, alpha blended, so they read on the pale course.
     const engine::Color spark(0.8f * variant.body.r, 0.8f * variant.body.g, 0.8f * variant.body.b);
     std::ostringstream t;

@@ -14,6 +14,7 @@
 // non-looping one over [0, 1], so the last frame is its end pose.
 class MeshAnimatorConverter final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "MeshAnimatorConverter";
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::SkinnedMeshRenderer> renderer;
     engine::AssetRef<MeshAnimator::MeshAnimation> meshAnimation;

@@ -27,6 +27,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SanitizerSettings.h"
 #include "engine/io/AssetCatalogue.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     engine::Assemble(engine, {engine::core::Module(), engine::io::Module(), engine::render::Module(),
                               engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
     RegisterGameTypes();
-    engine::ComponentRegistry::Register<MeshAnimatorConverter>("MeshAnimatorConverter");
+    engine::ComponentRegistry::Instance().Register<MeshAnimatorConverter>();
 
     EnemyModel model = BuildEnemyModel(engine);
     auto& converter = model.root->AddComponent<MeshAnimatorConverter>();

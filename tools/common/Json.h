@@ -1,19 +1,20 @@
 #pragma once
-// A small JSON value for writing content files: objects keep their members in insertion order,
-// numbers print with up to six significant decimals so the output is stable and readable.
+// JSON values for writing content files: nlohmann's ordered JSON (members keep their insertion
+// order), built through a small chaining API (Set, Push), and written in the content files' own
+// layout. The layout is why the writer is ours rather than nlohmann's dump(): arrays of numbers
+// (and of short number arrays) stay on one line, every other member or element gets a line of its
+// own, and numbers print with at most six decimals, trailing zeros dropped, so a float given as a
+// double reads 0.3 and not 0.30000001192092896 and the generated files stay stable and readable.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "WriteIfChanged.h"
 
@@ -22,58 +23,50 @@ namespace content_tools {
 class Json {
 public:
     using Array = std::vector<Json>;
-    using Members = std::vector<std::pair<std::string, Json>>;
 
     Json() = default;
     Json(std::nullptr_t) {}
-    Json(bool b) : kind_(Kind::Bool), bool_(b) {}
-    Json(int i) : kind_(Kind::Number), number_(i) {}
-    Json(int64_t i) : kind_(Kind::Number), number_(static_cast<double>(i)) {}
-    Json(size_t i) : kind_(Kind::Number), number_(static_cast<double>(i)) {}
-    Json(float f) : kind_(Kind::Number), number_(f) {}
-    Json(double d) : kind_(Kind::Number), number_(d) {}
-    Json(const char* s) : kind_(Kind::String), string_(s) {}
-    Json(std::string s) : kind_(Kind::String), string_(std::move(s)) {}
-    Json(Array a) : kind_(Kind::Array), array_(std::move(a)) {}
-    Json(std::initializer_list<double> numbers) : kind_(Kind::Array), array_(numbers.begin(), numbers.end()) {}
-
-    static Json Object() {
-        Json j;
-        j.kind_ = Kind::Object;
-        return j;
+    Json(bool b) : value_(b) {}
+    Json(int i) : value_(i) {}
+    Json(int64_t i) : value_(i) {}
+    Json(size_t i) : value_(i) {}
+    Json(float f) : value_(static_cast<double>(f)) {}
+    Json(double d) : value_(d) {}
+    Json(const char* s) : value_(s) {}
+    Json(std::string s) : value_(std::move(s)) {}
+    Json(Array a) : value_(nlohmann::ordered_json::array()) {
+        for (Json& e : a) value_.push_back(std::move(e.value_));
     }
-    static Json List() {
-        Json j;
-        j.kind_ = Kind::Array;
-        return j;
+    Json(std::initializer_list<double> numbers) : value_(nlohmann::ordered_json::array()) {
+        for (double d : numbers) value_.push_back(d);
     }
 
-    // Adds (or replaces) an object member; returns *this for chaining.
+    static Json Object() { return Json(nlohmann::ordered_json::object()); }
+    static Json List() { return Json(nlohmann::ordered_json::array()); }
+
+    // Adds (or replaces, in its place) an object member; returns *this for chaining.
     Json& Set(const std::string& key, Json value) {
-        auto& m = members_;
-        for (auto& [k, v] : m)
-            if (k == key) {
-                v = std::move(value);
-                return *this;
-            }
-        m.emplace_back(key, std::move(value));
+        value_[key] = std::move(value.value_);
         return *this;
     }
     Json& Push(Json value) {
-        array_.push_back(std::move(value));
+        value_.push_back(std::move(value.value_));
         return *this;
     }
-    size_t Size() const { return kind_ == Kind::Array ? array_.size() : 0; }
+    size_t Size() const { return value_.is_array() ? value_.size() : 0; }
 
-    // Compact arrays of numbers, one member per line otherwise.
+    // The content files' layout (see the top of this file), ending with a newline.
     std::string Dump() const {
         std::ostringstream out;
-        Write(out, 0);
+        Write(out, value_, 0);
         out << '\n';
         return out.str();
     }
 
 private:
+    using Value = nlohmann::ordered_json;
+    explicit Json(Value value) : value_(std::move(value)) {}
+
     static void Number(std::ostringstream& out, double d) {
         if (std::abs(d) < 5e-7) d = 0;
         if (d == std::floor(d) && std::abs(d) < 1e15) {
@@ -97,57 +90,52 @@ private:
         }
         out << '"';
     }
-    bool Flat() const {
-        if (kind_ != Kind::Array) return true;
-        for (auto& e : array_)
-            if (e.kind_ != Kind::Number && !(e.kind_ == Kind::Array && e.Flat() && e.Size() <= 16)) return false;
+    // An array written on one line: of numbers, or of such arrays of at most 16 elements.
+    static bool Flat(const Value& v) {
+        if (!v.is_array()) return true;
+        for (const Value& e : v)
+            if (!e.is_number() && !(e.is_array() && Flat(e) && e.size() <= 16)) return false;
         return true;
     }
-    void Write(std::ostringstream& out, int indent) const {
+    static void Write(std::ostringstream& out, const Value& v, int indent) {
         const std::string pad(static_cast<size_t>(indent) * 2, ' '), inner(static_cast<size_t>(indent + 1) * 2, ' ');
-        if (kind_ == Kind::Null) out << "null";
-        else if (kind_ == Kind::Bool) out << (bool_ ? "true" : "false");
-        else if (kind_ == Kind::Number) Number(out, number_);
-        else if (kind_ == Kind::String) String(out, string_);
-        else if (kind_ == Kind::Array) {
-            const Array* a = &array_;
-            if (a->empty()) {
+        if (v.is_null()) out << "null";
+        else if (v.is_boolean()) out << (v.get<bool>() ? "true" : "false");
+        else if (v.is_number()) Number(out, v.get<double>());
+        else if (v.is_string()) String(out, v.get_ref<const std::string&>());
+        else if (v.is_array()) {
+            if (v.empty()) {
                 out << "[]";
                 return;
             }
-            const bool flat = Flat();
+            const bool flat = Flat(v);
             out << '[';
-            for (size_t i = 0; i < a->size(); ++i) {
+            for (size_t i = 0; i < v.size(); ++i) {
                 if (i) out << (flat ? ", " : ",");
                 if (!flat) out << '\n' << inner;
-                (*a)[i].Write(out, indent + 1);
+                Write(out, v[i], indent + 1);
             }
             if (!flat) out << '\n' << pad;
             out << ']';
         } else {
-            auto& m = members_;
-            if (m.empty()) {
+            if (v.empty()) {
                 out << "{}";
                 return;
             }
             out << '{';
-            for (size_t i = 0; i < m.size(); ++i) {
-                out << (i ? ",\n" : "\n") << inner;
-                String(out, m[i].first);
+            bool first = true;
+            for (const auto& [key, member] : v.items()) {
+                out << (first ? "\n" : ",\n") << inner;
+                first = false;
+                String(out, key);
                 out << ": ";
-                m[i].second.Write(out, indent + 1);
+                Write(out, member, indent + 1);
             }
             out << '\n' << pad << '}';
         }
     }
 
-    enum class Kind { Null, Bool, Number, String, Array, Object };
-    Kind kind_ = Kind::Null;
-    bool bool_ = false;
-    double number_ = 0;
-    std::string string_;
-    Array array_;
-    Members members_;
+    Value value_;
 };
 
 // Writes json's text to path unless the file already holds exactly that text (see WriteIfChanged.h).

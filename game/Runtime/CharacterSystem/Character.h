@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
@@ -30,6 +31,7 @@ namespace Bladeway::Runtime::CharacterSystem {
 // runner standing (or without fury) instead.
 class Character final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "Character";
     engine::Event<Character&> onFinishReached;
 
     engine::Ref<CharacterInput> input;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
@@ -21,6 +22,7 @@ namespace Bladeway::Runtime::CharacterSystem {
 // Per-side arrays (triggers, attack names, attack ids) are indexed left 0, centre 1, right 2.
 class CharacterAnimatorController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "CharacterAnimatorController";
     enum class AttackSide : int32_t { Center = 0, Left = 1, Right = 2 };
 
     static constexpr const char* WrongCountsError =

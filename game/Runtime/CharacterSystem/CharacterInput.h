@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string_view>
 
 #include "Tarn/InputSystem/PointerEventRecord.h"
 #include "engine/core/Component.h"
@@ -22,6 +23,7 @@ namespace Bladeway::Runtime::CharacterSystem {
 // | drag / up of another finger| either         | ignored                                   |
 class CharacterInput final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "CharacterInput";
     float angleThreshold = 0.5f;
     float sensetivity = 3.0f;
     float gravity = 0.001f;

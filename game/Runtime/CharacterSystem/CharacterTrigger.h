@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Runtime/CutableSystem/ICutable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -12,6 +14,7 @@ namespace Bladeway::Runtime::CharacterSystem {
 // only (not its parents or children); bodies without one are ignored.
 class CharacterTrigger final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "CharacterTrigger";
     engine::Event<CutableSystem::ICutable&> onCut;
     // The volume's collider; taken from this object when the scene leaves it empty.
     engine::Ref<engine::Collider> collider;

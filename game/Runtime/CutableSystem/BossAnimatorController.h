@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "engine/core/Component.h"
 
@@ -9,6 +11,7 @@ namespace Bladeway::Runtime::CutableSystem {
 // attackSide. The cutscene's cut pays nothing; no code calls it.
 class BossAnimatorController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "BossAnimatorController";
     using AttackSide = CutableBoss::AttackSide;
 
     engine::Ref<CutableBoss> cutable;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Runtime/CutableSystem/ICutable.h"
 #include "engine/core/Component.h"
 
@@ -8,6 +10,7 @@ namespace Bladeway::Runtime::CutableSystem {
 // the same object (two volumes in one step) pays nothing.
 class CutableBase : public engine::Component, public ICutable {
 public:
+    static constexpr std::string_view RegisteredName = "CutableBase";
     void Cut(bool forceParts) override;
     bool IsCut() const { return cut_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CutableSystem/ICutable.h"
@@ -26,6 +27,7 @@ namespace Bladeway::Runtime::CutableSystem {
 // switches the contact off and plays the hit effect, so the level goes on to its end.
 class CutableBoss final : public engine::Component, public ICutable {
 public:
+    static constexpr std::string_view RegisteredName = "CutableBoss";
     using AttackSide = Bladeway::Runtime::CharacterSystem::CharacterAnimatorController::AttackSide;
 
     engine::Ref<Knife> leftKnife;

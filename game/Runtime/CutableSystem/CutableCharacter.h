@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "MeshAnimator/MeshAnimation.h"
@@ -23,6 +24,7 @@ namespace Bladeway::Runtime::CutableSystem {
 // pays, hides the body and switches the collider off, and skips what is missing.
 class CutableCharacter final : public engine::Component, public ICutable {
 public:
+    static constexpr std::string_view RegisteredName = "CutableCharacter";
     using AttackSide = Bladeway::Runtime::CharacterSystem::CharacterAnimatorController::AttackSide;
     using MeshAnimation = ::MeshAnimator::MeshAnimation;
     using MeshAnimatorType = ::MeshAnimator::MeshAnimator;

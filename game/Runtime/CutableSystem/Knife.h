@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +15,7 @@ namespace Bladeway::Runtime::CutableSystem {
 // cross(move, blade), so the blade's sweep decides which piece is the positive one.
 class Knife final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "Knife";
     engine::Vec3 blade{1, 0, 0};
     engine::Vec3 move{0, 0, 1};
 

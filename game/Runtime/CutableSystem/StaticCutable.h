@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Runtime/CutableSystem/ICutable.h"
 #include "engine/core/Component.h"
 
@@ -8,6 +10,7 @@ namespace Bladeway::Runtime::CutableSystem {
 // other volume cuts it again in the same step) and hides its object. Later cuts do nothing.
 class StaticCutable final : public engine::Component, public ICutable {
 public:
+    static constexpr std::string_view RegisteredName = "StaticCutable";
     void Cut(bool forceParts) override;
     bool IsCut() const { return cut_; }
 

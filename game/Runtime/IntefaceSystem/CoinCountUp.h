@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -16,6 +17,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // its labels when it does today; the counter only animates what they end on.
 class CoinCountUp final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "CoinCountUp";
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Text> less;
     float duration = 0.8f;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -12,6 +14,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // restarts from minPosition every time the window shows again.
 class DragLabelController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "DragLabelController";
     engine::Ref<engine::RectTransform> finger;
     float loopDuration = 1.0f;
     engine::Vec2 minPosition{0, 0};

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +19,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // over popTime, then hides again. It looks at the runner once per frame.
 class FuryCallout final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "FuryCallout";
     engine::Ref<engine::RectTransform> callout;
     float popScale = 0.4f;
     float popTime = 0.2f;

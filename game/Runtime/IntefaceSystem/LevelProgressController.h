@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -19,6 +21,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // stands still while that runner is gone.
 class LevelProgressController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "LevelProgressController";
     engine::Ref<engine::Image> progresValue;
     float maxWidth = 100;
     float minWidth = 0;

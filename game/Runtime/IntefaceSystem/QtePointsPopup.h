@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +21,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // onQte, and is enabled (per-frame work) only while the pop shows.
 class QtePointsPopup final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "QtePointsPopup";
     engine::Ref<engine::Canvas> canvas;
     engine::Ref<engine::RectTransform> pop;
     engine::Ref<engine::Text> pointsLabel;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -20,6 +22,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // tapTime seconds. The component is enabled exactly between onQte(true) and onQte(false).
 class QuickTimeEventController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "QuickTimeEventController";
     engine::Ref<Window_Gameplay> gameplayWindow;
     engine::Ref<engine::Image> qteValue;
     engine::Ref<engine::RectTransform> tap;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -11,6 +12,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // decimal digits (a leading minus for negative values, no grouping) on every change.
 class ScoreController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "ScoreController";
     engine::Ref<engine::Text> scoreValue;
 
     void MoneyChangedHandler(int32_t money);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -10,6 +12,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // created; without one it logs one error naming its object and shows nothing.
 class TotalMoneyLabel final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "TotalMoneyLabel";
     engine::Ref<engine::Text> label;
 
     void WindowShowHandler(bool show);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
@@ -11,6 +13,7 @@ namespace Bladeway::Runtime::IntefaceSystem {
 // for it: the window is shown and working from the first frame.
 class WindowFade final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "WindowFade";
     engine::Ref<engine::Image> image;
     float fromAlpha = 1.0f;
     float toAlpha = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "Tarn/InputSystem/PointerEventRecord.h"
@@ -33,6 +34,7 @@ namespace Bladeway::Runtime::LevelSystem {
 // once when created; its finish still runs the quick-time event and then goes to the result.
 class Level final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "Level";
     static constexpr const char* characterTrackName = "Character";
     static constexpr const char* bossTrackName = "Boss";
     static constexpr const char* cameraTrackName = "Camera";

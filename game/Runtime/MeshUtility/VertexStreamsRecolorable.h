@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 class MeshFilter;
@@ -23,6 +24,7 @@ namespace Bladeway::Runtime::MeshUtility {
 // specular colour. A vertex shared by several submeshes takes the colours of the highest one.
 class VertexStreamsRecolorable final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "VertexStreamsRecolorable";
     // The colours of one submesh, in gamma (sRGB) space as designers give them.
     struct Colors {
         engine::Color baseColor = engine::Color::White();

@@ -32,7 +32,7 @@ struct AdsEventsState {
     bool canShow = false;
     int32_t time = 0;
 };
-AdsEventsState& State() { return GameServices::Current().Get<AdsEventsState>(); }
+AdsEventsState& State() { return engine::Engine::Current().System<GameServices>().Get<AdsEventsState>(); }
 
 // How often the keep-loaded routine looks at the rewarded ad.
 constexpr float kKeepLoadedSeconds = 10;
@@ -73,7 +73,7 @@ void AdsEvents::Started() {
     State().interstitialAdUnitId = settings_.interstitialAdUnitId;
     State().rewardedAdUnitId = settings_.rewardedAdUnitId;
 
-    AdMediation& sdk = AdMediation::Current();
+    AdMediation& sdk = engine::Engine::Current().System<AdMediation>();
     sdk.Configure(settings_.Service());
     sdk.OnSdkInitializedEvent.Add(this, &AdsEvents::OnSdkInitializedEvent);
     sdk.OnSdkInitializedEvent.Add(this, &AdsEvents::CheckConsent);
@@ -89,11 +89,12 @@ void AdsEvents::Destroyed() {
 
 void AdsEvents::ApplicationQuit() {
     if (!adsOn_) return;
-    if (engine::PlayerPrefs::GetInt(_accepted, 0) == 0) AdMediation::Current().SetHasUserConsent(false);
+    if (engine::PlayerPrefs::GetInt(_accepted, 0) == 0)
+        engine::Engine::Current().System<AdMediation>().SetHasUserConsent(false);
 }
 
 void AdsEvents::OnSdkInitializedEvent(const engine::SdkConfiguration&) {
-    AdMediation& sdk = AdMediation::Current();
+    AdMediation& sdk = engine::Engine::Current().System<AdMediation>();
     for (auto& id : settings_.testDeviceAdvertisingIds) sdk.SetTestDeviceAdvertisingIdentifiers({id});
     InitializeInterstitialAds();
     InitializeRewardedAds();
@@ -118,11 +119,11 @@ void AdsEvents::TermsOfServiceDialogClosed() { AcceptConsent(); }
 
 void AdsEvents::AcceptConsent() {
     engine::PlayerPrefs::SetInt(_accepted, 1);
-    AdMediation::Current().SetHasUserConsent(true);
+    engine::Engine::Current().System<AdMediation>().SetHasUserConsent(true);
 }
 
 void AdsEvents::InitializeInterstitialAds() {
-    auto& events = AdMediation::Current().Interstitial;
+    auto& events = engine::Engine::Current().System<AdMediation>().Interstitial;
     events.OnAdLoadedEvent.Add(this, &AdsEvents::OnInterstitialLoadedEvent);
     events.OnAdLoadFailedEvent.Add(this, &AdsEvents::OnInterstitialLoadFailedEvent);
     events.OnAdDisplayFailedEvent.Add(this, &AdsEvents::OnInterstitialDisplayFailedEvent);
@@ -131,7 +132,7 @@ void AdsEvents::InitializeInterstitialAds() {
 }
 
 void AdsEvents::InitializeRewardedAds() {
-    auto& events = AdMediation::Current().Rewarded;
+    auto& events = engine::Engine::Current().System<AdMediation>().Rewarded;
     events.OnAdLoadedEvent.Add(this, &AdsEvents::OnRewardedAdLoadedEvent);
     events.OnAdLoadFailedEvent.Add(this, &AdsEvents::OnRewardedAdLoadFailedEvent);
     events.OnAdDisplayFailedEvent.Add(this, &AdsEvents::OnRewardedAdDisplayFailedEvent);
@@ -142,8 +143,10 @@ void AdsEvents::InitializeRewardedAds() {
     LoadRewardedAd();
 }
 
-void AdsEvents::LoadInterstitial() { AdMediation::Current().LoadInterstitial(interstitialAdUnitId()); }
-void AdsEvents::LoadRewardedAd() { AdMediation::Current().LoadRewardedAd(rewardedAdUnitId()); }
+void AdsEvents::LoadInterstitial() {
+    engine::Engine::Current().System<AdMediation>().LoadInterstitial(interstitialAdUnitId());
+}
+void AdsEvents::LoadRewardedAd() { engine::Engine::Current().System<AdMediation>().LoadRewardedAd(rewardedAdUnitId()); }
 
 float AdsEvents::BackOffSeconds(int32_t failures) {
     return std::pow(2.0f, static_cast<float>(std::min(kMaxBackOffExponent, failures)));
@@ -183,7 +186,7 @@ void AdsEvents::OnRewardedAdReceivedRewardEvent(const std::string&, const engine
 
 engine::Routine AdsEvents::LoadRW() {
     while (true) {
-        if (!AdMediation::Current().IsRewardedAdReady(rewardedAdUnitId())) LoadRewardedAd();
+        if (!engine::Engine::Current().System<AdMediation>().IsRewardedAdReady(rewardedAdUnitId())) LoadRewardedAd();
         co_await engine::wait::Seconds{kKeepLoadedSeconds};
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Tarn/Analytics/AdsSettings.h"
 #include "engine/core/Component.h"
@@ -22,6 +23,7 @@ namespace Tarn::Analytics {
 // at all: ads stay off. It logs nothing and shows no ad itself.
 class AdsEvents final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "AdsEvents";
     static constexpr const char* _accepted = "accepted";
 
     // Class-wide (per engine). The events start with one do-nothing handler.

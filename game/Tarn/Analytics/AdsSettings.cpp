@@ -123,7 +123,7 @@ std::vector<std::string> AdsSettings::Problems(const Values& v) {
 }
 
 std::optional<AdsSettings::Values> AdsSettings::Load() {
-    auto defaults = engine::Engine::Current().Assets().Get<AdsSettings>(AssetName);
+    auto defaults = engine::Engine::Current().System<engine::AssetCatalogue>().Get<AdsSettings>(AssetName);
     if (!defaults) {
         std::string message = "ads: the content asset '";
         message += AssetName;

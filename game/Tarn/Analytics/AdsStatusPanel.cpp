@@ -33,7 +33,7 @@ void AdsStatusPanel::Destroyed() {
 std::string AdsStatusPanel::ConsentText() {
     AdsEvents* ads = AdsEvents::Instance();
     if (!ads || !ads->AdsOn()) return "Ads: off";
-    const AdMediation& sdk = AdMediation::Current();
+    const AdMediation& sdk = engine::Engine::Current().System<AdMediation>();
     if (!sdk.IsInitialized()) return "Ads: initialising";
     std::string text = "Consent: ";
     switch (sdk.Settings().consentDialogState) {
@@ -52,7 +52,7 @@ std::string AdsStatusPanel::UnitText(const char* format, bool ready, bool loadin
 }
 
 void AdsStatusPanel::Tick(float) {
-    const AdMediation& sdk = AdMediation::Current();
+    const AdMediation& sdk = engine::Engine::Current().System<AdMediation>();
     AdsEvents* ads = AdsEvents::Instance();
     const std::string& inter = AdsEvents::interstitialAdUnitId();
     const std::string& rewarded = AdsEvents::rewardedAdUnitId();
@@ -70,13 +70,13 @@ void AdsStatusPanel::ShowInterstitialHandler() {
     AdsEvents* ads = AdsEvents::Instance();
     if (!ads || !ads->AdsOn()) return;
     AdsEvents::canShow() = false;
-    AdMediation::Current().ShowInterstitial(AdsEvents::interstitialAdUnitId());
+    engine::Engine::Current().System<AdMediation>().ShowInterstitial(AdsEvents::interstitialAdUnitId());
 }
 
 void AdsStatusPanel::ShowRewardedHandler() {
     AdsEvents* ads = AdsEvents::Instance();
     if (!ads || !ads->AdsOn()) return;
-    AdMediation::Current().ShowRewardedAd(AdsEvents::rewardedAdUnitId());
+    engine::Engine::Current().System<AdMediation>().ShowRewardedAd(AdsEvents::rewardedAdUnitId());
 }
 
 } // namespace Tarn::Analytics

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -18,6 +19,7 @@ namespace Tarn::Analytics {
 // or an id.
 class AdsStatusPanel final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "AdsStatusPanel";
     engine::Ref<engine::Text> consentLabel;
     engine::Ref<engine::Text> interstitialLabel;
     engine::Ref<engine::Text> rewardedLabel;

@@ -20,7 +20,9 @@ EventsManager::Parameters AdParameters(const EventsManager::Text& adType, const 
 
 EventsManager::EventsManager() { (void)engine::Analytics::Buffered(); }
 
-EventsManager& EventsManager::Instance() { return GameServices::Current().Get<EventsManager>(); }
+EventsManager& EventsManager::Instance() {
+    return engine::Engine::Current().System<GameServices>().Get<EventsManager>();
+}
 
 std::string EventsManager::DebugLogText(const Parameters& eventData) {
     std::string line = "SendEvent: ";

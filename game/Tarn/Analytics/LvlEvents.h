@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Component.h"
 
@@ -9,6 +10,7 @@ namespace Tarn::Analytics {
 // engine's monotonic clock (simulated time in headless runs, so replays report the same times).
 class LvlEvents final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "LvlEvents";
     void Created() override;
     void Destroyed() override;
     void LevelStart(int32_t Level);

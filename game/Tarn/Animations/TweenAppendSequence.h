@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,7 @@ namespace Tarn::Animations {
 // the asset's own list: components on one asset share (and advance) its incremental steps.
 class TweenAppendSequence final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "TweenAppendSequence";
     using AnimTypes = Tarn::Animations::AnimTypes;
     using Animations = Tarn::Animations::Animations;
     using AnimationsSimultanious = Tarn::Animations::AnimationsSimultanious;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "Game/SceneSingleton.h"
 #include "Tarn/InputSystem/BackgroundController.h"
 #include "engine/camerarig/Composer.h"
@@ -17,6 +19,7 @@ namespace Tarn::CameraSystem {
 // stages) are taken at creation from the cameras' objects when the scene leaves them empty.
 class CameraManager final : public SceneSingleton<CameraManager> {
 public:
+    static constexpr std::string_view RegisteredName = "CameraManager";
     engine::Ref<engine::Camera> gameplayCamera;
     engine::Ref<engine::Camera> resultCamera;
     engine::Ref<engine::VirtualCamera> mainVirtualCamera;

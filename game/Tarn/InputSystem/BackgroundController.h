@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -15,6 +17,7 @@ namespace Tarn::InputSystem {
 // clip plane changed, so a tap anywhere on the screen keeps landing on the surface.
 class BackgroundController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "BackgroundController";
     // The sprite and the collider on the same object, the nearest camera on it or its parents;
     // taken at creation when not set.
     engine::Ref<engine::SpriteRenderer> renderer;

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "Game/SceneSingleton.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
@@ -13,6 +14,7 @@ namespace Tarn::InputSystem {
 // manager builds nothing and leaves the live routes alone.
 class InputManager final : public SceneSingleton<InputManager> {
 public:
+    static constexpr std::string_view RegisteredName = "InputManager";
     struct Entry {
         PointerTriggerEvent callback;
         void Dispatch(const PointerEventRecord& record) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Tarn/InputSystem/PointerEventRecord.h"
@@ -27,6 +28,7 @@ class PointerEventTrigger final : public engine::Component,
                                   public engine::IDropHandler,
                                   public engine::IScrollHandler {
 public:
+    static constexpr std::string_view RegisteredName = "PointerEventTrigger";
     struct Entry {
         PointerEventTriggerType eventID = PointerEventTriggerType::PointerClick;
         PointerTriggerEvent callback;

@@ -92,7 +92,7 @@ void Load(State& s) {
 }
 
 State& Loaded() {
-    State& s = GameServices::Current().Get<State>();
+    State& s = engine::Engine::Current().System<GameServices>().Get<State>();
     if (!s.loaded) Load(s);
     return s;
 }

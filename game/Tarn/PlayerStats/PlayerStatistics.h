@@ -15,7 +15,8 @@ namespace Tarn::PlayerStats {
 // Counters saturate at the 32-bit limits instead of wrapping. A stored entry that cannot be read
 // in full (not JSON, a number beyond any range, not an object, a member of the wrong type, a value
 // stored as a number instead of text) is copied to a backup entry beside it ("PlayerData.backup",
-// or the first free "PlayerData.backupN"), with its kind kept, before it is replaced, so a save is
+// or the first free "PlayerData.backupN"), as it is stored (its kind and its value byte for byte,
+// also where the kind does not match the value), before it is replaced, so a save is
 // never lost to the failure; one error names the store's file and says so. The members that do
 // read are kept (a bad "money" does not send the player back to level 1); a value that is not a
 // JSON object at all gives a fresh record.

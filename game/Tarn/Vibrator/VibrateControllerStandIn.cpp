@@ -178,7 +178,7 @@ void VibrateControllerStandIn::Register() {
 }
 
 VibrateControllerStandIn& VibrateControllerStandIn::Current() {
-    engine::JavaBridge& bridge = engine::JavaBridge::Current();
+    engine::JavaBridge& bridge = engine::Engine::Current().System<engine::JavaBridge>();
     if (auto* standIn = bridge.FindAs<VibrateControllerStandIn>(ClassName)) return *standIn;
     const std::string message =
         "java bridge: " + std::string(ClassName) +

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Tarn/Vibrator/CompositionPrimitiveId.h"
@@ -22,6 +23,7 @@ namespace Tarn::Vibrator {
 // null array answer is std::nullopt.
 class Vibrator final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "Vibrator";
     static constexpr const char* PluginClassName = "com.example.vibratecontroller.VibrateController";
 
     // A switch for every vibrator of the program, true at start; read only by HasVibrator().

@@ -25,6 +25,7 @@ namespace Tarn::Vibrator {
 // Play before any timings were typed plays nothing (there is no pattern yet).
 class VibratorController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "VibratorController";
     engine::Ref<Tarn::Vibrator::Vibrator> vibrator;
     engine::Ref<engine::Text> console;
     engine::Ref<engine::InputField> timingsField;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/render/Camera.h"
 
@@ -8,6 +10,7 @@ namespace Tarn::Visual {
 // near plane and pushed 5 units forward, each time it is enabled.
 class PlacingConfetti final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "PlacingConfetti";
     engine::Ref<engine::Camera> camera;
     engine::Ref<engine::SceneObject> left;
     engine::Ref<engine::SceneObject> right;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "Tarn/Visual/VFXtypes.h"
@@ -12,6 +13,7 @@ namespace Tarn::Visual {
 // controller's gradient. Inactive and free while pooled; in use from play until reset.
 class VFX final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "VFX";
     VFXtypes::VFXTypes type = VFXtypes::VFXTypes::hair;
     bool inUse = false;
     float duration = 1; // seconds the effect stays active after it is played

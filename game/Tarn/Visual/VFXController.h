@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "Tarn/Visual/VFX.h"
@@ -15,6 +16,7 @@ namespace Tarn::Visual {
 // parked at (0, 0, 10), switched off and free again.
 class VFXController final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "VFXController";
     engine::Ref<engine::SceneObject> VFXPullHolder;
     std::vector<engine::Ref<VFX>> VFXs;
     engine::Gradient DefaultGradient;

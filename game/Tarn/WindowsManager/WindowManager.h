@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "Game/SceneSingleton.h"
@@ -11,6 +12,7 @@ namespace Tarn::WindowsManager {
 // Empty slots are reported at load (file, object and field) and skipped at run time.
 class WindowManager final : public SceneSingleton<WindowManager> {
 public:
+    static constexpr std::string_view RegisteredName = "WindowManager";
     std::vector<engine::Ref<WindowBase>> _windows;
 
     // Shows the windows with the id; unless additive, hides every other window recorded shown.

@@ -123,8 +123,10 @@ TEST(SavingTest, LogLinesReachAPipeWhileTheProgramRuns) {
 
 // Kills the program at random moments of an autoplayed run, many times over one data folder:
 // every restart finds a whole record, no level paid twice and none lost beyond the last commit.
-// The sanitizer build kills fewer times: a killed run has no sanitizer report, and each restart's
-// reading of the record it left is the same path.
+// Every other kill comes right after a level's autoplay line, which is printed once that level's
+// end is committed: the store is never behind the last line. The sanitizer build kills fewer
+// times: a killed run has no sanitizer report, and each restart's reading of the record it left
+// is the same path.
 TEST(SavingTest, KilledMidRunTheRecordKeepsTheLastCommittedLevel) {
     test::TempDir dir;
     std::mt19937 random(11);
@@ -134,21 +136,26 @@ TEST(SavingTest, KilledMidRunTheRecordKeepsTheLastCommittedLevel) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         LiveRun run({"--headless", "--autoplay", "--seed", std::to_string(round + 1), "--data-dir", dir.Path()});
         const int levelsBeforeKill = 1 + round % 3;
-        int finished = 0;
+        int reported = 0;
         ASSERT_TRUE(run.ReadUntil(
-            [&](const std::string& l) { return StartsWith(l, "Lvl up to ") && ++finished == levelsBeforeKill; }));
-        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 60000)(random)));
+            [&](const std::string& l) { return StartsWith(l, "autoplay: level ") && ++reported == levelsBeforeKill; }));
+        if (round % 2 == 1) usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 60000)(random)));
         run.Kill();
 
-        int lastUp = start.level;
+        // "Lvl up to" is logged as the level's end is made, its autoplay line once it is committed.
+        int lastUp = start.level, lastReportedUp = start.level;
         std::vector<int32_t> money;
         for (const auto& l : run.Lines()) {
             if (StartsWith(l, "Lvl up to ")) lastUp = std::stoi(l.substr(10));
-            if (StartsWith(l, "autoplay: level ")) money.push_back(std::stoi(l.substr(l.rfind(' ') + 1)));
+            if (StartsWith(l, "autoplay: level ")) {
+                money.push_back(std::stoi(l.substr(l.rfind(' ') + 1)));
+                lastReportedUp = lastUp;
+            }
         }
         const PlayerStatistics::Data stored = StoredRecord(dir.Path());
-        // The last levels told may still have been on their way to the disk; nothing committed
-        // before this run is lost, and nothing is stored that was not played.
+        // A level told by its autoplay line is committed; a later level's end may still have been
+        // on its way to the disk; nothing is stored that was not played.
+        EXPECT_GE(stored.level, lastReportedUp) << "the store is behind the last autoplay line";
         EXPECT_LE(stored.level, lastUp);
         EXPECT_GE(stored.level, start.level);
         const size_t committed = static_cast<size_t>(stored.level - start.level);
@@ -169,7 +176,9 @@ TEST(SavingTest, AFailedSaveIsToldOnceTheGamePlaysOnAndTheRunFails) {
     test::TempDir played;
     auto first = RunBladeway({"--headless", "--autoplay", "--levels", "1", "--seed", "2", "--data-dir", played.Path()});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    for (const char* fault : {"disk-full", "io-error", "read-only"}) {
+    const std::pair<const char*, const char*> faults[] = {
+        {"disk-full", "the disk is full"}, {"io-error", "I/O error"}, {"read-only", "read-only"}};
+    for (const auto& [fault, reason] : faults) {
         SCOPED_TRACE(fault);
         test::TempDir dir;
         fs::copy(played.Path(), dir.Path(), fs::copy_options::recursive);
@@ -182,7 +191,10 @@ TEST(SavingTest, AFailedSaveIsToldOnceTheGamePlaysOnAndTheRunFails) {
         ASSERT_EQ(errors.size(), 1u) << run.err;
         EXPECT_NE(errors[0].find(dir.File("prefs.db")), std::string::npos);
         EXPECT_NE(errors[0].find("cannot be saved"), std::string::npos);
+        EXPECT_NE(errors[0].find(reason), std::string::npos) << errors[0];
         EXPECT_EQ(test::ReadFile(dir.File("prefs.db")), saved) << "the store is left as it was";
+        EXPECT_FALSE(fs::exists(dir.File("prefs.db-wal")) || fs::exists(dir.File("prefs.db-shm")))
+            << "nothing is left beside it";
         EXPECT_EQ(StoredRecord(dir.Path()).level, 1);
     }
     test::TempDir dir;

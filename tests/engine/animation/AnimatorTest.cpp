@@ -271,7 +271,7 @@ TEST_F(AnimatorTest, ControllerAndClipsLoadFromContent) {
     std::ofstream(dir / "Runner.asset.json") << R"({"type": "AnimatorController", "fields": {
         "layers": [{"name": "Base Layer", "defaultState": "Wave",
                     "states": [{"name": "Idle"}, {"name": "Wave", "clip": "Wave", "speed": 1, "loop": false}]}]}})";
-    engine.Assets().AddRoot(dir.string());
+    engine.System<AssetCatalogue>().AddRoot(dir.string());
     animator->controller = AssetRef<AnimatorController>("Runner");
     auto& counter = model->AddComponent<EventCounter>();
     Step(0.5f);

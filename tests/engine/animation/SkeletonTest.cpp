@@ -3,7 +3,7 @@
 #include "TestEngine.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 using namespace engine;
 

@@ -20,7 +20,7 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
 
 TEST(AudioRecord, EveryStartIsRecordedWithItsClipAndPitchWhileTheRecordIsOn) {
     TestEngine e(SilentSettings(), {audio::Module()});
-    auto& audio = *e.GetSystem<AudioSystem>();
+    auto& audio = e.System<AudioSystem>();
     auto& s = e.CreateObject("Bell").AddComponent<AudioSource>();
     s.playOnAwake = false;
     s.SetClip(Clip("bell"));
@@ -67,7 +67,7 @@ TEST(AudioRecord, AMissingClipFileLeavesTheSceneLoadedWithOneWarningForAllItsCop
     EngineSettings settings = SilentSettings();
     settings.contentRoots = {dir.Path()};
     TestEngine e(settings, {audio::Module()});
-    auto& audio = *e.GetSystem<AudioSystem>();
+    auto& audio = e.System<AudioSystem>();
     audio.KeepRecord(true);
     LogCapture log;
     ASSERT_NE(e.Scenes().LoadScene("Quiet"), nullptr);

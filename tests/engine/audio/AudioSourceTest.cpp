@@ -104,7 +104,7 @@ TEST(AudioSourceTest, PlayStateFollowsTimeAndPitchWithoutADevice) {
 
 TEST(AudioSourceTest, PlayOnAwakeStartsWhenTheObjectBecomesActive) {
     TestEngine engine(SilentSettings(), {audio::Module()});
-    engine.Assets().Add("chime", AudioClip::FromSamples("chime", Sine(500, 1), 1, kRate));
+    engine.System<AssetCatalogue>().Add("chime", AudioClip::FromSamples("chime", Sine(500, 1), 1, kRate));
     SceneObject& o = engine.CreateObject("Sound");
     o.SetActive(false);
     auto& s = o.AddComponent<AudioSource>();
@@ -152,13 +152,13 @@ TEST(AudioClipTest, WavAndOggLoadByAssetName) {
     settings.contentRoots = {dir.string()};
     TestEngine engine(settings);
     for (const char* name : {"hit", "music"}) {
-        auto clip = engine.Assets().Get<AudioClip>(name);
+        auto clip = engine.System<AssetCatalogue>().Get<AudioClip>(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clip->Frequency(), 22050);
         EXPECT_NEAR(clip->Length(), 0.5f, 0.01f) << name;
     }
     LogCapture capture;
-    auto broken = engine.Assets().Load("broken");
+    auto broken = engine.System<AssetCatalogue>().Load("broken");
     EXPECT_FALSE(broken.Ok());
     EXPECT_NE(broken.ErrorMessage().find("broken.wav"), std::string::npos) << broken.ErrorMessage();
 }
@@ -174,7 +174,7 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
                 LogCapture capture;
                 {
                     TestEngine engine({}, {audio::Module()}); // the default device, as the program opens it
-                    auto& audio = *engine.GetSystem<AudioSystem>();
+                    auto& audio = engine.System<AudioSystem>();
                     if (audio.HasDevice()) std::_Exit(0);
                     auto& s = MakeSource(engine, "S", AudioClip::FromSamples("t", Sine(440, 1), 1, kRate), 1);
                     s.Play();

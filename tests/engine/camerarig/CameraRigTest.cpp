@@ -170,7 +170,7 @@ TEST_F(CameraRigTest, CartMovesAtItsSpeedPerFrameOrInTheFixedStep) {
     path.waypoints = {{{0, 0, 0}, 0}, {{100, 0, 0}, 0}};
     struct Case {
         CartUpdateMethod method;
-    } cases[] = {{CartUpdateMethod::Update}, {CartUpdateMethod::FixedUpdate}};
+    } cases[] = {{CartUpdateMethod::Tick}, {CartUpdateMethod::PhysicsTick}};
     for (auto c : cases) {
         SceneObject& cartObject = engine.CreateObject("Cart");
         auto& cart = cartObject.AddComponent<PathCart>();

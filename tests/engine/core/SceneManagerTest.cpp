@@ -15,7 +15,7 @@ struct SceneManagerTest : ::testing::Test {
     std::unique_ptr<TestEngine> engine;
 
     void SetUp() override {
-        engine::ComponentRegistry::Register<test::Recorder>("Recorder");
+        engine::ComponentRegistry::Instance().Register<test::Recorder>();
         test::Recorder::sceneJournal = &journal;
         test::WriteFile(dir.File("First.scene.json"), R"({"objects": [
             {"name": "Boot", "components": [{"type": "Recorder", "fields": {"tag": "boot"}}]}]})");

@@ -31,7 +31,7 @@ protected:
         Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 4, "rows": [1, 2, 3]}})");
         Write("Boss.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 2}})");
         Write("Level_0.scene.json", R"({"objects": []})");
-        engine.Assets().AddRoot(dir.Path());
+        engine.System<AssetCatalogue>().AddRoot(dir.Path());
     }
     // Writes a content file and moves its time on, so the change shows however fast the test runs.
     void Write(const std::string& file, const std::string& text) {
@@ -39,7 +39,7 @@ protected:
         std::filesystem::last_write_time(dir.File(file), std::filesystem::file_time_type::clock::now() +
                                                              std::chrono::seconds(++writes_));
     }
-    std::shared_ptr<Tuning> Get(const std::string& name) { return engine.Assets().Get<Tuning>(name); }
+    std::shared_ptr<Tuning> Get(const std::string& name) { return engine.System<AssetCatalogue>().Get<Tuning>(name); }
 
     test::TempDir dir;
     TestEngine engine;
@@ -51,7 +51,7 @@ TEST_F(AssetCatalogueReloadTest, AChangedAssetIsUpdatedInPlaceForWhoeverHoldsIt)
     ASSERT_TRUE(runner);
     Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 6.5, "next": "Boss"}})");
     engine::LogCapture log;
-    const auto report = engine.Assets().ReloadChanged();
+    const auto report = engine.System<AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(report.Applied());
     EXPECT_EQ(report.changed, std::vector<std::string>{dir.File("Runner.asset.json")});
     EXPECT_EQ(Get("Runner"), runner) << "the same asset, changed in place";
@@ -62,7 +62,7 @@ TEST_F(AssetCatalogueReloadTest, AChangedAssetIsUpdatedInPlaceForWhoeverHoldsIt)
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 
     // Nothing changed since: nothing to take.
-    const auto again = engine.Assets().ReloadChanged();
+    const auto again = engine.System<AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(again.changed.empty());
     EXPECT_FALSE(again.Applied());
 }
@@ -76,7 +76,7 @@ TEST_F(AssetCatalogueReloadTest, OneBrokenFileKeepsTheRunningContentAndIsNamed) 
     Write("Added.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 3}})");
     {
         engine::LogCapture log;
-        const auto report = engine.Assets().ReloadChanged();
+        const auto report = engine.System<AssetCatalogue>().ReloadChanged();
         EXPECT_FALSE(report.Applied());
         EXPECT_EQ(report.changed.size(), 4u);
         EXPECT_EQ(report.failed,
@@ -87,12 +87,12 @@ TEST_F(AssetCatalogueReloadTest, OneBrokenFileKeepsTheRunningContentAndIsNamed) 
     }
     EXPECT_FLOAT_EQ(runner->speed, 4) << "the good change waits for the broken one";
     EXPECT_FLOAT_EQ(boss->speed, 2);
-    EXPECT_FALSE(engine.Assets().Find("Added", "asset.json")) << "nor does a new file join";
+    EXPECT_FALSE(engine.System<AssetCatalogue>().Find("Added", "asset.json")) << "nor does a new file join";
 
     // Mended, the next reload takes them all.
     Write("Boss.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 1.5}})");
     Write("Level_0.scene.json", R"({"objects": [{"name": "Start"}]})");
-    const auto report = engine.Assets().ReloadChanged();
+    const auto report = engine.System<AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(report.Applied());
     EXPECT_EQ(report.changed.size(), 4u);
     EXPECT_FLOAT_EQ(runner->speed, 9);
@@ -104,10 +104,10 @@ TEST_F(AssetCatalogueReloadTest, OneBrokenFileKeepsTheRunningContentAndIsNamed) 
 TEST_F(AssetCatalogueReloadTest, ARemovedFileLeavesItsAssetInUse) {
     auto boss = Get("Boss");
     std::filesystem::remove(dir.File("Boss.asset.json"));
-    const auto report = engine.Assets().ReloadChanged();
+    const auto report = engine.System<AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(report.Applied());
     EXPECT_EQ(report.changed, std::vector<std::string>{dir.File("Boss.asset.json")});
-    EXPECT_FALSE(engine.Assets().Find("Boss", "asset.json"));
+    EXPECT_FALSE(engine.System<AssetCatalogue>().Find("Boss", "asset.json"));
     EXPECT_EQ(Get("Boss"), boss);
 }
 
@@ -115,18 +115,18 @@ TEST_F(AssetCatalogueReloadTest, AReloadHappensWhenAskedForOrWatched) {
     auto runner = Get("Runner");
     Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 5}})");
     engine::LogCapture log;
-    engine.Assets().ReloadIfRequested();
+    engine.System<AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 4) << "not asked";
-    engine.Assets().RequestReload();
-    engine.Assets().ReloadIfRequested();
+    engine.System<AssetCatalogue>().RequestReload();
+    engine.System<AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 5);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"content: reloaded 1 changed file"});
 
     Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 7}})");
-    engine.Assets().ReloadIfRequested();
+    engine.System<AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 5) << "a request is used once";
-    engine.Assets().Watch(true);
-    engine.Assets().ReloadIfRequested();
+    engine.System<AssetCatalogue>().Watch(true);
+    engine.System<AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 7);
 }
 

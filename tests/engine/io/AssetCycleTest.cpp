@@ -29,7 +29,7 @@ struct AssetCycleTest : ::testing::Test {
         s.contentRoots = {dir.Path()};
         TestEngine e(s);
         engine::LogCapture log;
-        EXPECT_TRUE(e.Assets().Load(first));
+        EXPECT_TRUE(e.System<engine::AssetCatalogue>().Load(first));
         return log.Lines(engine::LogLevel::Error);
     }
 };

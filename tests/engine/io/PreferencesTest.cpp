@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
@@ -168,6 +169,56 @@ TEST(PreferencesTest, ADanglingSymbolicLinkIsRefusedNotFollowed) {
     EXPECT_FALSE(fs::exists(dir.File("elsewhere"))) << "nothing was made at the link's target";
 }
 
+// A store file written by hand, row by row: SQL values for (key, kind, value).
+void WriteStore(const std::string& path, const std::vector<std::string>& rows) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    std::string sql = "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+                      "NULL, value NOT NULL) WITHOUT ROWID;";
+    for (const std::string& row : rows) sql += "INSERT INTO prefs VALUES(" + row + ");";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Each key's kind, the type the file holds its value as, and the value's bytes.
+std::map<std::string, std::string> StoredRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, kind || ' ' || typeof(value) || ' ' || hex(value) FROM prefs;", -1, &s,
+                       nullptr);
+    std::map<std::string, std::string> rows;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A value whose kind says one thing and whose stored value is another (written by another
+// program, or damaged) is copied as it is stored, byte for byte, and dumped as it is stored.
+TEST(PreferencesTest, ACopyKeepsTheStoredValueByteForByteWhateverItsKind) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    WriteStore(path, {R"('intText', 0, '{"level":4}')", "'textInt', 2, 12", "'floatText', 1, 'x y'",
+                      "'intBlob', 0, X'00FF7B'", "'intReal', 0, 2.5", "'unknownText', 7, 'kept'"});
+    {
+        auto p = OpenOrFail(path);
+        for (const char* key : {"intText", "textInt", "floatText", "intBlob", "intReal", "unknownText"})
+            EXPECT_TRUE(p->CopyKey(key, std::string(key) + ".copy")) << key;
+    }
+    const auto rows = StoredRows(path);
+    ASSERT_EQ(rows.size(), 12u);
+    for (const char* key : {"intText", "textInt", "floatText", "intBlob", "intReal", "unknownText"})
+        EXPECT_EQ(rows.at(std::string(key) + ".copy"), rows.at(key)) << key;
+    auto entries = Preferences::ReadEntries(path);
+    ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+    const std::map<std::string, std::string> shown(entries.Value().begin(), entries.Value().end());
+    EXPECT_EQ(shown.at("intText.copy"), R"({"level":4})") << "the dump shows what is stored";
+    EXPECT_EQ(shown.at("textInt.copy"), "12");
+}
+
 // A store with a record, closed cleanly: the file as the next run finds it.
 std::string StoreWithRecord(const test::TempDir& dir) {
     auto p = OpenOrFail(dir.File("prefs.db"));
@@ -213,6 +264,84 @@ TEST(PreferencesTest, AFullDiskAnIoErrorOrAReadOnlyStoreIsNotDamage) {
     }
 }
 
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const std::string& dir) {
+    std::map<std::string, std::string> files;
+    for (auto& name : FilesIn(dir)) files[name] = test::ReadFile(dir + "/" + name);
+    return files;
+}
+
+// The names of the files that differ between two pictures of a folder (made, removed or changed).
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (auto& [name, bytes] : before)
+        if (!after.count(name) || after.at(name) != bytes) names.push_back(name);
+    for (auto& [name, bytes] : after)
+        if (!before.count(name)) names.push_back(name);
+    return names;
+}
+
+// A full disk at start, with the store as a clean quit, an open that failed on a full disk, or a
+// killed run left it: the saved progress is read and played, the reason is the full disk, and
+// nothing is left that a later read would have to write to (a dump reads it and changes nothing).
+TEST(PreferencesTest, AStoreOpenedOnAFullDiskIsReadAndLeavesNothingALaterReadMustWrite) {
+    enum class Left { CleanQuit, EmptyJournalOfAFailedOpen, JournalOfAKilledRun };
+    const std::pair<Left, const char*> cases[] = {{Left::CleanQuit, "a clean quit"},
+                                                  {Left::EmptyJournalOfAFailedOpen, "an open that failed"},
+                                                  {Left::JournalOfAKilledRun, "a killed run"}};
+    for (const auto& [left, name] : cases) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string path = StoreWithRecord(dir);
+        std::string level = R"({"level":7})";
+        if (left == Left::EmptyJournalOfAFailedOpen) {
+            // What SQLite leaves when it cannot grow the journal's index: an empty journal and an
+            // index cut to three bytes.
+            test::WriteFile(path + "-wal", "");
+            test::WriteFile(path + "-shm", std::string(3, '\0'));
+        } else if (left == Left::JournalOfAKilledRun) {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            sqlite3_exec(
+                db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = '{\"level\":9}' WHERE key = 'PlayerData';",
+                nullptr, nullptr, nullptr);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_close(db);
+            ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+            level = R"({"level":9})";
+        }
+        const auto before = FolderBytes(dir.Path());
+        auto faults = std::make_shared<engine::StoreFaults>();
+        faults->Set(engine::StoreFaults::Kind::DiskFull);
+        engine::LogCapture capture;
+        {
+            auto p = std::move(Preferences::Open(path, faults).Value());
+            EXPECT_FALSE(p->MovedAside());
+            EXPECT_EQ(p->GetString("PlayerData"), level) << "the saved progress is played";
+            EXPECT_EQ(p->GetInt("accepted"), 1);
+            EXPECT_FALSE(p->SetString("PlayerData", R"({"level":10})"));
+            p->WaitForCommits();
+            EXPECT_EQ(p->SaveProblem(), "the disk is full");
+        }
+        const auto errors = capture.Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("the disk is full"), std::string::npos) << errors[0];
+        const auto after = FolderBytes(dir.Path());
+        // A writable open resets the index of a journal it finds (SQLite rebuilds it from the journal).
+        const auto changed = Changed(before, after);
+        EXPECT_EQ(changed, left == Left::JournalOfAKilledRun ? std::vector<std::string>{"prefs.db-shm"}
+                                                             : std::vector<std::string>{})
+            << "the store and what was beside it stay";
+
+        auto entries = Preferences::ReadEntries(path);
+        ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+        EXPECT_EQ(entries.Value(),
+                  (std::vector<std::pair<std::string, std::string>>{{"PlayerData", level}, {"accepted", "1"}}));
+        EXPECT_EQ(Changed(after, FolderBytes(dir.Path())), std::vector<std::string>{}) << "a dump only reads";
+    }
+}
+
 TEST(PreferencesTest, SavingResumesWithEveryChangeOnceTheDiskHasRoomAgain) {
     test::TempDir dir;
     const std::string path = StoreWithRecord(dir);
@@ -250,7 +379,9 @@ TEST(PreferencesTest, ANewStoreOnAFullDiskOrInAReadOnlyFolderPlaysOnInMemory) {
         EXPECT_EQ(p->GetInt("level"), 2);
         EXPECT_NE(p->SaveProblem(), "");
         EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
-        for (auto& name : FilesIn(dir.Path())) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+        p.reset();
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{})
+            << "nothing is left that the next run would take for a damaged store";
     }
 }
 

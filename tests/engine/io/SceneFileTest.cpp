@@ -29,6 +29,7 @@ struct Settings final : engine::Asset {
 };
 
 struct Probe final : engine::Component {
+    static constexpr std::string_view RegisteredName = "Probe";
     int number = 0;
     float speed = 1;
     std::string label;
@@ -64,7 +65,7 @@ struct SceneFileTest : ::testing::Test {
     std::unique_ptr<TestEngine> engine;
 
     void SetUp() override {
-        engine::ComponentRegistry::Register<Probe>("Probe");
+        engine::ComponentRegistry::Instance().Register<Probe>();
         engine::AssetCatalogue::RegisterType<Settings>("Settings");
         test::WriteFile(dir.File("Tuning.asset.json"), R"({"type": "Settings", "fields": {"count": 7}})");
         test::WriteFile(dir.File("Thing.template.json"), R"({"root": {"name": "Thing", "id": 1,
@@ -80,7 +81,7 @@ struct SceneFileTest : ::testing::Test {
     engine::Scene* Load(const std::string& name, const std::string& json) {
         test::WriteFile(dir.File(name + ".scene.json"), json);
         if (!engine) Start();
-        engine->Assets().Rescan();
+        engine->System<engine::AssetCatalogue>().Rescan();
         return engine->Scenes().LoadScene(name);
     }
 };

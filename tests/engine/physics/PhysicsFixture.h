@@ -56,7 +56,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { engine::RegisterModules(engine::AllModules()); }
     TestEngine engine{{}, {engine::physics::Module()}};
-    engine::PhysicsWorld& world = *engine.GetSystem<engine::PhysicsWorld>();
+    engine::PhysicsWorld& world = engine.System<engine::PhysicsWorld>();
     std::vector<std::string> log;
 
     engine::SceneObject& Object(const std::string& name, const Vec3& pos, engine::SceneObject* parent = nullptr,

@@ -1,6 +1,8 @@
 #include "PhysicsFixture.h"
 
 #include "TestEngine.h"
+#include "TestSupport.h"
+#include "engine/io/AssetCatalogue.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -134,6 +136,45 @@ TEST_F(Queries, TwoDimensionalBoxesAndMeshesAreHitByRays) {
     EXPECT_EQ(hit.collider->Owner().Name(), "Ground");
     EXPECT_NEAR(hit.point.y, -3.0f, 1e-4f);
     EXPECT_NEAR(std::abs(hit.normal.y), 1.0f, 1e-4f);
+}
+
+// Designer data is judged at load: each bad field is one error naming the file, the object and
+// the field, the field falls back, and the world then builds and steps it without another word.
+TEST_F(PhysicsTest, BadDesignerFieldsAreReportedAtLoadAndTheWorldTakesTheFallback) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("BadPhysics.scene.json"), R"({"objects": [
+        {"name": "Flat", "components": [{"type": "BoxCollider", "fields": {"size": [2, 0, 2]}}]},
+        {"name": "Dot", "position": [5, 0, 0], "components": [{"type": "SphereCollider", "fields": {"radius": -1}}]},
+        {"name": "Pill", "position": [10, 0, 0], "components": [{"type": "CapsuleCollider",
+            "fields": {"radius": 0, "height": -2, "direction": 4}}]},
+        {"name": "Card", "position": [15, 0, 0], "components": [{"type": "BoxCollider2D", "fields": {"size": [0, 1]}}]},
+        {"name": "Mover", "position": [20, 0, 0], "components": [{"type": "CharacterController",
+            "fields": {"radius": -0.5}}]},
+        {"name": "Crate", "position": [25, 0, 0], "components": [{"type": "Rigidbody", "fields": {"mass": 0}},
+            {"type": "BoxCollider"}]},
+        {"name": "Post", "position": [30, 0, 0], "components": [{"type": "Rigidbody",
+            "fields": {"mass": 0, "isKinematic": true}}, {"type": "BoxCollider"}]}]})");
+    engine.System<engine::AssetCatalogue>().AddRoot(dir.Path());
+    engine::LogCapture capture;
+    ASSERT_NE(engine.Scenes().LoadScene("BadPhysics"), nullptr);
+    const std::string file = dir.File("BadPhysics.scene.json") + ": object ";
+    EXPECT_EQ(capture.Lines(engine::LogLevel::Error),
+              (std::vector<std::string>{
+                  file + "'Flat': BoxCollider.size: (2, 0, 2) must be > 0 on every axis; clamped to (2, 0.001, 2)",
+                  file + "'Dot': SphereCollider.radius: -1 must be > 0; clamped to 0.001",
+                  file + "'Pill': CapsuleCollider.radius: 0 must be > 0; clamped to 0.001",
+                  file + "'Pill': CapsuleCollider.height: -2 must be >= 0; using 0",
+                  file + "'Pill': CapsuleCollider.direction: 4 must be 0 (X), 1 (Y) or 2 (Z); using 1",
+                  file + "'Card': BoxCollider2D.size: (0, 1) must be > 0; clamped to (0.001, 1)",
+                  file + "'Mover': CharacterController.radius: -0.5 must be > 0; clamped to 0.001",
+                  file + "'Crate': Rigidbody.mass: 0 must be > 0 on a dynamic body; clamped to 0.001"}))
+        << "a kinematic body's mass is not judged";
+    Steps(3);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 0u) << "the world takes the fallbacks without a word";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 8u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.5f, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.collider->Owner().Name(), "Flat");
 }
 
 TEST_F(PhysicsTest, BadShapesAreClampedWithOneWarningNamingTheObject) {

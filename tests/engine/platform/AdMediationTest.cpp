@@ -18,7 +18,7 @@ namespace {
 struct AdMediationTest : ::testing::Test {
     engine::LogCapture quiet;
     TestEngine engine{{}, UiModules()};
-    AdMediation& sdk = AdMediation::Current();
+    AdMediation& sdk = engine::Engine::Current().System<engine::AdMediation>();
     Lines heard;
 
     AdMediationTest() {
@@ -73,8 +73,8 @@ TEST_F(AdMediationTest, TheFillRateDrawsFromTheAdsStreamOfTheRunsSeed) {
         engine::LogCapture q;
         engine::EngineSettings settings;
         settings.seed = seed;
-        TestEngine e(settings);
-        auto& s = AdMediation::Current();
+        TestEngine e(settings, {engine::platform::Module()});
+        auto& s = engine::Engine::Current().System<engine::AdMediation>();
         s.Configure({engine::ConsentDialogState::Unknown, 0.5f, 0, 0});
         s.InitializeSdk();
         e.RunFrames(1);

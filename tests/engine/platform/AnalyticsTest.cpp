@@ -28,7 +28,7 @@ TEST(AnalyticsTest, ALineLeftUnfinishedIsEndedBeforeTheNextAppend) {
     test::TempDir dir;
     // A killed process or a full disk left half a line behind.
     test::WriteFile(dir.File("analytics.jsonl"), "{\"event\": \"level_start\"}\n{\"event\": \"lev");
-    TestEngine e(InFolder(dir.Path()));
+    TestEngine e(InFolder(dir.Path()), {engine::platform::Module()});
     Report("level_finish");
     const auto lines = test::SplitLines(test::ReadFile(dir.File("analytics.jsonl")));
     ASSERT_EQ(lines.size(), 3u) << test::ReadFile(dir.File("analytics.jsonl"));
@@ -42,7 +42,7 @@ TEST(AnalyticsTest, AFullDiskIsReportedOncePerReasonAndThePlayGoesOn) {
     std::error_code ec;
     fs::create_symlink("/dev/full", dir.File("analytics.jsonl"), ec);
     if (ec || !fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-    TestEngine e(InFolder(dir.Path()));
+    TestEngine e(InFolder(dir.Path()), {engine::platform::Module()});
     engine::LogCapture log;
     for (int i = 0; i < 3; ++i) Report("level_start");
     const auto errors = log.Lines(engine::LogLevel::Error);
@@ -53,7 +53,7 @@ TEST(AnalyticsTest, AFullDiskIsReportedOncePerReasonAndThePlayGoesOn) {
 }
 
 TEST(AnalyticsTest, TheInMemoryRecordKeepsOnlyTheNewestLines) {
-    TestEngine e{engine::EngineSettings{}};
+    TestEngine e{engine::EngineSettings{}, {engine::platform::Module()}};
     for (size_t i = 0; i < Analytics::MaxKeptLines + 10; ++i) Analytics::ReportEvent("e" + std::to_string(i), {});
     Analytics::Flush();
     const auto& lines = Analytics::FlushedLines();

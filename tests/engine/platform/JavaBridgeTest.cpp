@@ -67,7 +67,7 @@ constexpr const char* kProbe = "com.test.BridgeProbe";
 constexpr const char* kPlugin = "com.test.Plugin";
 
 struct JavaBridgeTest : ::testing::Test {
-    TestEngine engine;
+    TestEngine engine{{}, {engine::platform::Module()}};
     std::vector<std::string> journal;
     std::shared_ptr<NativeClass> probeClass;
 
@@ -86,7 +86,7 @@ struct JavaBridgeTest : ::testing::Test {
         probeClass->AddMethod("Flags", &BridgeProbe::Flags);
         probeClass->AddMethod("Fail", &BridgeProbe::Fail);
         probeClass->AddStaticField("VERSION", JavaKind::Int, [] { return JavaValue(int32_t{7}); });
-        JavaBridge::Current().Register(probeClass);
+        engine.System<JavaBridge>().Register(probeClass);
     }
 };
 
@@ -224,18 +224,27 @@ TEST_F(JavaBridgeTest, ACallOnAReleasedHandleIsAProgrammerError) {
 TEST_F(JavaBridgeTest, RegisteringANameAgainReplacesTheClass) {
     auto other = std::make_shared<NativeClass>(kProbe);
     other->AddConstructor<>([] { return std::make_unique<NativeObject>(); });
-    JavaBridge::Current().Register(other);
+    engine.System<JavaBridge>().Register(other);
     JavaObject probe = JavaObject::New(kProbe);
     EXPECT_EQ(probe.Native<BridgeProbe>(), nullptr);
     EXPECT_THROW(probe.Call<int32_t>("Add", int32_t{1}), JavaException);
 }
 
-// A program's plug-in classes are made for each new bridge, with that bridge's engine; the
-// engine itself offers none.
+// A program's plug-in classes are made for each new bridge, with that bridge's engine, when the
+// platform module is assembled; the engine itself offers none, and an engine without the platform
+// module has no bridge.
 TEST(JavaBridgePluginClassTest, EveryNewBridgeMakesTheRegisteredPluginClassesForItsEngine) {
     {
-        engine::Engine bare;
-        EXPECT_EQ(JavaBridge::Current().Find(kPlugin), nullptr);
+        TestEngine plain{{}, {engine::platform::Module()}};
+        EXPECT_EQ(plain.System<JavaBridge>().Find(kPlugin), nullptr);
+    }
+    {
+        engine::AssertCapture failures;
+        TestEngine bare;
+        EXPECT_EQ(bare.FindSystem<JavaBridge>(), nullptr);
+        EXPECT_THROW(JavaClass{kPlugin}, engine::ProgrammerError);
+        EXPECT_TRUE(failures.Contains("engine: this engine has no engine::JavaBridge: assemble it with the platform "
+                                      "module (engine::Assemble)"));
     }
     std::vector<engine::Engine*> madeFor;
     JavaBridge::RegisterPluginClass(kPlugin, [&madeFor](engine::Engine& e) {
@@ -243,10 +252,10 @@ TEST(JavaBridgePluginClassTest, EveryNewBridgeMakesTheRegisteredPluginClassesFor
         return std::make_shared<NativeClass>(kPlugin);
     });
     for (int i = 0; i < 2; ++i) {
-        engine::Engine e;
-        std::shared_ptr<NativeClass> first = JavaBridge::Current().Find(kPlugin);
+        TestEngine e{{}, {engine::platform::Module()}};
+        std::shared_ptr<NativeClass> first = e.System<JavaBridge>().Find(kPlugin);
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(JavaBridge::Current().Find(kPlugin), first) << "made once per bridge";
+        EXPECT_EQ(e.System<JavaBridge>().Find(kPlugin), first) << "made once per bridge";
         ASSERT_EQ(madeFor.size(), static_cast<size_t>(i + 1));
         EXPECT_EQ(madeFor.back(), &e);
     }
@@ -256,8 +265,7 @@ TEST(JavaBridgePluginClassTest, EveryNewBridgeMakesTheRegisteredPluginClassesFor
                                     [](engine::Engine&) { return std::make_shared<NativeClass>("com.test.Other"); });
     {
         engine::AssertCapture failures;
-        engine::Engine e;
-        EXPECT_THROW(JavaBridge::Current(), engine::ProgrammerError);
+        EXPECT_THROW(TestEngine({}, {engine::platform::Module()}), engine::ProgrammerError);
         EXPECT_TRUE(
             failures.Contains("the factory of the plug-in class com.test.Plugin made the class com.test.Other"));
     }

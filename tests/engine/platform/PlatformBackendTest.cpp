@@ -20,7 +20,7 @@ namespace {
 
 TEST(PlatformBackendTest, HeadlessKeepsTheVirtualScreenAndQueuesPushedEvents) {
     TestEngine engine({}, {platform::Module()}); // a 1080x1920 screen, until the backend says otherwise
-    auto& platform = *engine.GetSystem<Platform>();
+    auto& platform = engine.System<Platform>();
     platform.SetBackend(CreateHeadlessBackend(720, 1280));
     EXPECT_EQ(Platform::Current(), &platform.Backend());
     EXPECT_FALSE(platform.Backend().HasGraphics());
@@ -46,9 +46,9 @@ protected:
         auto b = CreateWindowBackend(o);
         if (!b) BW_SKIP_OR_FAIL_IN_CI("no SDL offscreen video here: " << b.ErrorMessage());
         engine = std::make_unique<TestEngine>(EngineSettings{}, std::vector{platform::Module()});
-        input = engine->GetSystem<Input>();
+        input = engine->FindSystem<Input>();
         backend = b.Value().get();
-        engine->GetSystem<Platform>()->SetBackend(std::move(b.Value()));
+        engine->System<Platform>().SetBackend(std::move(b.Value()));
     }
     void TearDown() override { engine.reset(); }
 

@@ -6,7 +6,7 @@ using namespace engine;
 
 namespace {
 
-struct Case {
+struct GradientCase {
     const char* what;
     Gradient gradient;
     float t;
@@ -18,7 +18,7 @@ Gradient TwoKeys(GradientMode mode) {
 }
 
 TEST(GradientTest, EvaluatesKeysAsTheModeSays) {
-    const Case cases[] = {
+    const GradientCase cases[] = {
         {"blend at the start", TwoKeys(GradientMode::Blend), 0.0f, {1, 0, 0, 1}},
         {"blend half way", TwoKeys(GradientMode::Blend), 0.5f, {0.5f, 0, 0.5f, 0.5f}},
         {"blend at the end", TwoKeys(GradientMode::Blend), 1.0f, {0, 0, 1, 0}},
@@ -49,7 +49,7 @@ TEST(GradientTest, EvaluatesKeysAsTheModeSays) {
          0.75f,
          {1, 0.5f, 0, 1}},
     };
-    for (const Case& c : cases) {
+    for (const GradientCase& c : cases) {
         const Color got = c.gradient.Evaluate(c.t);
         EXPECT_NEAR(got.r, c.expected.r, 1e-5f) << c.what;
         EXPECT_NEAR(got.g, c.expected.g, 1e-5f) << c.what;

@@ -45,7 +45,7 @@ TEST(MaterialTest, ShadersQueuesAndContentErrors) {
     TestEngine engine(settings);
 
     LogCapture log;
-    auto glow = engine.Assets().Get<Material>("Glow");
+    auto glow = engine.System<AssetCatalogue>().Get<Material>("Glow");
     ASSERT_TRUE(glow) << "a wrong shader name still loads, drawn as Lit";
     EXPECT_EQ(glow->Shader(), ShaderKind::Lit);
     ASSERT_EQ(log.Lines(LogLevel::Error).size(), 1u);
@@ -53,7 +53,7 @@ TEST(MaterialTest, ShadersQueuesAndContentErrors) {
     EXPECT_NE(log.Lines(LogLevel::Error)[0].find("Material.shader: unknown shader 'Glow'"), std::string::npos)
         << log.Lines(LogLevel::Error)[0];
 
-    auto blade = engine.Assets().Get<Material>("Blade");
+    auto blade = engine.System<AssetCatalogue>().Get<Material>("Blade");
     ASSERT_TRUE(blade);
     const Texture* tex = blade->texture.Get();
     ASSERT_TRUE(tex) << "PNG files load as textures by name";
@@ -62,7 +62,7 @@ TEST(MaterialTest, ShadersQueuesAndContentErrors) {
     EXPECT_EQ(tex->pixels[4], 1) << "rows bottom to top: the file's last row comes first";
 
     log.Clear();
-    auto dot = engine.Assets().Get<Sprite>("Dot");
+    auto dot = engine.System<AssetCatalogue>().Get<Sprite>("Dot");
     ASSERT_TRUE(dot);
     EXPECT_TRUE(log.Contains("Sprite.pixelsPerUnit: must be > 0"));
     EXPECT_EQ(dot->Size(), Vec2(0.02f, 0.03f)) << "the 100 default stands in for a bad value";

@@ -9,11 +9,11 @@
 #include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/Module.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Module.h"
 #include "engine/render/Renderer.h"
 
@@ -79,7 +79,7 @@ protected:
         backend = std::move(b.Value());
         engine = std::make_unique<TestEngine>(ScreenSettings(width_, height_),
                                               std::vector{engine::platform::Module(), engine::render::Module()});
-        renderer = engine->GetSystem<engine::Renderer>();
+        renderer = engine->FindSystem<engine::Renderer>();
         engine::Status s = renderer->AttachBackend(*backend);
         ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
     }

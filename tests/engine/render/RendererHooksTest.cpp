@@ -63,7 +63,7 @@ class RendererListsTest : public ::testing::TestWithParam<ListCase> {};
 TEST_P(RendererListsTest, FollowTheRenderersState) {
     const ListCase& c = GetParam();
     TestEngine engine({}, {render::Module()});
-    Renderer& renderer = *engine.GetSystem<Renderer>();
+    Renderer& renderer = engine.System<Renderer>();
     SceneObject& inactive = engine.CreateObject("Inactive");
     inactive.SetActive(false);
     engine.CreateObject("Still").AddComponent<StillRenderer>();

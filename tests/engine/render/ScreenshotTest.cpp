@@ -280,7 +280,7 @@ TEST(ScreenshotEsTest, TheShadersServeOpenGlEs3) {
     auto b = render_test::Offscreen(W, H, true);
     if (!b) BW_SKIP_OR_FAIL_IN_CI("no OpenGL ES 3.0 context can be made here: " << b.ErrorMessage());
     TestEngine engine(ScreenSettings(W, H), {platform::Module(), render::Module()});
-    Renderer& renderer = *engine.GetSystem<Renderer>();
+    Renderer& renderer = engine.System<Renderer>();
     Status s = renderer.AttachBackend(*b.Value());
     ASSERT_TRUE(s.Ok()) << s.ErrorMessage();
     SceneObject& camObj = engine.CreateObject("Camera");

@@ -30,7 +30,8 @@ struct Boss {
 
     Boss() {
         RegisterModules(AllModules());
-        Assemble(engine, {physics::Module(), animation::Module(), camerarig::Module(), timeline::Module()});
+        Assemble(engine,
+                 {physics::Module(), animation::Module(), camerarig::Module(), timeline::Module(), slicing::Module()});
         root = &engine.CreateObject("Boss");
         SceneObject& bone0 = engine.CreateObject("Bone0", root);
         bone1 = &engine.CreateObject("Bone1", root);

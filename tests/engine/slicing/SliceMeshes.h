@@ -5,7 +5,7 @@
 #include <memory>
 #include <tuple>
 
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 namespace slicetest {
 

@@ -17,6 +17,7 @@ namespace {
 
 // Stand-ins for a renderer (static or skinned) and a rigid body, driven by a rig of the test.
 struct TestMesh final : Component {
+    static constexpr std::string_view RegisteredName = "TestMesh";
     std::shared_ptr<Mesh> mesh;
     std::vector<Ref<SceneObject>> bones;
     std::string capMaterial;
@@ -24,11 +25,13 @@ struct TestMesh final : Component {
 };
 
 struct PieceBody final : Component {
+    static constexpr std::string_view RegisteredName = "PieceBody";
     Bounds bounds;
     float mass = 0;
 };
 
 struct Ticker final : Component {
+    static constexpr std::string_view RegisteredName = "Ticker";
     int ticks = 0;
     void Tick(float) override { ++ticks; }
 };
@@ -89,9 +92,7 @@ public:
 class SliceableTest : public ::testing::Test {
 protected:
     SliceableTest() {
-        ComponentRegistry::Register<TestMesh>("TestMesh");
-        ComponentRegistry::Register<PieceBody>("PieceBody");
-        ComponentRegistry::Register<Ticker>("Ticker");
+        ComponentRegistry::Instance().Register<TestMesh, PieceBody, Ticker>();
         RegisterModules(AllModules());
     }
 
@@ -108,7 +109,7 @@ protected:
         return s;
     }
 
-    TestEngine engine;
+    TestEngine engine{{}, {slicing::Module()}};
 };
 
 TEST_F(SliceableTest, CutsIntoTwoPiecesWithTheOriginalsPoseBodiesAndCapsThenCallsBackOnce) {
@@ -182,7 +183,7 @@ TEST_F(SliceableTest, TheCallbackIsDroppedWhenTheSliceableIsDestroyedFirst) {
     engine.Destroy(crate);
     engine.RunFrames(2);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(engine.GetSystem<SliceSystem>()->Pending(), 0u);
+    EXPECT_EQ(engine.System<SliceSystem>().Pending(), 0u);
 }
 
 TEST_F(SliceableTest, BadRequestsAnswerNotSlicedWithOneWarning) {

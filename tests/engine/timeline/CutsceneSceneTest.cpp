@@ -22,6 +22,7 @@ namespace {
 
 class BossHook final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "BossHook";
     int cuts = 0;
     void Methods(MethodList& m) override {
         m.Add("Cut", [this] { ++cuts; });
@@ -32,7 +33,7 @@ class CutsceneSceneTest : public ::testing::Test {
 protected:
     CutsceneSceneTest() {
         RegisterModules(AllModules());
-        ComponentRegistry::Register<BossHook>("BossAnimatorController");
+        ComponentRegistry::Instance().Register<BossHook>();
         dir = std::filesystem::temp_directory_path() / ("bw_cutscene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         Write("RunnerRun.asset.json", R"({"type": "AnimationClip", "fields": {"length": 1,
@@ -44,12 +45,12 @@ protected:
         Write("BossCutscene.asset.json", R"({"type": "TimelineAsset", "fields": {"duration": 2, "tracks": [
             {"name": "Character", "type": "animation", "clips": [{"start": 0, "duration": 1, "clip": "RunnerFinisher"}]},
             {"name": "Camera", "type": "camera", "clips": [{"start": 0, "duration": 2, "virtualCamera": "BossCam"}]},
-            {"name": "Boss", "type": "signal", "markers": [{"time": 1.2, "method": "BossAnimatorController.Cut"}]}]}})");
+            {"name": "Boss", "type": "signal", "markers": [{"time": 1.2, "method": "BossHook.Cut"}]}]}})");
         Write("Level.scene.json", R"({"objects": [
             {"name": "Runner", "id": 1, "position": [0, 0, 50], "children": [
                 {"name": "Model", "components": [{"type": "Animator", "id": 2, "fields": {"controller": "Runner"}}],
                  "children": [{"name": "Hips"}]}]},
-            {"name": "Boss", "id": 3, "position": [0, 0, 60], "components": [{"type": "BossAnimatorController", "id": 4}]},
+            {"name": "Boss", "id": 3, "position": [0, 0, 60], "components": [{"type": "BossHook", "id": 4}]},
             {"name": "GameplayCamera", "components": [{"type": "CameraBrain", "id": 5,
                 "fields": {"defaultBlend": {"style": 0, "time": 0}}}]},
             {"name": "MainCam", "components": [

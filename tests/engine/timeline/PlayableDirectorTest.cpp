@@ -68,6 +68,7 @@ public:
 // Receives signals by name.
 class Receiver final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "SignalReceiver";
     int cuts = 0;
     std::string lastArgument;
     void Methods(MethodList& m) override {
@@ -189,7 +190,7 @@ TEST_F(PlayableDirectorTest, OverlappingCameraClipsBlendByTheLaterClipsBlendIn) 
 
 TEST_F(PlayableDirectorTest, BindingsByTrackNameReachTheRightObjects) {
     auto& sig = timeline->AddTrack("Boss", "signal");
-    sig.markers = {{0.2, "BossAnimatorController.Cut", ""}, {0.3, "Say", "hello"}};
+    sig.markers = {{0.2, "SignalReceiver.Cut", ""}, {0.3, "Say", "hello"}};
     auto& act = timeline->AddTrack("Props", "activation");
     timeline->AddClip(act, 0.1, 0.2);
     timeline->duration = 1;
@@ -201,7 +202,7 @@ TEST_F(PlayableDirectorTest, BindingsByTrackNameReachTheRightObjects) {
 
     SceneObject& boss = engine.CreateObject("Boss");
     auto& receiver = boss.AddComponent<Receiver>();
-    ComponentRegistry::Register<Receiver>("BossAnimatorController");
+    ComponentRegistry::Instance().Register<Receiver>();
     SceneObject& props = engine.CreateObject("Props");
     SceneObject& other = engine.CreateObject("Other");
     auto& decoy = other.AddComponent<Receiver>();
@@ -394,8 +395,8 @@ TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
           {"name": "Cart", "type": "MoveTrack",
            "clips": [{"start": 0, "duration": 2, "sourcePosition": 2, "destinationPosition": 10}]},
           {"name": "Boss", "type": "signal", "markers": [{"time": 1.5, "method": "Cut"}]}]}})";
-    engine.Assets().AddRoot(dir.string());
-    auto asset = engine.Assets().Get<TimelineAsset>("BossCutscene");
+    engine.System<AssetCatalogue>().AddRoot(dir.string());
+    auto asset = engine.System<AssetCatalogue>().Get<TimelineAsset>("BossCutscene");
     ASSERT_TRUE(asset);
     EXPECT_DOUBLE_EQ(asset->Duration(), 2.0);
     auto* data = dynamic_cast<MoveAsset*>(asset->tracks[0].clips[0].asset.get());
@@ -404,9 +405,9 @@ TEST_F(PlayableDirectorTest, TimelineLoadsFromContentWithCustomClipFields) {
 
     std::ofstream(dir / "Broken.asset.json") << R"({"type": "TimelineAsset", "fields": {
         "tracks": [{"name": "X", "type": "activation", "clips": [{"start": 0, "duration": 0}]}]}})";
-    engine.Assets().Rescan();
+    engine.System<AssetCatalogue>().Rescan();
     LogCapture log;
-    (void)engine.Assets().Load("Broken");
+    (void)engine.System<AssetCatalogue>().Load("Broken");
     EXPECT_TRUE(log.Contains("Broken.asset.json"));
     EXPECT_TRUE(log.Contains("tracks/0/clips/0/duration: must be > 0"));
 }

@@ -13,7 +13,7 @@ namespace {
 // "When done, join the next step": a kept sequence whose completion callback joins its next step
 // plays that step, and the chain goes on step by step.
 TEST(SequenceChainTest, ATweenJoinedFromTheKeptSequencesOwnCompletionCallbackPlays) {
-    TestEngine engine;
+    TestEngine engine{{}, {tween::Module()}};
     Tweens::Init(true, true);
     SceneObject& mover = engine.CreateObject("Mover");
     SceneObject& owner = engine.CreateObject("Owner");

@@ -21,7 +21,7 @@ protected:
         return Tweens::LocalMove(o, Vec3(x, 0, 0), duration).SetEase(Ease::Linear);
     }
 
-    TestEngine engine;
+    TestEngine engine{{}, {tween::Module()}};
     SceneObject& a = engine.CreateObject("A");
     SceneObject& b = engine.CreateObject("B");
     SceneObject& owner = engine.CreateObject("Owner");

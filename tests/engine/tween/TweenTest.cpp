@@ -21,7 +21,7 @@ protected:
     void Play(float seconds) { engine.RunFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
     void Begin() { engine.RunFrames(1); }
 
-    TestEngine engine;
+    TestEngine engine{{}, {tween::Module()}};
     SceneObject& box = engine.CreateObject("Box");
 };
 
@@ -32,7 +32,7 @@ void ExpectVec(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
 }
 
 TEST_F(TweenTest, TweenRunsAfterLateTickWithOrder100) {
-    auto* sys = engine.GetSystem<TweenSystem>();
+    auto* sys = engine.FindSystem<TweenSystem>();
     ASSERT_NE(sys, nullptr);
     EXPECT_EQ(sys->Order(), 100);
     EXPECT_TRUE(sys->RunsIn(FramePhase::Late));

@@ -40,7 +40,7 @@ TEST_F(CanvasPresenterTest, CanvasQuadsGoToTheScreenOverlayInDrawingOrder) {
     back.GetComponent<Image>()->color = {1, 0, 0, 1};
     SceneObject& icon = Panel("Icon", {100, 100, 200, 200});
     auto finger = Texture::Solid(4, 4, 0, 255, 0);
-    engine.Assets().Add("ui_finger", finger);
+    engine.System<AssetCatalogue>().Add("ui_finger", finger);
     icon.GetComponent<Image>()->sprite = "ui_finger";
     SceneObject& label = Panel("Label", {0, 1500, 1080, 300});
     label.GetComponent<Image>()->SetEnabled(false);

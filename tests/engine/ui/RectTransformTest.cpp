@@ -20,7 +20,7 @@ struct LayoutCase {
 class RectTransformTest : public ::testing::Test {
 protected:
     TestEngine engine{{}, {platform::Module()}};
-    Input& input = *engine.GetSystem<Input>();
+    Input& input = engine.System<Input>();
     SceneObject& canvasObject = engine.CreateObject("Canvas");
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
 

@@ -13,7 +13,7 @@ class SceneRaycastTest : public ::testing::Test {
 protected:
     TestEngine engine{
         {}, {platform::Module(), physics::Module(), ui::Module()}}; // the UI with the camera and physics seams
-    Input& input = *engine.GetSystem<Input>();
+    Input& input = engine.System<Input>();
     std::vector<std::string> log;
     SceneObject& cameraObject = engine.CreateObject("Camera");
     Camera& camera = cameraObject.AddComponent<Camera>();

@@ -84,8 +84,8 @@ protected:
     }
 
     TestEngine engine;
-    Input& input = *engine.GetSystem<Input>();
-    UiSystem& ui = *engine.GetSystem<UiSystem>();
+    Input& input = engine.System<Input>();
+    UiSystem& ui = engine.System<UiSystem>();
     std::vector<std::string> log;
     float farPlane = 1000;
     float surfaceDistance = 999;
@@ -134,8 +134,7 @@ protected:
     void Frame() { engine.Frame(1.0f / 60.0f); }
     // The window turns to size: Input has it at once, the Screen from the next frame's events on.
     void ResizeScreen(Vec2 size) {
-        engine.GetSystem<Platform>()->SetBackend(
-            CreateHeadlessBackend(static_cast<int>(size.x), static_cast<int>(size.y)));
+        engine.System<Platform>().SetBackend(CreateHeadlessBackend(static_cast<int>(size.x), static_cast<int>(size.y)));
         input.SetScreenSize(size);
     }
     std::vector<std::string> TakeLog() {

@@ -45,7 +45,7 @@ TEST(UiSceneTest, WidgetsLoadFromASceneFileAndWork) {
     EngineSettings settings = ScreenSettings(720, 1280);
     settings.contentRoots = {dir.Path()};
     TestEngine engine(settings, {platform::Module(), ui::Module()});
-    Input& input = *engine.GetSystem<Input>();
+    Input& input = engine.System<Input>();
     LogCapture capture;
     ASSERT_TRUE(engine.Scenes().LoadScene("Window"));
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u) << capture.Lines().front();

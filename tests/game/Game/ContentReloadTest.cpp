@@ -33,11 +33,11 @@ TEST(ContentReloadTest, EveryShippedAssetReloadsUnchangedInPlace) {
     std::filesystem::copy(BW_SOURCE_CONTENT_DIR, copy.Path(), std::filesystem::copy_options::recursive);
     engine::EngineSettings settings = GameTestSettings();
     settings.contentRoots = {copy.Path(), BW_GENERATED_CONTENT_DIR};
-    TestEngine engine(settings);
+    GameTestEngine engine(settings);
 
     std::vector<std::pair<std::shared_ptr<engine::Asset>, std::string>> loaded;
-    for (const std::string& name : engine.Assets().Names("asset.json")) {
-        auto asset = engine.Assets().Load(name);
+    for (const std::string& name : engine.System<engine::AssetCatalogue>().Names("asset.json")) {
+        auto asset = engine.System<engine::AssetCatalogue>().Load(name);
         ASSERT_TRUE(asset) << asset.ErrorMessage();
         loaded.emplace_back(asset.Value(), FieldsOf(*asset.Value()));
     }
@@ -48,11 +48,11 @@ TEST(ContentReloadTest, EveryShippedAssetReloadsUnchangedInPlace) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(copy.Path()))
         if (entry.is_regular_file()) std::filesystem::last_write_time(entry.path(), later);
     engine::LogCapture log;
-    const auto report = engine.Assets().ReloadChanged();
+    const auto report = engine.System<engine::AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(report.Applied()) << (report.failed.empty() ? "" : report.failed.front());
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Lines().front();
     for (const auto& [asset, fields] : loaded) {
-        EXPECT_EQ(engine.Assets().Load(asset->Name()).Value(), asset) << asset->Name();
+        EXPECT_EQ(engine.System<engine::AssetCatalogue>().Load(asset->Name()).Value(), asset) << asset->Name();
         EXPECT_EQ(FieldsOf(*asset), fields) << asset->Name();
     }
 }

@@ -24,7 +24,7 @@ namespace {
 // The real gameplay scene over the real content, with an optional folder of extra test content.
 struct Game {
     test::TempDir extra;
-    TestEngine e;
+    GameTestEngine e;
     engine::LogCapture log;
     explicit Game(uint64_t seed = 1) : e(GameTestSettings(extra.Path(), "", seed)) {}
 
@@ -122,7 +122,7 @@ TEST(GameFlow, TheEndOfALevelIsOneCommit) {
     g.Frames(3);
     g.Tap();
     LevelController::Instance()->AddMoney(40);
-    engine::Preferences& prefs = g.e.Prefs();
+    engine::Preferences& prefs = g.e.System<engine::PreferenceStore>().Prefs();
     const uint64_t before = prefs.ChangeSets();
     g.Win();
     EXPECT_EQ(prefs.ChangeSets(), before + 1);
@@ -195,7 +195,7 @@ TEST(GameFlow, AnAutoStartedLevelWaitsForItsLevelToRegister) {
 TEST(GameFlow, TheSameSceneTwiceInARowBindsTheNewCopy) {
     Game g;
     WriteIn(g.extra, "OneLevel.asset.json", R"({"type": "LevelsData", "fields": {"_levels": ["LevelSetting_0"]}})");
-    g.e.Assets().Rescan();
+    g.e.System<engine::AssetCatalogue>().Rescan();
     g.Start([](GameManager& gm) { gm._levelsData = engine::AssetRef<Tarn::Core::Levels::LevelsData>("OneLevel"); });
     g.Frames(3);
     const int firstId = LevelController::Instance()->LevelScene()->InstanceId();
@@ -217,7 +217,7 @@ TEST(GameFlow, AnUnloadableSceneFallsBackToAnotherLevel) {
     WriteIn(g.extra, "NoLevel.asset.json", R"({"type": "LevelsSetting", "fields": {"sceneName": "Empty"}})");
     WriteIn(g.extra, "Mixed.asset.json",
             R"({"type": "LevelsData", "fields": {"_levels": ["Broken", "NoLevel", "LevelSetting_2"]}})");
-    g.e.Assets().Rescan();
+    g.e.System<engine::AssetCatalogue>().Rescan();
     for (int32_t level : {0, 1}) {
         g.log.Clear();
         PlayerStatistics::SetLevel(level);
@@ -376,7 +376,7 @@ TEST(GameFlow, SetUpsSwapTheLevelSceneAndSweepsReachLevelObjects) {
 TEST(GameFlow, TheCancelButtonQuitsAndAStartWindowWithoutTapNeverStarts) {
     Game g;
     engine::Assemble(g.e, {engine::platform::Module()});
-    auto& input = *g.e.GetSystem<engine::Input>();
+    auto& input = g.e.System<engine::Input>();
     g.Start();
     g.Menu()->_hideByTap = false;
     g.Frames(3);

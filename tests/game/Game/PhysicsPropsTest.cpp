@@ -26,8 +26,8 @@ namespace {
 
 // A world without gravity on the bodies, so a push is the only change of their velocity.
 struct Props : ::testing::Test {
-    TestEngine e{GameTestSettings(), {engine::physics::Module()}};
-    engine::PhysicsWorld& world = *e.GetSystem<engine::PhysicsWorld>();
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module()}};
+    engine::PhysicsWorld& world = e.System<engine::PhysicsWorld>();
     const float dt = engine::Time::FixedDeltaTime();
 
     engine::Rigidbody& Body(const char* name, Vec3 at, float mass = 1) {

@@ -15,9 +15,9 @@ namespace {
 // The gameplay scene with the pointer event system fed by Input; the camera ray reaches the input
 // surface wherever the screen is tapped (the collider queries of the physics module stand in).
 struct Screen {
-    TestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
-    engine::Input& input = *e.GetSystem<engine::Input>();
-    engine::UiSystem& ui = *e.GetSystem<engine::UiSystem>();
+    GameTestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
+    engine::Input& input = e.System<engine::Input>();
+    engine::UiSystem& ui = e.System<engine::UiSystem>();
     engine::LogCapture log;
     Screen() {
         ui.SetPointerRayProvider([](const engine::SceneObject&, engine::Vec2, engine::Vec2) {
@@ -76,9 +76,9 @@ TEST(PointerPath, TheContinueButtonTakesItsTapAndSetsUpTheNextLevel) {
 // the camera's new aspect after the frame of each change, so a tap in any corner still reaches it
 // (this time with the real camera rays and physics casts).
 TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface) {
-    TestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
+    GameTestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
-    engine::Input& input = *e.GetSystem<engine::Input>();
+    engine::Input& input = e.System<engine::Input>();
     // The consent dialog was answered in an earlier run, so it does not take the taps in its middle.
     engine::PlayerPrefs::SetInt("accepted", 1);
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
@@ -90,7 +90,7 @@ TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface
                                                                                     [&presses](auto&) { ++presses; });
     for (auto [w, h] : {std::pair{1080, 1920}, std::pair{1920, 1080}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        e.GetSystem<engine::Platform>()->SetBackend(engine::CreateHeadlessBackend(w, h)); // the window's new size
+        e.System<engine::Platform>().SetBackend(engine::CreateHeadlessBackend(w, h)); // the window's new size
         input.SetScreenSize(engine::Vec2(w, h));
         e.RunFrames(1);
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);

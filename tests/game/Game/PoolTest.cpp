@@ -10,6 +10,7 @@ namespace {
 // A pooled unit that notes what the pool does to it.
 class Cell final : public engine::Component, public IPoolable {
 public:
+    static constexpr std::string_view RegisteredName = "PoolTestCell";
     int offs = 0, resets = 0;
     UnitType Type() const override { return UnitType::Cell; }
     engine::SceneObject* Transform() const override { return &Owner(); }
@@ -25,13 +26,13 @@ public:
 
 struct Pooled {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     Pool* pool = nullptr;
     Cell* prefab = nullptr;
     engine::SceneObject* parent = nullptr;
     Pooled() {
         // Copies are made through the registry, as for every component a template holds.
-        engine::ComponentRegistry::Register<Cell>("PoolTestCell");
+        engine::ComponentRegistry::Instance().Register<Cell>();
         pool = &e.CreateObject("Pool").AddComponent<Pool>();
         engine::SceneObject& p = e.CreateObject("CellTemplate");
         p.SetLocalScale(engine::Vec3(2, 2, 2));

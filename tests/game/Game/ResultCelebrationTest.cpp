@@ -14,8 +14,8 @@ namespace {
 // The real gameplay scene with an audio system that keeps its record.
 struct Played {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
-    engine::AudioSystem* audio = e.GetSystem<engine::AudioSystem>();
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
+    engine::AudioSystem* audio = e.FindSystem<engine::AudioSystem>();
     Played() {
         audio->KeepRecord(true);
         EXPECT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);

@@ -18,7 +18,7 @@
 namespace {
 
 struct Showcase : ::testing::Test {
-    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
     Showcase() {
         e.Scenes().LoadScene("Showcase");

@@ -13,7 +13,7 @@ namespace {
 struct Sounds {
     test::TempDir content;
     engine::LogCapture log;
-    std::unique_ptr<TestEngine> e;
+    std::unique_ptr<GameTestEngine> e;
     engine::AudioSystem* audio = nullptr;
 
     explicit Sounds(const std::string& extraTemplate = "") {
@@ -27,11 +27,13 @@ struct Sounds {
              {"name": "Hum", "components": [{"type": "AudioSource", "id": 12, "fields": {"clip": "hum"}}]},
              {"name": "HitAgain", "components": [{"type": "AudioSource", "id": 13, "fields": {"clip": "hit", "volume": 0.1}}]})" +
                     extraTemplate + R"(]}]}]})");
-        e = std::make_unique<TestEngine>(GameTestSettings(content.Path()), std::vector{engine::audio::Module()});
-        audio = e->GetSystem<engine::AudioSystem>();
+        e = std::make_unique<GameTestEngine>(GameTestSettings(content.Path()), std::vector{engine::audio::Module()});
+        audio = e->FindSystem<engine::AudioSystem>();
         audio->KeepRecord(true);
-        e->Assets().Add("hit", engine::AudioClip::FromSamples("hit", std::vector<int16_t>(22050, 100), 1, 44100));
-        e->Assets().Add("hum", engine::AudioClip::FromSamples("hum", std::vector<int16_t>(44100, 100), 1, 44100));
+        e->System<engine::AssetCatalogue>().Add(
+            "hit", engine::AudioClip::FromSamples("hit", std::vector<int16_t>(22050, 100), 1, 44100));
+        e->System<engine::AssetCatalogue>().Add(
+            "hum", engine::AudioClip::FromSamples("hum", std::vector<int16_t>(44100, 100), 1, 44100));
         EXPECT_NE(e->Scenes().LoadScene("Sounds"), nullptr);
     }
     SoundManager& Manager() { return *SoundManager::Instance(); }
@@ -144,7 +146,7 @@ TEST(SoundManager, TheManagerSurvivesSceneLoads) {
     s.Manager().PlaySound("hit", false);
     EXPECT_EQ(s.Manager().Owner().OwnerScene(), &s.e->Scenes().PersistentScene());
     WriteIn(s.content, "Other.scene.json", R"({"objects": [{"name": "Empty"}]})");
-    s.e->Assets().Rescan();
+    s.e->System<engine::AssetCatalogue>().Rescan();
     ASSERT_NE(s.e->Scenes().LoadScene("Other"), nullptr);
     s.e->RunFrames(2);
     ASSERT_NE(SoundManager::Instance(), nullptr);

@@ -21,7 +21,7 @@ engine::SceneObject* Find(engine::Engine& e, const std::string& name) {
 }
 
 struct GameplayScene : ::testing::Test {
-    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module(), engine::ui::Module()}};
     engine::LogCapture log;
     GameplayScene() {
         e.Scenes().LoadScene("Gameplay");

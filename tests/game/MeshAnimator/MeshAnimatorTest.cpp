@@ -3,11 +3,11 @@
 #include <cmath>
 #include <memory>
 
+#include "GameTestEngine.h"
 #include "MeshAnimator/MeshAnimation.h"
 #include "MeshAnimator/MeshAnimationFile.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
-#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -40,7 +40,7 @@ std::shared_ptr<MeshAnimation> Animation(int frames) {
 
 struct MeshAnimatorTest : ::testing::Test {
     engine::LogCapture quiet;
-    TestEngine engine;
+    GameTestEngine engine;
     MeshAnimatorTest() {
         engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
@@ -204,15 +204,15 @@ TEST_F(MeshAnimationContentTest, AnAnimationWithoutFramesAndAPlayerOfItAreReport
     engine::LogCapture log;
     engine::EngineSettings settings;
     settings.contentRoots = {dir.Path()};
-    TestEngine engine(settings);
+    GameTestEngine engine(settings);
 
-    auto one = engine.Assets().Get<MeshAnimation>("One");
+    auto one = engine.System<engine::AssetCatalogue>().Get<MeshAnimation>("One");
     ASSERT_TRUE(one);
     ASSERT_EQ(one->FrameCount(), 1);
     EXPECT_EQ((*one)[0]->VertexCount(), 3u);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 
-    auto empty = engine.Assets().Get<MeshAnimation>("Empty");
+    auto empty = engine.System<engine::AssetCatalogue>().Get<MeshAnimation>("Empty");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->FrameCount(), 0);
     EXPECT_TRUE(log.Contains("Empty.asset.json")) << testing::PrintToString(log.Lines());
@@ -234,8 +234,8 @@ TEST_F(MeshAnimationContentTest, TheCompactFileLoadsByNameAndADamagedOneIsRefuse
     ASSERT_TRUE(MeshAnimator::WriteMeshAnimationFile(dir.File("Cut.meshanim"), frames));
     engine::EngineSettings settings;
     settings.contentRoots = {dir.Path()};
-    TestEngine engine(settings);
-    auto cut = engine.Assets().Get<MeshAnimation>("Cut");
+    GameTestEngine engine(settings);
+    auto cut = engine.System<engine::AssetCatalogue>().Get<MeshAnimation>("Cut");
     ASSERT_TRUE(cut);
     ASSERT_EQ(cut->FrameCount(), 3);
     for (int f = 0; f < 3; ++f) {

@@ -13,8 +13,8 @@ namespace {
 // The showcase scene as a developer opens it, with the audio system's record on.
 struct Opened {
     engine::LogCapture log;
-    TestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
-    engine::AudioSystem* audio = e.GetSystem<engine::AudioSystem>();
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module(), engine::audio::Module()}};
+    engine::AudioSystem* audio = e.FindSystem<engine::AudioSystem>();
     FeedbackShowcase* corner = nullptr;
     Opened() {
         audio->KeepRecord(true);

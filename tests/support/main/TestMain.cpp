@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/SanitizerSettings.h"
+
 namespace {
 
 void NameTheReportAfterTheShard(const char* program) {

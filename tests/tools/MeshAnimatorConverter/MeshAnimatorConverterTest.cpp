@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "GameTestEngine.h"
 #include "MeshAnimator/MeshAnimation.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
-#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -18,15 +18,17 @@ using MeshAnimator::MeshAnimation;
 
 struct BakedEnemiesTest : ::testing::Test {
     engine::LogCapture log;
-    std::unique_ptr<TestEngine> engine;
+    std::unique_ptr<GameTestEngine> engine;
     BakedEnemiesTest() {
         engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
-        engine = std::make_unique<TestEngine>(settings, std::vector{engine::physics::Module()});
+        engine = std::make_unique<GameTestEngine>(settings, std::vector{engine::physics::Module()});
     }
-    std::shared_ptr<MeshAnimation> Load(const std::string& name) { return engine->Assets().Get<MeshAnimation>(name); }
+    std::shared_ptr<MeshAnimation> Load(const std::string& name) {
+        return engine->System<engine::AssetCatalogue>().Get<MeshAnimation>(name);
+    }
     static engine::Vec3 Centre(const engine::Mesh& mesh) {
         engine::Vec3 sum(0);
         for (const auto& p : mesh.positions) sum += p;

@@ -16,8 +16,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/render/Mesh.h"
 #include "engine/slicing/MeshSlicer.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBoss;
@@ -31,9 +31,9 @@ const char* const kColours[] = {"Red",  "Purple", "Orange", "Blue",    "Green",
 
 struct BossContent : ::testing::Test {
     engine::LogCapture log;
-    TestEngine engine{GameTestSettings(), GameplayModules()};
+    GameTestEngine engine{GameTestSettings(), GameplayModules()};
     template <class T> std::shared_ptr<T> Get(const std::string& name) {
-        auto loaded = engine.Assets().Load(name);
+        auto loaded = engine.System<engine::AssetCatalogue>().Load(name);
         EXPECT_TRUE(loaded) << name << " does not load: " << (loaded ? "" : loaded.ErrorMessage());
         return loaded ? std::dynamic_pointer_cast<T>(loaded.Value()) : nullptr;
     }
@@ -139,7 +139,7 @@ TEST_F(BossContent, ACutsceneSignalOnTheBossRootSlicesTheBossByItsHookName) {
         { "template": "BossTeal", "id": 5, "name": "Boss", "position": [0, 0, 30] },
         { "name": "Cutscene", "components": [ { "type": "PlayableDirector", "fields": {
             "playableAsset": "BossCut", "playOnAwake": true, "bindings": [ {"track": "Boss", "target": {"ref": 5}} ] } } ] } ] })");
-    engine.Assets().AddRoot(dir.Path());
+    engine.System<engine::AssetCatalogue>().AddRoot(dir.Path());
     ASSERT_NE(engine.Scenes().LoadScene("BossCutscene"), nullptr) << testing::PrintToString(log.Lines());
     auto* boss = engine.FindFirst<CutableBoss>();
     ASSERT_NE(boss, nullptr);

@@ -59,8 +59,8 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
     size_t lastEnemies = 0;
     for (const Design& d : kLevels) {
         SCOPED_TRACE(d.scene);
-        TestEngine e(GameTestSettings(), GameplayModules());
-        auto catalogue = e.Assets().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
+        GameTestEngine e(GameTestSettings(), GameplayModules());
+        auto catalogue = e.System<engine::AssetCatalogue>().Get<Tarn::Core::Levels::LevelsData>("LevelsData");
         ASSERT_TRUE(catalogue);
         ASSERT_EQ(catalogue->_levels.size(), std::size(kLevels));
         ASSERT_EQ(catalogue->GetLevel(d.level)->sceneName, d.scene);
@@ -147,7 +147,7 @@ TEST(LevelScenes, EveryCatalogueLevelLoadsCleanAndIsWiredForARun) {
 TEST(LevelScenes, EveryBossCutscenePlaysToItsStopAndCutsTheBoss) {
     for (const Design& d : kLevels) {
         SCOPED_TRACE(d.scene);
-        TestEngine e(GameTestSettings(), GameplayModules());
+        GameTestEngine e(GameTestSettings(), GameplayModules());
         e.CreateObject("Controller").AddComponent<LevelController>();
         auto& brain = e.CreateObject("GameplayCamera").AddComponent<engine::CameraBrain>();
         // Without the gameplay scene the level finds no camera of its own; the test binds one below.

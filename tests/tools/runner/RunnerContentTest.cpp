@@ -17,24 +17,24 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/render/Mesh.h"
 
 namespace {
 
 struct RunnerContent : ::testing::Test {
     engine::LogCapture log;
-    TestEngine engine{GameTestSettings()};
+    GameTestEngine engine{GameTestSettings()};
 
     template <class T> std::shared_ptr<T> Get(const std::string& name) {
-        auto loaded = engine.Assets().Load(name);
+        auto loaded = engine.System<engine::AssetCatalogue>().Load(name);
         EXPECT_TRUE(loaded) << name << " does not load: " << (loaded ? "" : loaded.ErrorMessage());
         auto asset = loaded ? std::dynamic_pointer_cast<T>(loaded.Value()) : nullptr;
         EXPECT_TRUE(asset) << name << " is not of the expected type";
         return asset;
     }
     nlohmann::json Template() {
-        auto path = engine.Assets().Find("Runner", "template.json");
+        auto path = engine.System<engine::AssetCatalogue>().Find("Runner", "template.json");
         EXPECT_TRUE(path);
         std::ifstream in(path.value_or(""));
         return nlohmann::json::parse(in, nullptr, false);
@@ -124,7 +124,7 @@ struct RunnerTemplate : RunnerContent {
     test::TempDir dir;
     RunnerTemplate() {
         engine::Assemble(engine, GameplayModules());
-        engine.Assets().AddRoot(dir.Path());
+        engine.System<engine::AssetCatalogue>().AddRoot(dir.Path());
     }
 };
 
@@ -140,7 +140,7 @@ TEST_F(RunnerTemplate, BrokenDesignerDataInALevelIsReportedByFileObjectAndField)
     test::WriteFile(dir.File("BrokenRunner.scene.json"), R"({"objects": [
         {"template": "Runner", "id": 1, "name": "Runner", "overrides": [
             {"type": "Character", "fields": {"accelerationDuration": 0, "furyModeThreshold": -1, "bladeSubmeshIndex": 5}}]}]})");
-    engine.Assets().Rescan();
+    engine.System<engine::AssetCatalogue>().Rescan();
     ASSERT_NE(engine.Scenes().LoadScene("BrokenRunner"), nullptr);
     const std::vector<std::string> fields = {"Character.accelerationDuration", "Character.furyModeThreshold",
                                              "Character.bladeSubmeshIndex"};

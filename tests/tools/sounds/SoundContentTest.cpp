@@ -10,10 +10,10 @@
 #include "engine/io/AssetCatalogue.h"
 
 TEST(SoundContent, EveryDesignedSoundLoadsShortAudibleAndBelowFullScale) {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     for (const auto& sound : sound_content::GameSoundDesign()) {
         SCOPED_TRACE(sound.name);
-        auto clip = e.Assets().Get<engine::AudioClip>(sound.name);
+        auto clip = e.System<engine::AssetCatalogue>().Get<engine::AudioClip>(sound.name);
         ASSERT_NE(clip, nullptr) << "made by the build into the generated content";
         EXPECT_EQ(clip->Channels(), 1);
         EXPECT_GT(clip->Length(), 0.01f);

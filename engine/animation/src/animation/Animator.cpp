@@ -640,7 +640,7 @@ void Animator::ApplyExternalClips(const std::vector<AnimationClipSample>& clips)
 
 void Animator::Enabled() {
     Engine* e = Engine::TryCurrent();
-    AnimationSystem* sys = e ? e->GetSystem<AnimationSystem>() : nullptr;
+    AnimationSystem* sys = e ? e->FindSystem<AnimationSystem>() : nullptr;
     if (sys) {
         sys->Add(*this);
     } else if (!State().warnedSystem) {
@@ -653,7 +653,7 @@ void Animator::Enabled() {
 
 void Animator::Disabled() {
     Engine* e = Engine::TryCurrent();
-    if (AnimationSystem* sys = e ? e->GetSystem<AnimationSystem>() : nullptr) sys->Remove(*this);
+    if (AnimationSystem* sys = e ? e->FindSystem<AnimationSystem>() : nullptr) sys->Remove(*this);
 }
 
 // ---- system ----

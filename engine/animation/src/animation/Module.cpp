@@ -11,7 +11,7 @@
 namespace engine::animation {
 
 void Register(ComponentRegistry& registry) {
-    registry.Register<Animator>("Animator");
+    registry.Register<Animator>();
     AssetCatalogue::RegisterType<AnimationClip>("AnimationClip");
     AssetCatalogue::RegisterType<AnimatorController>("AnimatorController");
 }

@@ -1,7 +1,7 @@
 #include "engine/animation/Skeleton.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 namespace engine {
 

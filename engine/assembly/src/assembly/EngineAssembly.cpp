@@ -6,9 +6,9 @@
 namespace engine {
 
 std::vector<EngineModule> AllModules() {
-    return {core::Module(),      io::Module(),       platform::Module(), render::Module(),
-            physics::Module(),   ui::Module(),       audio::Module(),    animation::Module(),
-            camerarig::Module(), timeline::Module(), tween::Module(),    slicing::Module()};
+    return {core::Module(),     io::Module(),    geometry::Module(), platform::Module(),  render::Module(),
+            physics::Module(),  ui::Module(),    audio::Module(),    animation::Module(), camerarig::Module(),
+            timeline::Module(), tween::Module(), slicing::Module()};
 }
 
 void RegisterModules(std::span<const EngineModule> modules) {

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 AudioSystem* System() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<AudioSystem>() : nullptr;
+    return e ? e->FindSystem<AudioSystem>() : nullptr;
 }
 } // namespace
 
@@ -34,7 +34,7 @@ void AudioSource::Play() {
         // Reported once per clip name, however many sources (copies of one template) name it.
         if (!clip.Name().empty() && warnedFor_ != clip.Name()) {
             warnedFor_ = clip.Name();
-            if (Engine::Current().Assets().FirstReport(clip.Name()))
+            if (Engine::Current().System<AssetCatalogue>().FirstReport(clip.Name()))
                 Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() +
                              "' not found; it plays nothing");
         }

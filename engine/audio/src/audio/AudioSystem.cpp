@@ -171,7 +171,7 @@ struct AudioSystem::Impl {
     }
 };
 
-AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_unique<Impl>()), rate_(loopbackRate) {
+AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_unique<Impl>()) {
     if (device == Device::None) return;
     if (device == Device::Loopback) {
         auto open =
@@ -316,15 +316,3 @@ void AudioSystem::Shutdown() {
 }
 
 } // namespace engine
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sound libraries OpenAL Soft loads at run time (PulseAudio's client, and the loader's own
-// bookkeeping for them) keep small allocations for the life of the process, reachable only from
-// their thread-local storage, which LeakSanitizer is told not to scan (see the physics module).
-// They are not ours to free; our own allocations stay checked.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\n"
-           "leak:libpulsecommon\n"
-           "leak:_dl_map_object_deps\n";
-}
-#endif

@@ -10,8 +10,7 @@
 namespace engine::audio {
 
 void Register(ComponentRegistry& registry) {
-    registry.Register<AudioSource>("AudioSource");
-    registry.Register<AudioListener>("AudioListener");
+    registry.Register<AudioSource, AudioListener>();
     for (const char* kind : {"wav", "ogg"}) {
         AssetCatalogue::RegisterLoader(kind, [](const std::string& path) -> Result<std::shared_ptr<Asset>> {
             auto clip = AudioClip::LoadFile(path);

@@ -157,16 +157,4 @@ float CameraPath::ToNativePathUnits(float pos, PathPositionUnits units) const {
     return u;
 }
 
-float CameraPath::FromPathNativeUnits(float pos, PathPositionUnits units) const {
-    if (units == PathPositionUnits::PathUnits) return pos;
-    EnsureTable();
-    const float length = distances_.back();
-    if (length <= 0 || distances_.size() < 2) return 0;
-    const float p = StandardizePos(pos) * static_cast<float>(std::max(1, resolution));
-    size_t k = std::min(static_cast<size_t>(std::floor(p)), distances_.size() - 2);
-    const float frac = p - static_cast<float>(k);
-    const float d = distances_[k] + (distances_[k + 1] - distances_[k]) * frac;
-    return units == PathPositionUnits::Normalized ? d / length : d;
-}
-
 } // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 
 CameraRigSystem* CameraRigSystem::Current() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<CameraRigSystem>() : nullptr;
+    return e ? e->FindSystem<CameraRigSystem>() : nullptr;
 }
 
 void CameraRigSystem::WarnNoRig(const Component& member, const char* typeName) {

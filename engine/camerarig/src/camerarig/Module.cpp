@@ -14,14 +14,8 @@
 namespace engine::camerarig {
 
 void Register(ComponentRegistry& registry) {
-    registry.Register<VirtualCamera>("VirtualCamera");
-    registry.Register<Transposer>("Transposer");
-    registry.Register<TrackedDolly>("TrackedDolly");
-    registry.Register<Composer>("Composer");
-    registry.Register<HardLookAt>("HardLookAt");
-    registry.Register<CameraBrain>("CameraBrain");
-    registry.Register<CameraPath>("CameraPath");
-    registry.Register<PathCart>("PathCart");
+    registry
+        .Register<VirtualCamera, Transposer, TrackedDolly, Composer, HardLookAt, CameraBrain, CameraPath, PathCart>();
 }
 
 void AddSystems(Engine& engine) { engine.AddSystem<CameraRigSystem>(); }

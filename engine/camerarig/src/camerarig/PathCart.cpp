@@ -42,13 +42,13 @@ void PathCart::Advance(float dt) {
 }
 
 void PathCart::Tick(float dt) {
-    if (updateMethod == CartUpdateMethod::Update) Advance(dt);
+    if (updateMethod == CartUpdateMethod::Tick) Advance(dt);
 }
 void PathCart::PhysicsTick(float dt) {
-    if (updateMethod == CartUpdateMethod::FixedUpdate) Advance(dt);
+    if (updateMethod == CartUpdateMethod::PhysicsTick) Advance(dt);
 }
 void PathCart::LateTick(float dt) {
-    if (updateMethod == CartUpdateMethod::LateUpdate) Advance(dt);
+    if (updateMethod == CartUpdateMethod::LateTick) Advance(dt);
 }
 
 void PathCart::Enabled() { CameraRigSystem::Join(*this, "PathCart"); }

@@ -31,7 +31,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 std::string Component::TypeName() const {
-    const std::string* name = ComponentRegistry::NameOf(typeid(*this));
+    const std::string* name = ComponentRegistry::Instance().NameOf(typeid(*this));
     return name ? *name : typeid(*this).name();
 }
 
@@ -78,7 +78,7 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
         return;
     }
     std::string name(method);
-    Invoke([this, name] { CallMethod(name); }, delaySeconds);
+    Invoke([this, name] { CallByName(name); }, delaySeconds);
 }
 
 void Component::CancelInvoke() {
@@ -92,15 +92,19 @@ bool Component::HasMethod(std::string_view method) {
     return list.Find(method) != nullptr;
 }
 
-bool Component::CallMethod(std::string_view method) {
-    MethodList list;
-    Methods(list);
-    if (auto* call = list.Find(method)) {
-        CallHook(this, "method '" + std::string(method) + "'", [call] { (*call)(std::string()); });
-        return true;
-    }
+bool Component::CallByName(std::string_view method, const std::string& argument) {
+    if (CallIfRegistered(method, argument)) return true;
     Log::Warning(DebugName() + " has no method named '" + std::string(method) + "'");
     return false;
+}
+
+bool Component::CallIfRegistered(std::string_view method, const std::string& argument) {
+    MethodList list;
+    Methods(list);
+    auto* call = list.Find(method);
+    if (!call) return false;
+    CallHook(this, "method '" + std::string(method) + "'", [&] { (*call)(argument); });
+    return true;
 }
 
 void MethodList::Add(std::string_view name, std::function<void()> call) {

@@ -1,48 +1,41 @@
 #include "engine/core/ComponentRegistry.h"
 
-#include <map>
-#include <unordered_map>
+#include "engine/core/Assert.h"
 
 namespace engine {
-namespace {
-struct Registry {
-    std::map<std::string, ComponentRegistry::Factory> byName;
-    std::unordered_map<std::type_index, std::string> names;
-};
-Registry& TheRegistry() {
-    static Registry r;
-    return r;
-}
-} // namespace
 
 ComponentRegistry& ComponentRegistry::Instance() {
     static ComponentRegistry registry;
     return registry;
 }
 
-void ComponentRegistry::RegisterType(const std::string& name, std::type_index type, Factory factory) {
-    auto& r = TheRegistry();
-    r.byName[name] = std::move(factory);
-    r.names[type] = name;
+void ComponentRegistry::Add(std::string_view name, const std::type_info& type, Factory factory) {
+    if (auto it = byName_.find(name); it != byName_.end()) {
+        if (*it->second.type == type) return;
+        BW_ASSERT(false, "ComponentRegistry: " + detail::TypeNameOf(type) + " is not registered as '" +
+                             std::string(name) + "': " + detail::TypeNameOf(*it->second.type) +
+                             " holds that name; give the type a RegisteredName of its own");
+        return;
+    }
+    byName_.emplace(std::string(name), Entry{&type, factory});
+    names_.emplace(std::type_index(type), std::string(name));
 }
 
-std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {
-    auto& r = TheRegistry();
-    auto it = r.byName.find(name);
-    return it == r.byName.end() ? nullptr : it->second();
+std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.factory();
 }
 
-bool ComponentRegistry::Has(const std::string& name) { return TheRegistry().byName.count(name) != 0; }
+bool ComponentRegistry::Has(const std::string& name) const { return byName_.count(name) != 0; }
 
-const std::string* ComponentRegistry::NameOf(std::type_index type) {
-    auto& r = TheRegistry();
-    auto it = r.names.find(type);
-    return it == r.names.end() ? nullptr : &it->second;
+const std::string* ComponentRegistry::NameOf(std::type_index type) const {
+    auto it = names_.find(type);
+    return it == names_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> ComponentRegistry::Names() {
+std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> out;
-    for (auto& [name, f] : TheRegistry().byName) out.push_back(name);
+    for (auto& [name, entry] : byName_) out.push_back(name);
     return out;
 }
 

@@ -53,27 +53,12 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return CurrentEngine(); }
 
-namespace {
-[[noreturn]] void MissingPart(const std::string& what) {
-    const std::string message = "engine: " + what + " (assemble the engine with the io module: engine::Assemble)";
+void Engine::MissingSystem(const std::type_info& type, std::string_view module) {
+    const std::string message = "engine: this engine has no " + detail::TypeNameOf(type) + ": assemble it with the " +
+                                std::string(module) + " module (engine::Assemble)";
     BW_ASSERT(false, message);
     throw ProgrammerError(message);
 }
-} // namespace
-
-AssetCatalogue& Engine::Assets() {
-    if (!assets_) MissingPart("no asset catalogue");
-    return *assets_;
-}
-
-void Engine::SetAssets(EnginePart<AssetCatalogue> assets) { assets_ = std::move(assets); }
-
-Preferences& Engine::Prefs() {
-    if (!prefs_) MissingPart("no preference store");
-    return *prefs_;
-}
-
-void Engine::SetPrefsPart(EnginePart<Preferences> prefs) { prefs_ = std::move(prefs); }
 
 bool Engine::MarkAssembled(std::string_view module) {
     if (std::find(assembledModules_.begin(), assembledModules_.end(), module) != assembledModules_.end()) return false;
@@ -81,11 +66,8 @@ bool Engine::MarkAssembled(std::string_view module) {
     return true;
 }
 
-void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource_ = std::move(source); }
-
 SceneObject* Engine::CopyDetached(const SceneObject& original) {
-    if (!sceneSource_) MissingPart("no scene source to copy '" + original.Name() + "'");
-    return sceneSource_->CopyTree(*this, original);
+    return System<SceneSource>().CopyTree(*this, original);
 }
 
 void Engine::SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
@@ -98,7 +80,7 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     std::vector<Ref<Component>> live;
-    for (Component* c : lists_[0])
+    for (Component* c : lists_[detail::IndexOf(detail::LiveList::All)])
         if (c) live.emplace_back(c);
     for (auto& ref : live)
         if (Component* c = ref.Get()) CallHook(c, "ApplicationQuit", [c] { c->ApplicationQuit(); });
@@ -146,7 +128,8 @@ void Engine::Frame(float dt, double monotonic) {
         t.inFixedStep = true;
         const float frameDelta = t.deltaTime;
         t.deltaTime = t.fixedDeltaTime;
-        ForEachLive(1, "PhysicsTick", [&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
+        ForEachLive(detail::LiveList::PhysicsTick, "PhysicsTick",
+                    [&](Component& c) { c.PhysicsTick(t.fixedDeltaTime); });
         routines_->StepFixed();
         RunPhase(FramePhase::FixedStep, t.fixedDeltaTime);
         t.fixedTime += step;
@@ -159,14 +142,14 @@ void Engine::Frame(float dt, double monotonic) {
     t.fixedInterpolation = static_cast<float>(t.accumulator / step);
     section(FrameSection::Fixed);
 
-    ForEachLive(2, "Tick", [&](Component& c) { c.Tick(t.deltaTime); });
+    ForEachLive(detail::LiveList::Tick, "Tick", [&](Component& c) { c.Tick(t.deltaTime); });
     section(FrameSection::Tick);
     routines_->Step(t.frameCount, t.time, t.unscaledTime);
     section(FrameSection::Routines);
     scenes_->Progress();
     RunStartPoint();
     section(FrameSection::Scenes);
-    ForEachLive(3, "LateTick", [&](Component& c) { c.LateTick(t.deltaTime); });
+    ForEachLive(detail::LiveList::LateTick, "LateTick", [&](Component& c) { c.LateTick(t.deltaTime); });
     section(FrameSection::LateTick);
     RunPhase(FramePhase::Late, t.deltaTime);
     section(FrameSection::Late);
@@ -212,10 +195,10 @@ void Engine::QueueStart(Component& c) {
     startQueue_.emplace_back(&c);
 }
 
-template <class F> void Engine::ForEachLive(int list, const char* hook, F&& f) {
+template <class F> void Engine::ForEachLive(detail::LiveList list, const char* hook, F&& f) {
     ++iterating_;
     // Components that become live during the pass are appended and wait for their Started().
-    const std::vector<Component*>& components = lists_[list];
+    const std::vector<Component*>& components = lists_[detail::IndexOf(list)];
     const size_t n = components.size();
     ++hookDepth_; // what CallHook does, once for the pass: this loop is the engine's hottest
     for (size_t i = 0; i < n; ++i) {
@@ -227,30 +210,33 @@ template <class F> void Engine::ForEachLive(int list, const char* hook, F&& f) {
     }
     --hookDepth_;
     --iterating_;
-    if (iterating_ == 0 && holes_[list] > components.size() / 4 + 16) CompactLive();
+    if (iterating_ == 0 && holes_[detail::IndexOf(list)] > components.size() / 4 + 16) CompactLive();
 }
 
 void Engine::OnComponentLive(Component& c, bool live) {
     if (live) {
-        for (int list = 0; list < 4; ++list) {
-            if (c.listIndex_[list] >= 0 || (list > 0 && !(c.ticks_ & (1u << list)))) continue;
-            c.listIndex_[list] = static_cast<int32_t>(lists_[list].size());
-            lists_[list].push_back(&c);
+        for (detail::LiveList list : detail::kLiveLists) {
+            const size_t i = detail::IndexOf(list);
+            if (c.listIndex_[i] >= 0 || (list != detail::LiveList::All && !(c.ticks_ & detail::TickBit(list))))
+                continue;
+            c.listIndex_[i] = static_cast<int32_t>(lists_[i].size());
+            lists_[i].push_back(&c);
         }
     } else {
-        for (int list = 0; list < 4; ++list) Unlist(c, list);
+        for (detail::LiveList list : detail::kLiveLists) Unlist(c, list);
     }
 }
 
-void Engine::Unlist(Component& c, int list) {
-    if (c.listIndex_[list] < 0) return;
-    lists_[list][static_cast<size_t>(c.listIndex_[list])] = nullptr;
-    c.listIndex_[list] = -1;
-    ++holes_[list];
+void Engine::Unlist(Component& c, detail::LiveList list) {
+    const size_t i = detail::IndexOf(list);
+    if (c.listIndex_[i] < 0) return;
+    lists_[i][static_cast<size_t>(c.listIndex_[i])] = nullptr;
+    c.listIndex_[i] = -1;
+    ++holes_[i];
 }
 
 void Engine::CompactLive() {
-    for (int list = 0; list < 4; ++list) {
+    for (size_t list = 0; list < detail::kLiveListCount; ++list) {
         if (holes_[list] == 0) continue;
         auto& components = lists_[list];
         size_t w = 0;
@@ -265,7 +251,10 @@ void Engine::CompactLive() {
     }
 }
 
-size_t Engine::LiveComponentCount() const { return lists_[0].size() - holes_[0]; }
+size_t Engine::LiveComponentCount() const {
+    const size_t all = detail::IndexOf(detail::LiveList::All);
+    return lists_[all].size() - holes_[all];
+}
 
 void Engine::AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system) {
     systemsByType_[type] = system.get();
@@ -505,8 +494,7 @@ SceneObject* Engine::InstantiateTemplate(const std::string& name, SceneObject* p
                    "': the parent was destroyed");
         return nullptr;
     }
-    if (!sceneSource_) MissingPart("no scene source for the template '" + name + "'");
-    auto result = sceneSource_->BuildTemplate(*this, name);
+    auto result = System<SceneSource>().BuildTemplate(*this, name);
     if (!result) {
         Log::Error(result.ErrorMessage());
         return nullptr;

@@ -56,11 +56,12 @@ Scene* SceneManager::FindSceneByInstanceId(int id) const {
 Scene* SceneManager::LoadScene(const std::string& name) { return LoadNow(name); }
 
 Scene* SceneManager::LoadNow(const std::string& name) {
-    if (!engine_.sceneSource_) {
+    SceneSource* source = engine_.FindSystem<SceneSource>();
+    if (!source) {
         Log::Error("scene '" + name + "' not loaded: the engine has no scene source (assemble it with the io module)");
         return nullptr;
     }
-    auto built = engine_.sceneSource_->BuildScene(engine_, name);
+    auto built = source->BuildScene(engine_, name);
     if (!built) {
         Log::Error(built.ErrorMessage());
         return nullptr;

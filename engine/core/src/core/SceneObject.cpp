@@ -280,13 +280,7 @@ int SceneObject::CallByName(std::string_view method, const std::string& argument
     for (auto& c : components_) comps.emplace_back(c.get());
     for (auto& ref : comps) {
         Component* c = ref.Get();
-        if (!c) continue;
-        MethodList list;
-        c->Methods(list);
-        if (auto* call = list.Find(method)) {
-            CallHook(c, "method '" + std::string(method) + "'", [&] { (*call)(argument); });
-            ++handled;
-        }
+        if (c && c->CallIfRegistered(method, argument)) ++handled;
     }
     return handled;
 }

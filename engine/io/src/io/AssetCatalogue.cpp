@@ -45,7 +45,7 @@ namespace detail {
 std::shared_ptr<Asset> LoadAssetForRef(const std::string& name) {
     Engine* e = Engine::TryCurrent();
     if (!e) return nullptr;
-    auto r = e->Assets().Load(name);
+    auto r = e->System<AssetCatalogue>().Load(name);
     if (!r) {
         Log::Error(r.ErrorMessage());
         return nullptr;

@@ -1,5 +1,6 @@
 #include "io/FaultVfs.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,8 +48,16 @@ int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCh
 int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
 int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
 int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+// The journal's index grows by writing to its file, which a full disk refuses: the index file is
+// made (as the system would, empty), a region that is already there is mapped, and growing it fails
+// as the system's file system does, an I/O error whose system error is ENOSPC.
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
-    return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+    if (FaultOf(f) != StoreFaults::Kind::DiskFull || !extend)
+        return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+    const int rc = Real(f)->pMethods->xShmMap(Real(f), region, size, 0, out);
+    if (rc != SQLITE_OK || *out) return rc;
+    errno = ENOSPC;
+    return SQLITE_IOERR_SHMSIZE;
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);

@@ -9,8 +9,10 @@
 namespace engine {
 
 // An SQLite file system that passes every call to the system's default one and fails writes,
-// syncs and writable opens as its StoreFaults switch says. Registered under a name of its own
-// while it lives; a connection uses it by passing Name() to sqlite3_open_v2.
+// syncs and writable opens as its StoreFaults switch says, the way the system's own file system
+// fails them (a full disk still makes empty files, and refuses to grow the journal's index as an
+// I/O error whose system error is ENOSPC). Registered under a name of its own while it lives; a
+// connection uses it by passing Name() to sqlite3_open_v2.
 class FaultVfs {
 public:
     explicit FaultVfs(std::shared_ptr<StoreFaults> faults);

@@ -1,19 +1,18 @@
 #include "engine/io/Module.h"
 
-#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/io/AssetCatalogue.h"
-#include "engine/io/Preferences.h"
+#include "engine/io/PreferenceStore.h"
 #include "io/SceneFile.h"
 
 namespace engine::io {
 namespace {
 
 // Scenes and templates from the content folders' files; copies through the components' fields.
-class FileSceneSource final : public SceneSource {
+class SceneFiles final : public SceneSource {
 public:
     Result<BuiltScene> BuildScene(Engine& engine, const std::string& name) override {
-        auto path = engine.Assets().Find(name, "scene.json");
+        auto path = engine.System<AssetCatalogue>().Find(name, "scene.json");
         if (!path) return Error{"scene '" + name + "' not found in the content folders"};
         auto roots = SceneFile::BuildScene(engine, *path);
         if (!roots) return Error{roots.ErrorMessage()};
@@ -32,17 +31,12 @@ public:
 void Register(ComponentRegistry&) { SceneFile::RegisterTemplateLoader(); }
 
 void AddSystems(Engine& engine) {
-    engine.SetAssets(MakeEnginePart(std::make_unique<AssetCatalogue>(engine.Settings().contentRoots)));
-    auto memory = Preferences::Open(":memory:");
-    if (!memory) {
-        BW_ASSERT(memory, "preferences: " + memory.ErrorMessage());
-        throw ProgrammerError("preferences: " + memory.ErrorMessage());
-    }
-    engine.SetPreferences(std::move(memory.Value()));
-    engine.SetSceneSource(std::make_unique<FileSceneSource>());
+    engine.AddSystem<AssetCatalogue>(engine.Settings().contentRoots);
+    PreferenceStore& prefs = engine.AddSystem<PreferenceStore>();
+    engine.AddSystemAs<SceneSource, SceneFiles>();
     // A save that failed on the writer thread is told on the main thread, once per reason, in
     // whichever store the program has set by then.
-    engine.AddFrameEndTask([&engine] { engine.Prefs().ReportSaveProblems(); });
+    engine.AddFrameEndTask([&prefs] { prefs.Prefs().ReportSaveProblems(); });
 }
 
 } // namespace engine::io

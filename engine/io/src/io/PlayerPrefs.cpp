@@ -1,11 +1,11 @@
 #include "engine/io/PlayerPrefs.h"
 
 #include "engine/core/Engine.h"
-#include "engine/io/Preferences.h"
+#include "engine/io/PreferenceStore.h"
 
 namespace engine {
 namespace {
-Preferences& P() { return Engine::Current().Prefs(); }
+Preferences& P() { return Engine::Current().System<PreferenceStore>().Prefs(); }
 } // namespace
 
 int PlayerPrefs::GetInt(const std::string& key, int d) { return P().GetInt(key, d); }

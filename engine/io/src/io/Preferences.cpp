@@ -30,14 +30,37 @@ namespace {
 
 using store_file::Inspection;
 
-// The outcome of opening: the values read, the connection to write through (none when the file
-// must not or cannot be written), and why saving does not work yet.
+// The outcome of opening: the values read, how the writer gets its connection (none when the file
+// must not or cannot be written), and why saving does not work.
 struct Opened {
     std::map<std::string, Preferences::Entry> values;
-    sqlite3* db = nullptr;
+    StoreWriter::Setup setup;
     std::string problem;
     std::optional<std::string> movedAside;
 };
+
+// Which of the journal's side files were there before an open.
+struct SideFiles {
+    bool journal = false;
+    bool index = false;
+};
+
+SideFiles SideFilesOf(const std::string& path) {
+    std::error_code ec;
+    return {fs::exists(fs::symlink_status(path + "-wal", ec)), fs::exists(fs::symlink_status(path + "-shm", ec))};
+}
+
+// A connection that could not read its file (a full disk) leaves the journal it made empty, and
+// its index holding nothing; left there, a read-only reader would take them for a live journal
+// and need to write to read. Those this open made are removed again; files that were already
+// there are never touched.
+void RemoveEmptySideFiles(const std::string& path, const SideFiles& before) {
+    std::error_code ec;
+    const std::string journal = path + "-wal", index = path + "-shm";
+    if (!before.journal && fs::is_regular_file(journal, ec) && fs::file_size(journal, ec) == 0) fs::remove(journal, ec);
+    if (!before.index && !fs::exists(fs::symlink_status(journal, ec)) && fs::is_regular_file(index, ec))
+        fs::remove(index, ec);
+}
 
 Opened WithoutWriting(std::string problem, std::map<std::string, Preferences::Entry> values = {}) {
     Opened o;
@@ -47,32 +70,37 @@ Opened WithoutWriting(std::string problem, std::map<std::string, Preferences::En
 }
 
 // A store that cannot be opened for writing still shows what it holds, read without a change.
-std::map<std::string, Preferences::Entry> ValuesForReading(const std::string& path) {
+std::map<std::string, Preferences::Entry> ValuesForReading(const std::string& path, const char* vfs) {
     int rc = SQLITE_OK;
     std::string reason;
-    sqlite3* db = store_file::OpenForReading(path, rc, reason);
+    sqlite3* db = store_file::OpenForReading(path, vfs, rc, reason);
     if (!db) return {};
     Inspection i = store_file::Inspect(db);
     sqlite3_close(db);
     return i.verdict == Inspection::Verdict::Store ? std::move(i.values) : std::map<std::string, Preferences::Entry>{};
 }
 
-// A new store. When it cannot be set up (a full disk), the empty file just made is removed again,
-// so the next run does not find an empty file to move aside; this run plays on without saving.
+// A new store. The file is made at once (a folder that cannot hold it says so at once); setting it
+// up syncs the disk several times, which the writer does on its thread, so the first frame does
+// not wait for it. When that fails (a full disk), the empty file just made is removed again, so the
+// next run does not find an empty file to move aside; this run plays on without saving.
 Opened Fresh(const std::string& path, const char* vfs) {
     int rc = SQLITE_OK;
+    std::string problem;
+    sqlite3* db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs, rc, problem);
+    if (!db) return WithoutWriting(problem);
     Opened o;
-    o.db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs, rc, o.problem);
-    if (!o.db) return o;
-    o.problem = store_file::Configure(o.db);
-    if (o.problem.empty()) return o;
-    sqlite3_close(o.db);
-    o.db = nullptr;
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const std::string file = path + suffix;
-        if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
-    }
+    o.setup = [db, path](std::string& reason) -> sqlite3* {
+        reason = store_file::Configure(db);
+        if (reason.empty()) return db;
+        sqlite3_close(db);
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::string file = path + suffix;
+            if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0) fs::remove(file, ec);
+        }
+        return nullptr;
+    };
     return o;
 }
 
@@ -87,22 +115,30 @@ Opened Existing(const std::string& path, const char* vfs, std::string& damage) {
     sqlite3* db = store_file::OpenConnection(path, SQLITE_OPEN_READWRITE, vfs, rc, reason);
     if (!db) {
         if (store_file::IsDamage(rc)) damage = reason;
-        return WithoutWriting(reason, ValuesForReading(path));
+        return WithoutWriting(reason, ValuesForReading(path, vfs));
     }
+    const SideFiles before = SideFilesOf(path);
     // Until the file is judged a store, closing must not fold a journal left beside it into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Inspection i = store_file::Inspect(db);
     if (i.verdict != Inspection::Verdict::Store) {
         sqlite3_close(db);
-        if (i.verdict == Inspection::Verdict::Damaged) damage = i.reason;
-        // Unreadable is not damage: the file stays as it is and is never written this run.
-        return WithoutWriting(i.reason, ValuesForReading(path));
+        if (i.verdict == Inspection::Verdict::Damaged) {
+            damage = i.reason;
+            return {};
+        }
+        // Unreadable is not damage (a full disk cannot grow the journal's index): the file stays as
+        // it is and is never written this run; what it holds is read without writing.
+        RemoveEmptySideFiles(path, before);
+        return WithoutWriting(i.reason, ValuesForReading(path, vfs));
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     Opened o;
     o.values = std::move(i.values);
-    o.db = db;
-    o.problem = store_file::Configure(db);
+    o.setup = [db](std::string& problem) {
+        problem = store_file::Configure(db);
+        return db;
+    };
     return o;
 }
 
@@ -145,7 +181,7 @@ Result<std::unique_ptr<Preferences>> Preferences::Open(const std::string& path, 
     Opened o = OpenFile(path, prefs->impl_->VfsName());
     prefs->values_ = std::move(o.values);
     prefs->movedAside_ = std::move(o.movedAside);
-    if (o.db) prefs->impl_->writer = std::make_unique<StoreWriter>(o.db, o.problem);
+    if (o.setup) prefs->impl_->writer = std::make_unique<StoreWriter>(std::move(o.setup));
     else prefs->openProblem_ = o.problem;
     prefs->ReportSaveProblems();
     return prefs;
@@ -160,7 +196,7 @@ Result<std::vector<std::pair<std::string, std::string>>> Preferences::ReadEntrie
     if (std::string damage = store_file::HeaderProblem(path); !damage.empty()) return Error{path + ": " + damage};
     int rc = SQLITE_OK;
     std::string reason;
-    sqlite3* db = store_file::OpenForReading(path, rc, reason);
+    sqlite3* db = store_file::OpenForReading(path, nullptr, rc, reason);
     if (!db) return Error{path + ": cannot be read: " + reason};
     Inspection i = store_file::Inspect(db);
     sqlite3_close(db);
@@ -237,6 +273,7 @@ bool Preferences::SetInt(const std::string& key, int value) {
 bool Preferences::SetFloat(const std::string& key, float value) {
     Entry e;
     e.kind = static_cast<int>(PrefKind::Float);
+    e.held = Entry::Held::Real;
     e.f = static_cast<double>(value);
     Put(key, e);
     return SaveProblem().empty();
@@ -245,6 +282,7 @@ bool Preferences::SetFloat(const std::string& key, float value) {
 bool Preferences::SetString(const std::string& key, const std::string& value) {
     Entry e;
     e.kind = static_cast<int>(PrefKind::String);
+    e.held = Entry::Held::Text;
     e.s = value;
     Put(key, std::move(e));
     return SaveProblem().empty();

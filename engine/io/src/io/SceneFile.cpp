@@ -142,7 +142,7 @@ Status Builder::BuildComponents(const Json& node, const std::string& path, Scene
         if (!c.contains("type") || !c["type"].is_string())
             return Fail(cpath + "/type", "a component needs a \"type\" string");
         const std::string type = c["type"].get<std::string>();
-        auto component = ComponentRegistry::Create(type);
+        auto component = ComponentRegistry::Instance().Create(type);
         if (!component) return Fail(cpath + "/type", "unknown component type '" + type + "'");
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean()) return Fail(cpath + "/enabled", "expected true or false");
@@ -210,7 +210,7 @@ Status Builder::BuildTemplateInstance(const Json& node, const std::string& path,
         return Fail(path + "/template", "templates nest deeper than " +
                                             std::to_string(content_limits::kMaxTemplateDepth) +
                                             " levels: " + Chain(state_.templates, name));
-    auto asset = engine_.Assets().Load(name);
+    auto asset = engine_.System<AssetCatalogue>().Load(name);
     auto* tpl = asset ? dynamic_cast<TemplateAsset*>(asset.Value().get()) : nullptr;
     if (!tpl) return Fail(path + "/template", asset ? "'" + name + "' is not a template" : asset.ErrorMessage());
     keepAlive_.push_back(asset.Value());
@@ -294,9 +294,9 @@ Status Builder::ApplyFields() {
         json_io::FieldReader reader(file_, p.path, json_io::UnknownFields::Error);
         reader.SetRefResolver([this](const Json& v) { return Resolve(v); });
         reader.SetAssetBinder([this](AssetField& field) -> Status {
-            auto asset = engine_.Assets().Load(field.Name());
+            auto asset = engine_.System<AssetCatalogue>().Load(field.Name());
             if (!asset && field.Optional()) {
-                if (engine_.Assets().FirstReport(field.Name()))
+                if (engine_.System<AssetCatalogue>().FirstReport(field.Name()))
                     Log::Warning(file_ + ": " + asset.ErrorMessage() + "; it is left out");
                 field.MarkUnavailable();
                 return {};
@@ -418,7 +418,7 @@ Result<std::vector<SceneObject*>> BuildScene(Engine& engine, const std::string& 
 }
 
 Result<SceneObject*> BuildTemplate(Engine& engine, const std::string& name) {
-    auto asset = engine.Assets().Load(name);
+    auto asset = engine.System<AssetCatalogue>().Load(name);
     if (!asset) return Error{asset.ErrorMessage()};
     auto* tpl = dynamic_cast<TemplateAsset*>(asset.Value().get());
     if (!tpl) return Error{"'" + name + "' is not a template"};

@@ -1,5 +1,6 @@
 #include "io/StoreFile.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -44,12 +45,26 @@ std::string PrefsColumns(sqlite3* db, int& rc) {
     return columns;
 }
 
+// The value as the file holds it: a number also as text and a text also as numbers (as SQLite
+// converts them), so every getter reads what it did, and how it is held for writing it back.
 Preferences::Entry EntryOf(sqlite3_stmt* s) {
+    using Held = Preferences::Entry::Held;
     Preferences::Entry e;
     e.kind = sqlite3_column_int(s, 1);
+    switch (sqlite3_column_type(s, 2)) {
+    case SQLITE_INTEGER: e.held = Held::Integer; break;
+    case SQLITE_FLOAT: e.held = Held::Real; break;
+    case SQLITE_BLOB: e.held = Held::Blob; break;
+    default: e.held = Held::Text; break;
+    }
     e.i = sqlite3_column_int64(s, 2);
     e.f = sqlite3_column_double(s, 2);
-    e.s = Text(s, 2);
+    if (e.held == Held::Blob) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 2));
+        e.s.assign(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+    } else {
+        e.s = Text(s, 2);
+    }
     return e;
 }
 
@@ -72,6 +87,11 @@ std::string UriPath(const std::string& path) {
 } // namespace
 
 std::string Reason(sqlite3* db, int rc) {
+    // Growing the journal's index on a full disk fails as an I/O error; the system's error says why.
+    if ((rc & 0xFF) == SQLITE_IOERR && db) {
+        const int error = sqlite3_system_errno(db);
+        if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    }
     switch (rc & 0xFF) {
     case SQLITE_FULL: return "the disk is full";
     case SQLITE_READONLY:
@@ -142,13 +162,18 @@ sqlite3* OpenConnection(const std::string& path, int flags, const char* vfs, int
     return nullptr;
 }
 
-sqlite3* OpenForReading(const std::string& path, int& rc, std::string& reason) {
-    // Without a journal beside it the file is read as it stands (immutable: no side files made);
-    // with one, read-only WAL reading folds the journal in.
+sqlite3* OpenForReading(const std::string& path, const char* vfs, int& rc, std::string& reason) {
+    // Without a journal that holds anything the file is read as it stands (immutable: nothing made
+    // or written beside it, also where a failed open left an empty journal). A journal with
+    // transactions is folded in, through its index file opened read-only (where no writer holds
+    // it, SQLite rebuilds the index in memory instead of writing it); only a journal whose index
+    // is gone needs SQLite to make one.
     std::error_code ec;
-    const bool journal = fs::exists(path + "-wal", ec);
-    const std::string uri = "file:" + UriPath(path) + (journal ? "?mode=ro" : "?mode=ro&immutable=1");
-    return OpenConnection(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr, rc, reason);
+    const auto journalSize = fs::file_size(path + "-wal", ec);
+    const bool journal = !ec && journalSize > 0;
+    const bool index = fs::exists(path + "-shm", ec);
+    const char* how = !journal ? "?mode=ro&immutable=1" : index ? "?mode=ro&readonly_shm=1" : "?mode=ro";
+    return OpenConnection("file:" + UriPath(path) + how, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs, rc, reason);
 }
 
 std::string Configure(sqlite3* db) {
@@ -183,10 +208,15 @@ int Apply(sqlite3* db, const Preferences::Changes& changes) {
         sqlite3_reset(s);
         sqlite3_bind_text(s, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (entry) {
+            using Held = Preferences::Entry::Held;
             sqlite3_bind_int(s, 2, entry->kind);
-            if (entry->kind == static_cast<int>(PrefKind::Int)) sqlite3_bind_int64(s, 3, entry->i);
-            else if (entry->kind == static_cast<int>(PrefKind::Float)) sqlite3_bind_double(s, 3, entry->f);
-            else sqlite3_bind_text(s, 3, entry->s.c_str(), static_cast<int>(entry->s.size()), SQLITE_TRANSIENT);
+            const int size = static_cast<int>(entry->s.size());
+            switch (entry->held) {
+            case Held::Integer: sqlite3_bind_int64(s, 3, entry->i); break;
+            case Held::Real: sqlite3_bind_double(s, 3, entry->f); break;
+            case Held::Text: sqlite3_bind_text(s, 3, entry->s.data(), size, SQLITE_TRANSIENT); break;
+            case Held::Blob: sqlite3_bind_blob(s, 3, entry->s.data(), size, SQLITE_TRANSIENT); break;
+            }
         }
         rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
@@ -220,8 +250,9 @@ Result<std::string> MoveAside(const std::string& path) {
 }
 
 std::string Printable(const Preferences::Entry& entry) {
-    if (entry.kind == static_cast<int>(PrefKind::Int)) return std::to_string(entry.i);
-    if (entry.kind == static_cast<int>(PrefKind::Float)) {
+    using Held = Preferences::Entry::Held;
+    if (entry.held == Held::Integer) return std::to_string(entry.i);
+    if (entry.held == Held::Real) {
         std::ostringstream os;
         os << static_cast<float>(entry.f);
         return os.str();

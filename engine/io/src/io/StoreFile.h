@@ -31,9 +31,9 @@ Inspection Inspect(sqlite3* db);
 
 // Opens a connection; on failure the reason and a closed handle.
 sqlite3* OpenConnection(const std::string& path, int flags, const char* vfs, int& rc, std::string& reason);
-// Opens the file for reading only, without making the journal's side files: what a dump and a
-// store that cannot be written use.
-sqlite3* OpenForReading(const std::string& path, int& rc, std::string& reason);
+// Opens the file for reading only, without writing to it or beside it: what a dump and a store
+// that cannot be written use (vfs: nullptr for the system's file system).
+sqlite3* OpenForReading(const std::string& path, const char* vfs, int& rc, std::string& reason);
 
 // WAL journal, full sync and the table; empty on success, else the reason.
 std::string Configure(sqlite3* db);

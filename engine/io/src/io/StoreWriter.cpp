@@ -4,8 +4,7 @@
 
 namespace engine {
 
-StoreWriter::StoreWriter(sqlite3* db, std::string problem)
-    : db_(db), configured_(problem.empty()), problem_(std::move(problem)), thread_([this] { Loop(); }) {}
+StoreWriter::StoreWriter(Setup setup) : setup_(std::move(setup)), thread_([this] { Loop(); }) {}
 
 StoreWriter::~StoreWriter() {
     {
@@ -37,6 +36,7 @@ std::string StoreWriter::Problem() const {
 }
 
 std::string StoreWriter::CommitNow(const Preferences::Changes& changes) {
+    if (!db_) return setupProblem_;
     if (!configured_) {
         if (std::string reason = store_file::Configure(db_); !reason.empty()) return reason;
         configured_ = true;
@@ -45,7 +45,15 @@ std::string StoreWriter::CommitNow(const Preferences::Changes& changes) {
 }
 
 void StoreWriter::Loop() {
+    std::string problem;
+    sqlite3* db = setup_(problem);
     std::unique_lock lock(mutex_);
+    db_ = db;
+    configured_ = db && problem.empty();
+    if (!db) setupProblem_ = problem;
+    problem_ = std::move(problem);
+    finished_ = 1;
+    idle_.notify_all();
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !queued_.Empty(); });
         if (queued_.Empty() && (!stopping_ || failed_.Empty())) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,8 +17,13 @@ namespace engine {
 // keeps its changes and retries them with the next, so a disk that frees up loses nothing.
 class StoreWriter {
 public:
-    // problem: why the connection is not ready for writing yet (the setup is retried first).
-    StoreWriter(sqlite3* db, std::string problem);
+    // Gives the connection to write through, set up for writing (a new store made, an existing one
+    // switched to its journal: several syncs of the disk), or nothing; problem says why it is not
+    // ready (a connection's set-up is tried again before each commit).
+    using Setup = std::function<sqlite3*(std::string& problem)>;
+    // The set-up runs first on the writer's thread, so the thread that opens the store never waits
+    // for the disk; WaitIdle() waits for it as for a commit.
+    explicit StoreWriter(Setup setup);
     // Commits what is queued (one last try for failed changes), then closes the connection.
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
@@ -32,14 +38,16 @@ private:
     void Loop();
     std::string CommitNow(const Preferences::Changes& changes);
 
-    sqlite3* db_;
-    bool configured_;
+    Setup setup_;
+    sqlite3* db_ = nullptr;
+    bool configured_ = false;
+    std::string setupProblem_; // why there is no connection
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     Preferences::Changes queued_;
     Preferences::Changes failed_;
-    uint64_t submitted_ = 0;
+    uint64_t submitted_ = 1; // the set-up is the first piece of work
     uint64_t finished_ = 0;
     bool stopping_ = false;
     std::string problem_;

@@ -16,7 +16,6 @@ std::string ValidationContext::Prefix(std::string_view field) const {
 }
 
 bool ValidationContext::Error(std::string_view field, std::string_view message) {
-    ++errors_;
     Log::Error(Prefix(field) + ": " + std::string(message));
     return false;
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
+#include "engine/io/ValidationContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -21,7 +22,7 @@ namespace {
 
 PhysicsWorld* WorldFor(Component& c, bool& reported) {
     Engine* e = Engine::TryCurrent();
-    PhysicsWorld* w = e ? e->GetSystem<PhysicsWorld>() : nullptr;
+    PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr;
     if (!w && !reported) {
         reported = true;
         Log::Error(c.TypeName() + " on '" + c.Owner().Path() +
@@ -33,7 +34,7 @@ PhysicsWorld* WorldFor(Component& c, bool& reported) {
 
 PhysicsWorld* ExistingWorld() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<PhysicsWorld>() : nullptr;
+    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
 }
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -43,6 +44,30 @@ std::string Fmt(const Vec3& v) {
     std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
                   static_cast<double>(v.z));
     return buf;
+}
+
+std::string Fmt(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+// Designer data is judged once, at load: a length that is not > 0 is one error naming the file,
+// the object and the field, and falls back to the smallest length the world builds, so the world
+// takes the corrected definition without a word.
+bool SizeOk(float v) { return std::isfinite(v) && v >= physics_detail::kMinSize; }
+float SizeOr(float v) { return SizeOk(v) ? v : physics_detail::kMinSize; }
+
+void ValidateLength(ValidationContext& context, const char* field, float& value) {
+    if (SizeOk(value)) return;
+    context.Error(field, Fmt(value) + " must be > 0; clamped to " + Fmt(physics_detail::kMinSize));
+    value = physics_detail::kMinSize;
+}
+
+void ValidateHeight(ValidationContext& context, float& height) {
+    if (std::isfinite(height) && height >= 0) return;
+    context.Error("height", Fmt(height) + " must be >= 0; using 0");
+    height = 0;
 }
 
 } // namespace
@@ -89,16 +114,34 @@ void BoxCollider::Fields(FieldVisitor& f) {
     f("size", size);
 }
 
+void BoxCollider::Validate(ValidationContext& context) {
+    if (SizeOk(size.x) && SizeOk(size.y) && SizeOk(size.z)) return;
+    const Vec3 clamped(SizeOr(size.x), SizeOr(size.y), SizeOr(size.z));
+    context.Error("size", Fmt(size) + " must be > 0 on every axis; clamped to " + Fmt(clamped));
+    size = clamped;
+}
+
 void SphereCollider::Fields(FieldVisitor& f) {
     Collider::Fields(f);
     f("radius", radius);
 }
+
+void SphereCollider::Validate(ValidationContext& context) { ValidateLength(context, "radius", radius); }
 
 void CapsuleCollider::Fields(FieldVisitor& f) {
     Collider::Fields(f);
     f("radius", radius);
     f("height", height);
     f("direction", direction);
+}
+
+void CapsuleCollider::Validate(ValidationContext& context) {
+    ValidateLength(context, "radius", radius);
+    ValidateHeight(context, height);
+    if (direction < 0 || direction > 2) {
+        context.Error("direction", std::to_string(direction) + " must be 0 (X), 1 (Y) or 2 (Z); using 1");
+        direction = 1;
+    }
 }
 
 void MeshCollider::Fields(FieldVisitor& f) {
@@ -112,6 +155,14 @@ void BoxCollider2D::Fields(FieldVisitor& f) {
     f("offset", offset);
 }
 
+void BoxCollider2D::Validate(ValidationContext& context) {
+    if (SizeOk(size.x) && SizeOk(size.y)) return;
+    const Vec2 clamped(SizeOr(size.x), SizeOr(size.y));
+    context.Error("size", "(" + Fmt(size.x) + ", " + Fmt(size.y) + ") must be > 0; clamped to (" + Fmt(clamped.x) +
+                              ", " + Fmt(clamped.y) + ")");
+    size = clamped;
+}
+
 // ---- the mover ----
 
 void CharacterController::Fields(FieldVisitor& f) {
@@ -121,6 +172,11 @@ void CharacterController::Fields(FieldVisitor& f) {
     f("slopeLimit", slopeLimit);
     f("stepOffset", stepOffset);
     f("skinWidth", skinWidth);
+}
+
+void CharacterController::Validate(ValidationContext& context) {
+    ValidateLength(context, "radius", radius);
+    ValidateHeight(context, height);
 }
 
 uint32_t CharacterController::Move(const Vec3& displacement) {
@@ -138,6 +194,12 @@ void Rigidbody::Fields(FieldVisitor& f) {
     f("useGravity", useGravity);
     f("isKinematic", isKinematic);
     f("constraints", constraints);
+}
+
+void Rigidbody::Validate(ValidationContext& context) {
+    if (isKinematic || SizeOk(mass)) return;
+    context.Error("mass", Fmt(mass) + " must be > 0 on a dynamic body; clamped to " + Fmt(physics_detail::kMinSize));
+    mass = physics_detail::kMinSize;
 }
 
 void Rigidbody::Enabled() {

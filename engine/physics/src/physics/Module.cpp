@@ -14,13 +14,8 @@
 namespace engine::physics {
 
 void Register(ComponentRegistry& registry) {
-    registry.Register<BoxCollider>("BoxCollider");
-    registry.Register<SphereCollider>("SphereCollider");
-    registry.Register<CapsuleCollider>("CapsuleCollider");
-    registry.Register<MeshCollider>("MeshCollider");
-    registry.Register<BoxCollider2D>("BoxCollider2D");
-    registry.Register<Rigidbody>("Rigidbody");
-    registry.Register<CharacterController>("CharacterController");
+    registry.Register<BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, BoxCollider2D, Rigidbody,
+                      CharacterController>();
 }
 
 void AddSystems(Engine& engine) { engine.AddSystem<PhysicsWorld>(); }

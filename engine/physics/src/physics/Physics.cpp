@@ -11,7 +11,7 @@ namespace {
 
 PhysicsWorld* Current() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<PhysicsWorld>() : nullptr;
+    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
 }
 
 bool HitTriggers(const PhysicsWorld& w, QueryTriggers t) {

@@ -22,7 +22,6 @@
 namespace engine::physics_detail {
 namespace {
 
-constexpr float kMinSize = 0.001f;
 constexpr float kMaxQueryDistance = 100000.0f;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -760,13 +759,20 @@ void World::RebuildBody(BodyRecord& b) {
 
 void World::ApplyBodySettings(BodyRecord& b, bool force) {
     Rigidbody& body = *b.body;
-    float mass = body.mass;
-    if (!body.isKinematic && !(std::isfinite(mass) && mass >= 0.001f)) {
-        if (!b.massWarned)
-            Log::Warning("Rigidbody on '" + b.object->Path() + "': mass " + Fmt(mass) +
-                         " must be > 0 on a dynamic body; clamped to 0.001");
-        b.massWarned = true;
-        mass = 0.001f;
+    // A step only compares the fields with those last applied: the mass is judged when it or the
+    // body's kind changes (content at load already, by Rigidbody::Validate; here what code set).
+    float mass = b.mass;
+    const bool sameMassField = body.mass == b.fieldMass || (std::isnan(body.mass) && std::isnan(b.fieldMass));
+    if (force || !sameMassField || body.isKinematic != b.kinematic) {
+        mass = body.mass;
+        if (!body.isKinematic && !(std::isfinite(mass) && mass >= kMinSize)) {
+            if (!b.massWarned)
+                Log::Warning("Rigidbody on '" + b.object->Path() + "': mass " + Fmt(mass) +
+                             " must be > 0 on a dynamic body; clamped to 0.001");
+            b.massWarned = true;
+            mass = kMinSize;
+        }
+        b.fieldMass = body.mass;
     }
     const bool changed = force || mass != b.mass || body.isKinematic != b.kinematic ||
                          body.useGravity != b.useGravity || body.constraints != b.constraints ||
@@ -1208,13 +1214,3 @@ void World::FlushDeferredExits() {
 }
 
 } // namespace engine::physics_detail
-
-#if defined(__SANITIZE_ADDRESS__)
-// Bullet's libLinearMath carries a thread-local segment. With it loaded beside Mesa's GL driver,
-// LeakSanitizer (GCC 12, glibc 2.36) crashes at exit while walking the dynamic thread-local blocks
-// ("Tracer caught signal 11 ... DTLS"). Leak checking stays on; only thread-local storage is not
-// scanned for pointers. LSAN_OPTIONS given at run time still override this. The suppressions that
-// allocations reachable only from thread-local storage need (see the audio module) are applied
-// without a report, so a sanitizer run's stderr shows only real findings.
-extern "C" const char* __lsan_default_options() { return "use_tls=0:print_suppressions=0"; }
-#endif

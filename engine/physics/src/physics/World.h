@@ -27,6 +27,11 @@ namespace engine::physics_detail {
 
 enum class ShapeKind { Box, Sphere, Capsule, Mesh, Box2D, Mover };
 
+// The smallest length of a shape and the smallest mass of a dynamic body: a value below it (or not
+// a number) is clamped to it, by the components' Validate at load and by the world for a value set
+// in code.
+inline constexpr float kMinSize = 0.001f;
+
 // What the broadphase filter and the queries know of a Bullet collision object.
 struct Actor {
     int layer = 0;
@@ -93,8 +98,9 @@ struct BodyRecord : Actor {
     bool inBullet = false;
     bool frozen = false;
     uint64_t syncedVersion = 0;
-    // Settings the Bullet body was last given.
+    // Settings the Bullet body was last given, and the mass field they were made from.
     float mass = -1;
+    float fieldMass = -1;
     bool kinematic = false;
     bool useGravity = true;
     int32_t constraints = 0;

@@ -15,12 +15,6 @@ const char* kRewardLabel = "coins";
 constexpr int32_t kRewardAmount = 1;
 } // namespace
 
-AdMediation& AdMediation::Current() {
-    Engine& e = Engine::Current();
-    if (auto* s = e.GetSystem<AdMediation>()) return *s;
-    return e.AddSystem<AdMediation>();
-}
-
 void AdMediation::Run(FramePhase, float) {
     // The network's time runs on whatever the game does with its time scale.
     clock_ += Time::UnscaledDeltaTime();

@@ -10,28 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/core/EngineSystem.h"
 #include "engine/core/Log.h"
+#include "platform/AnalyticsService.h"
 
 namespace engine {
 namespace {
 
-// The service's state, one per engine; it takes no part in the frame.
-class AnalyticsService final : public EngineSystem {
-public:
-    bool RunsIn(FramePhase) const override { return false; }
-    void Run(FramePhase, float) override {}
-    std::vector<AnalyticsEvent> buffer;
-    std::vector<std::string> flushed;
-    // The reason of the last failed append, so a lasting failure is reported once.
-    std::string lastWriteError;
-};
-
-AnalyticsService& Service() {
-    Engine& e = Engine::Current();
-    if (auto* s = e.GetSystem<AnalyticsService>()) return *s;
-    return e.AddSystem<AnalyticsService>();
-}
+AnalyticsService& Service() { return Engine::Current().System<AnalyticsService>(); }
 
 std::string ValueText(const AnalyticsValue& v) {
     struct Visitor {

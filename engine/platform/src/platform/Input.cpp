@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 Input* Current() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<Input>() : nullptr;
+    return e ? e->FindSystem<Input>() : nullptr;
 }
 
 constexpr std::array<std::pair<Key, const char*>, 14> kKeyNames{{

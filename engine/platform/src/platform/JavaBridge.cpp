@@ -42,13 +42,6 @@ JavaBridge::JavaBridge(Engine& engine) : engine_(engine) {
 
 JavaBridge::~JavaBridge() = default;
 
-JavaBridge& JavaBridge::Current() { return Install(Engine::Current()); }
-
-JavaBridge& JavaBridge::Install(Engine& engine) {
-    if (auto* bridge = engine.GetSystem<JavaBridge>()) return *bridge;
-    return engine.AddSystem<JavaBridge>(engine);
-}
-
 void JavaBridge::Register(std::shared_ptr<NativeClass> nativeClass) {
     std::string name = nativeClass->Name();
     classes_[std::move(name)] = std::move(nativeClass);

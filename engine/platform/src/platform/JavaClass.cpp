@@ -1,11 +1,12 @@
 #include "engine/platform/JavaClass.h"
 
+#include "engine/core/Engine.h"
 #include "engine/platform/JavaBridge.h"
 #include "platform/JavaInstance.h"
 
 namespace engine {
 
-JavaClass::JavaClass(std::string_view className) : class_(JavaBridge::Current().Find(className)) {
+JavaClass::JavaClass(std::string_view className) : class_(Engine::Current().System<JavaBridge>().Find(className)) {
     if (!class_) throw JavaException("no class " + std::string(className));
 }
 

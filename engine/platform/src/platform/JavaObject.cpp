@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/JavaBridge.h"
 #include "platform/JavaInstance.h"
 
@@ -46,7 +47,7 @@ JavaObject& JavaObject::operator=(JavaObject&& other) noexcept {
 }
 
 JavaObject JavaObject::NewWith(std::string_view className, std::vector<JavaValue> arguments) {
-    auto nativeClass = JavaBridge::Current().Find(className);
+    auto nativeClass = Engine::Current().System<JavaBridge>().Find(className);
     if (!nativeClass) throw JavaException("no class " + std::string(className));
     return JavaObject(nativeClass->Construct(arguments));
 }

@@ -14,7 +14,7 @@ std::vector<RawPointerEvent> PlatformBackend::TakePointerEvents() {
 PlatformBackend* Platform::Current() {
     Engine* e = Engine::TryCurrent();
     if (!e) return nullptr;
-    Platform* p = e->GetSystem<Platform>();
+    Platform* p = e->FindSystem<Platform>();
     return p ? &p->Backend() : nullptr;
 }
 
@@ -28,7 +28,7 @@ public:
     HeadlessBackend(int w, int h) : width_(w), height_(h) {}
     const char* Name() const override { return "headless"; }
     void PumpEvents(Engine& engine) override {
-        if (auto* s = engine.GetSystem<Screen>()) s->SetSize(width_, height_);
+        if (auto* s = engine.FindSystem<Screen>()) s->SetSize(width_, height_);
     }
     bool HasGraphics() const override { return false; }
     int DrawableWidth() const override { return width_; }

@@ -12,7 +12,7 @@ extern char** environ;
 namespace engine {
 namespace {
 PlatformWindowPresenter* Presenter() {
-    auto* windows = Engine::Current().GetSystem<PlatformWindows>();
+    auto* windows = Engine::Current().FindSystem<PlatformWindows>();
     return windows ? &windows->Presenter() : nullptr;
 }
 } // namespace

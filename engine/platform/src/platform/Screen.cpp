@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 const Screen* CurrentScreen() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<Screen>() : nullptr;
+    return e ? e->FindSystem<Screen>() : nullptr;
 }
 } // namespace
 

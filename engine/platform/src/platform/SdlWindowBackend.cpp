@@ -114,7 +114,7 @@ public:
     void* GlProcAddress(const char* name) const override { return SDL_GL_GetProcAddress(name); }
 
     void PumpEvents(Engine& engine) override {
-        Input* input = engine.GetSystem<Input>();
+        Input* input = engine.FindSystem<Input>();
         int dw = 0, dh = 0, ww = 0, wh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         SDL_GetWindowSize(window_, &ww, &wh);
@@ -181,7 +181,7 @@ public:
             default: break;
             }
         }
-        if (auto* s = engine.GetSystem<Screen>()) {
+        if (auto* s = engine.FindSystem<Screen>()) {
             SDL_GL_GetDrawableSize(window_, &dw, &dh);
             s->SetSize(dw, dh);
             float ddpi = 0;

@@ -17,21 +17,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TrailRenderer.h"
-#include "render/MeshFile.h"
 
 namespace engine::render {
 
 void Register(ComponentRegistry& registry) {
-    registry.Register<Camera>("Camera");
-    registry.Register<CameraRenderSettings>("CameraRenderSettings");
-    registry.Register<Light>("Light");
-    registry.Register<RenderSettings>("RenderSettings");
-    registry.Register<MeshFilter>("MeshFilter");
-    registry.Register<MeshRenderer>("MeshRenderer");
-    registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
-    registry.Register<SpriteRenderer>("SpriteRenderer");
-    registry.Register<ParticleSystem>("ParticleSystem");
-    registry.Register<TrailRenderer>("TrailRenderer");
+    registry.Register<Camera, CameraRenderSettings, Light, RenderSettings, MeshFilter, MeshRenderer,
+                      SkinnedMeshRenderer, SpriteRenderer, ParticleSystem, TrailRenderer>();
     AssetCatalogue::RegisterType<Material>("Material");
     AssetCatalogue::RegisterType<Sprite>("Sprite");
     AssetCatalogue::RegisterLoader("png", [](const std::string& path) -> Result<std::shared_ptr<Asset>> {
@@ -39,7 +30,6 @@ void Register(ComponentRegistry& registry) {
         if (!t) return Error{t.ErrorMessage()};
         return std::shared_ptr<Asset>(t.Value());
     });
-    AssetCatalogue::RegisterLoader("mesh.json", LoadMeshFile);
 }
 
 void AddSystems(Engine& engine) { engine.AddSystem<Renderer>(); }

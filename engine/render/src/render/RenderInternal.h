@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Object.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 
 namespace engine {
 

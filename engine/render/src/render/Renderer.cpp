@@ -80,7 +80,7 @@ Renderer::~Renderer() { Shutdown(); }
 
 Renderer* Renderer::Current() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<Renderer>() : nullptr;
+    return e ? e->FindSystem<Renderer>() : nullptr;
 }
 
 Status Renderer::AttachBackend(PlatformBackend& backend) {

@@ -27,12 +27,12 @@ Material* BaseRenderer::MaterialAt(size_t index) const {
 
 void BaseRenderer::Enabled() {
     if (Engine* e = Engine::TryCurrent())
-        if (auto* r = e->GetSystem<Renderer>()) r->Register(*this);
+        if (auto* r = e->FindSystem<Renderer>()) r->Register(*this);
 }
 
 void BaseRenderer::Disabled() {
     if (Engine* e = Engine::TryCurrent())
-        if (auto* r = e->GetSystem<Renderer>()) r->Unregister(*this);
+        if (auto* r = e->FindSystem<Renderer>()) r->Unregister(*this);
 }
 
 // ---- MeshRenderer ----

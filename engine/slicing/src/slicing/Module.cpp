@@ -1,12 +1,14 @@
 #include "engine/slicing/Module.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/slicing/SliceSystem.h"
 #include "engine/slicing/Sliceable.h"
 
 namespace engine::slicing {
 
-void Register(ComponentRegistry& registry) { registry.Register<Sliceable>("Sliceable"); }
+void Register(ComponentRegistry& registry) { registry.Register<Sliceable>(); }
 
-void AddSystems(Engine&) {}
+void AddSystems(Engine& engine) { engine.AddSystem<SliceSystem>(); }
 
 } // namespace engine::slicing

@@ -4,11 +4,6 @@
 
 namespace engine {
 
-SliceSystem& SliceSystem::Of(Engine& engine) {
-    if (auto* s = engine.GetSystem<SliceSystem>()) return *s;
-    return engine.AddSystem<SliceSystem>();
-}
-
 void SliceSystem::Request(Sliceable& sliceable, const SlicePlane& plane, Sliceable::Callback callback) {
     requests_.push_back({Ref<Sliceable>(sliceable), plane, std::move(callback)});
 }

@@ -66,7 +66,7 @@ void Sliceable::Validate(ValidationContext& context) {
 }
 
 void Sliceable::Slice(const SlicePlane& plane, Callback callback) {
-    SliceSystem::Of(Engine::Current()).Request(*this, plane, std::move(callback));
+    Engine::Current().System<SliceSystem>().Request(*this, plane, std::move(callback));
 }
 
 SliceResult Sliceable::Perform(const SlicePlane& worldPlane) {

@@ -11,7 +11,7 @@
 namespace engine::timeline {
 
 void Register(ComponentRegistry& registry) {
-    registry.Register<PlayableDirector>("PlayableDirector");
+    registry.Register<PlayableDirector>();
     AssetCatalogue::RegisterType<TimelineAsset>("TimelineAsset");
     RegisterBuiltinTrackTypes();
 }

@@ -36,7 +36,7 @@ PlayableDirector::~PlayableDirector() = default;
 namespace {
 TimelineSystem* System() {
     Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<TimelineSystem>() : nullptr;
+    return e ? e->FindSystem<TimelineSystem>() : nullptr;
 }
 std::string NameOf(Object* o) { return o ? o->DebugName() : std::string("nothing"); }
 } // namespace

@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 TweenSystem::Impl* System() {
-    TweenSystem* s = TweenSystem::Current();
+    Engine* e = Engine::TryCurrent();
+    TweenSystem* s = e ? e->FindSystem<TweenSystem>() : nullptr;
     return s ? &s->Internals() : nullptr;
 }
 

@@ -422,16 +422,6 @@ void TweenSystem::Impl::Run(float dt) {
 TweenSystem::TweenSystem() : impl_(std::make_unique<Impl>()) {}
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem& TweenSystem::Of(Engine& engine) {
-    if (auto* s = engine.GetSystem<TweenSystem>()) return *s;
-    return engine.AddSystem<TweenSystem>();
-}
-
-TweenSystem* TweenSystem::Current() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->GetSystem<TweenSystem>() : nullptr;
-}
-
 void TweenSystem::Run(FramePhase phase, float dt) {
     if (phase == FramePhase::Late) impl_->Run(dt);
 }

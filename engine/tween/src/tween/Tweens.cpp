@@ -12,7 +12,13 @@ using tweening::Kind;
 using tweening::LinearValue;
 using tweening::RotationValue;
 
-TweenSystem::Impl& TweenInternals() { return TweenSystem::Of(Engine::Current()).Internals(); }
+TweenSystem::Impl& TweenInternals() { return Engine::Current().System<TweenSystem>().Internals(); }
+
+// The current engine's tween system, or null (no engine, or no tween module).
+TweenSystem* FindTweenSystem() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindSystem<TweenSystem>() : nullptr;
+}
 
 template <class T>
 Tween MakeLinear(std::function<T()> get, std::function<void(const T&)> set, const T& end, float duration,
@@ -62,7 +68,7 @@ Tween EulerTween(SceneObject& target, const Vec3& endEuler, float duration, Rota
 } // namespace
 
 void Tweens::Init(bool recycleAllByDefault, bool useSafeMode) {
-    TweenSystem::Of(Engine::Current()).SetDefaults(recycleAllByDefault, useSafeMode);
+    Engine::Current().System<TweenSystem>().SetDefaults(recycleAllByDefault, useSafeMode);
 }
 
 Tween Tweens::Move(SceneObject& target, const Vec3& end, float duration) {
@@ -184,7 +190,7 @@ int Tweens::Complete(Object& target) {
 }
 
 bool Tweens::IsTweening(const Object& target) {
-    TweenSystem* sys = TweenSystem::Current();
+    TweenSystem* sys = FindTweenSystem();
     if (!sys) return false;
     for (auto& n : sys->Internals().nodes)
         if (n->alive && n->target.Id() == target.Id()) return true;
@@ -199,7 +205,7 @@ int Tweens::KillAll(bool complete) {
 }
 
 int Tweens::ActiveCount() {
-    TweenSystem* sys = TweenSystem::Current();
+    TweenSystem* sys = FindTweenSystem();
     if (!sys) return 0;
     int count = 0;
     for (auto& n : sys->Internals().nodes) count += n->alive ? 1 : 0;

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 void TellUi() {
     if (Engine* engine = Engine::TryCurrent())
-        if (auto* ui = engine->GetSystem<UiSystem>()) ui->CanvasesChanged();
+        if (auto* ui = engine->FindSystem<UiSystem>()) ui->CanvasesChanged();
 }
 } // namespace
 

@@ -24,7 +24,7 @@ const CanvasPresenter::Image* CanvasPresenter::Lookup(const std::string& name) {
     auto it = images_.find(name);
     if (it != images_.end()) return it->second.get();
     auto image = std::make_unique<Image>();
-    AssetCatalogue& assets = Engine::Current().Assets();
+    AssetCatalogue& assets = Engine::Current().System<AssetCatalogue>();
     if (auto sprite = assets.Get<Sprite>(name)) {
         image->asset = sprite;
         image->texture = sprite->texture.Get();

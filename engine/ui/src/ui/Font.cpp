@@ -79,11 +79,11 @@ std::shared_ptr<Font> Font::Find(const std::string& name) {
     auto remember = [&](const std::shared_ptr<Font>& f) {
         if (!engine || !f) return;
         const std::string realName = f->Name(), file = f->SourceFile();
-        engine->Assets().Add(key, f);
+        engine->System<AssetCatalogue>().Add(key, f);
         AssetCatalogue::Stamp(*f, realName, file);
     };
     if (engine) {
-        AssetCatalogue& assets = engine->Assets();
+        AssetCatalogue& assets = engine->System<AssetCatalogue>();
         if (auto cached = assets.Get<Font>(key)) return cached;
         for (const std::string& n : assets.Names("ttf")) {
             if (Normalized(n) != wanted) continue;

@@ -21,17 +21,8 @@
 namespace engine::ui {
 
 void Register(ComponentRegistry& registry) {
-    registry.Register<Canvas>("Canvas");
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<CanvasGroup>("CanvasGroup");
-    registry.Register<Image>("Image");
-    registry.Register<Text>("Text");
-    registry.Register<Button>("Button");
-    registry.Register<Toggle>("Toggle");
-    registry.Register<InputField>("InputField");
-    registry.Register<EventSystem>("EventSystem");
-    registry.Register<GraphicRaycaster>("GraphicRaycaster");
-    registry.Register<PhysicsRaycaster>("PhysicsRaycaster");
+    registry.Register<Canvas, RectTransform, CanvasGroup, Image, Text, Button, Toggle, InputField, EventSystem,
+                      GraphicRaycaster, PhysicsRaycaster>();
     AssetCatalogue::RegisterLoader("ttf", [](const std::string& path) -> Result<std::shared_ptr<Asset>> {
         auto font = Font::LoadFile(path);
         if (!font) return Error{font.ErrorMessage()};

@@ -90,7 +90,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
 }
 
 void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) {
-    auto* ui = Engine::Current().GetSystem<UiSystem>();
+    auto* ui = Engine::Current().FindSystem<UiSystem>();
     if (!ui || !ui->PointerRayProvider() || !ui->ColliderCaster()) return;
     auto ray = ui->PointerRayProvider()(Owner(), eventData.position, Input::ScreenSize());
     if (!ray) return;

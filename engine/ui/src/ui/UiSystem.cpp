@@ -46,13 +46,13 @@ const std::vector<Ref<Canvas>>& UiSystem::Canvases() {
 
 void UiSystem::Dispatch() {
     Engine& engine = Engine::Current();
-    Input* input = engine.GetSystem<Input>();
+    Input* input = engine.FindSystem<Input>();
     if (!input) return;
     // The window backend queued the pointer events it pumped at the start of this input phase;
     // they go through Input so polling and recording see them too.
     if (PlatformBackend* backend = Platform::Current())
         for (const RawPointerEvent& e : backend->TakePointerEvents()) input->PointerEvent(e);
-    if (engine.GetSystem<Screen>())
+    if (engine.FindSystem<Screen>())
         input->SetScreenSize({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
     auto events = input->TakePointerEvents();
     std::string typed = input->TakeText();
@@ -73,7 +73,7 @@ void UiSystem::Dispatch() {
 
 void UiSystem::TellReceiversChanged() {
     if (Engine* engine = Engine::TryCurrent())
-        if (auto* ui = engine->GetSystem<UiSystem>()) ui->ReceiversChanged();
+        if (auto* ui = engine->FindSystem<UiSystem>()) ui->ReceiversChanged();
 }
 
 void UiSystem::FindReceivers() {
@@ -93,7 +93,7 @@ void UiSystem::FindReceivers() {
 
 std::vector<Raycaster*> UiSystem::Raycasters() {
     std::vector<Raycaster*> out;
-    if (auto* ui = Engine::Current().GetSystem<UiSystem>()) {
+    if (auto* ui = Engine::Current().FindSystem<UiSystem>()) {
         ui->FindReceivers();
         for (auto& ref : ui->raycasters_)
             if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) out.push_back(r);
@@ -105,7 +105,7 @@ std::vector<Raycaster*> UiSystem::Raycasters() {
 }
 
 EventSystem* UiSystem::CurrentEventSystem() {
-    if (auto* ui = Engine::Current().GetSystem<UiSystem>()) {
+    if (auto* ui = Engine::Current().FindSystem<UiSystem>()) {
         ui->FindReceivers();
         for (auto& ref : ui->eventSystems_)
             if (EventSystem* e = ref.Get(); e && e->IsActiveAndEnabled()) return e;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "Tarn/Visual/Cameras/CameraAnimSettings.h"
 #include "Tarn/Visual/Cameras/CameraTypes.h"
@@ -15,6 +16,7 @@ namespace Tarn::Visual::Cameras {
 // time; a new glide stops every tween on the unit where it stands.
 class CameraUnit final : public engine::Component {
 public:
+    static constexpr std::string_view RegisteredName = "CameraUnit";
     engine::Ref<engine::SceneObject> _defaultTransformPivot;
     CameraTypes _cameraType = CameraTypes::other;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "Game/SceneSingleton.h"
@@ -10,6 +11,7 @@ namespace Tarn::Visual::Cameras {
 // (look-ups skip the dead ones).
 class CamerasManager final : public SceneSingleton<CamerasManager> {
 public:
+    static constexpr std::string_view RegisteredName = "CamerasManager";
     void AddCameraUnit(CameraUnit& cameraUnit) { _cameras.emplace_back(&cameraUnit); }
     CameraUnit* GetCameraById(int32_t id) const;
     CameraUnit* GetCameraByType(CameraTypes type) const;

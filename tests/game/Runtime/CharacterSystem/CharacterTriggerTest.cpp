@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
-#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/ValidationContext.h"
@@ -17,7 +17,7 @@ namespace {
 
 struct TriggerFixture : ::testing::Test {
     engine::LogCapture quiet;
-    TestEngine engine{{}, {engine::physics::Module()}};
+    GameTestEngine engine{{}, {engine::physics::Module()}};
     CharacterTrigger* volume = nullptr;
     std::vector<ICutable*> reported;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Game/LevelController.h"
+#include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
@@ -16,7 +17,6 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
-#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -78,7 +78,7 @@ inline std::shared_ptr<engine::AnimatorController> RunnerStates() {
 struct RunnerFixture : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
-    TestEngine engine{{}, {engine::physics::Module()}};
+    GameTestEngine engine{{}, {engine::physics::Module()}};
     Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     LevelController* levelController = nullptr;
     Bladeway::Runtime::LevelSystem::Level* level = nullptr;

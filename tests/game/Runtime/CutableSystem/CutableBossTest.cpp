@@ -34,10 +34,10 @@ struct CutableBossTest : runner_test::RunnerFixture {
         engine::RegisterModules(engine::AllModules());
         RegisterGameTypes();
         RegisterPluginStandIns();
-        engine.Assets().AddRoot(BW_SOURCE_CONTENT_DIR);
-        engine.Assets().AddRoot(BW_GENERATED_CONTENT_DIR);
-        engine::Assemble(engine,
-                         {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
+        engine.System<engine::AssetCatalogue>().AddRoot(BW_SOURCE_CONTENT_DIR);
+        engine.System<engine::AssetCatalogue>().AddRoot(BW_GENERATED_CONTENT_DIR);
+        engine::Assemble(engine, {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module(),
+                                  engine::slicing::Module()});
         level->characterController = engine::Ref<runner_test::Character>(character);
         Activate();
         engine.RunFrames(1);
@@ -115,7 +115,7 @@ TEST_F(CutableBossTest, TheGeneratedBossFallsApartInTwoLaunchedPiecesThatDieAndG
     ASSERT_NE(hook, nullptr);
 
     std::vector<engine::SceneObject*> pieces;
-    ASSERT_TRUE(hook->CallMethod("Cut")) << "the cutscene's signal reaches the hook by name";
+    ASSERT_TRUE(hook->CallByName("Cut")) << "the cutscene's signal reaches the hook by name";
     EXPECT_TRUE(boss.IsCut());
     EXPECT_FALSE(boss.collider->IsEnabled());
     EXPECT_TRUE(boss.hitParticles->IsPlaying());
@@ -330,7 +330,7 @@ TEST_F(CutableBossTest, DesignerDataWithoutKnivesSlicerOrAnimatorIsReportedByFie
             {"type": "CutableBoss", "fields": { "deathStateName": "Death", "idleStateName": "Idle" }},
             {"type": "BossAnimatorController"},
             {"type": "Knife", "fields": { "blade": [0, 0, 2], "move": [0, 0, 1] }}]}]})");
-    engine.Assets().AddRoot(dir.Path());
+    engine.System<engine::AssetCatalogue>().AddRoot(dir.Path());
     engine.Scenes().LoadSceneAsync("BrokenBoss");
     engine.RunFrames(3);
     for (const char* line : {"CutableBoss.leftKnife: is not set", "CutableBoss.rightKnife: is not set",

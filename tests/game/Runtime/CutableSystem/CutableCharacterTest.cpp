@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Game/LevelController.h"
+#include "GameTestEngine.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
 #include "RegisterPluginStandIns.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -26,7 +26,7 @@ namespace {
 // the run money.
 struct CutableCharacterTest : ::testing::Test {
     engine::LogCapture log;
-    std::unique_ptr<TestEngine> engine;
+    std::unique_ptr<GameTestEngine> engine;
     LevelController* controller = nullptr;
 
     CutableCharacterTest() {
@@ -35,7 +35,7 @@ struct CutableCharacterTest : ::testing::Test {
         RegisterPluginStandIns();
         engine::EngineSettings settings;
         settings.contentRoots = {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
-        engine = std::make_unique<TestEngine>(settings, std::vector{engine::physics::Module()});
+        engine = std::make_unique<GameTestEngine>(settings, std::vector{engine::physics::Module()});
         controller = &engine->CreateObject("LevelController").AddComponent<LevelController>();
     }
     CutableCharacter& Enemy(float x = 0) {
@@ -71,7 +71,7 @@ TEST_F(CutableCharacterTest, ACutPaysOnceHidesTheBodyShowsBothHalvesAndSwitchesT
     EXPECT_EQ(controller->Money(), before + 1);
     // Scene content (a timeline signal, an animation event) cuts by name.
     CutableCharacter& other = Enemy(3);
-    EXPECT_TRUE(other.CallMethod("Cut"));
+    EXPECT_TRUE(other.CallByName("Cut"));
     EXPECT_TRUE(other.IsCut());
     EXPECT_EQ(controller->Money(), before + 2);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.Lines());
@@ -169,7 +169,7 @@ TEST_F(CutableCharacterTest, ShortArraysAndMissingHalvesAreReportedAndTheCutStil
     test::WriteFile(dir.File("Broken.scene.json"), R"({"objects": [
         {"name": "Enemy", "components": [
             {"type": "CutableCharacter", "fields": { "upperAnimations": ["EnemyRed_UpperLeft"], "lowerAnimations": [] }}]}]})");
-    engine->Assets().AddRoot(dir.Path());
+    engine->System<engine::AssetCatalogue>().AddRoot(dir.Path());
     engine->Scenes().LoadSceneAsync("Broken");
     engine->RunFrames(3);
     EXPECT_TRUE(log.Contains("Broken.scene.json")) << testing::PrintToString(log.Lines());

@@ -12,7 +12,7 @@ namespace {
 
 // A start window (shown, no tap arming) with the finger hint under its canvas, started.
 struct FingerHint : ::testing::Test {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     Window_Menu* menu = nullptr;
     DragLabelController* hint = nullptr;
     engine::RectTransform* finger = nullptr;
@@ -83,7 +83,7 @@ TEST_F(FingerHint, EvaluateClampsTheProgress) {
 }
 
 TEST(FingerHintPlacement, WithoutAStartWindowAboveItSaysSoAndStaysSafe) {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     engine::LogCapture log;
     auto& lost = e.CreateObject("Lost");
     auto& hint = lost.AddComponent<DragLabelController>();

@@ -27,7 +27,7 @@ TEST(IndicatorValidation, BrokenDesignerDataIsReportedByField) {
         WriteIn(dir, "Broken.scene.json",
                 std::string(R"({"objects": [{"name": "Indicator", "components": [{"type": ")") + c.component +
                     R"(", "fields": )" + c.fields + "}]}]}");
-        TestEngine e(GameTestSettings(dir.Path()));
+        GameTestEngine e(GameTestSettings(dir.Path()));
         engine::LogCapture log;
         ASSERT_NE(e.Scenes().LoadScene("Broken"), nullptr);
         e.RunFrames(3);

@@ -24,9 +24,9 @@
 using namespace Bladeway::Runtime::IntefaceSystem;
 
 TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
-    TestEngine e{GameTestSettings(), UiModules()};
+    GameTestEngine e{GameTestSettings(), UiModules()};
     engine::LogCapture log;
-    auto* ui = e.GetSystem<engine::UiSystem>();
+    auto* ui = e.FindSystem<engine::UiSystem>();
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
     e.RunFrames(3);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "the scene's indicators are wired completely";

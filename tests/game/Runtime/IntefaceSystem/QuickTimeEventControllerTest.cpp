@@ -16,7 +16,7 @@ namespace {
 // The in-run window with its main and event canvases, the meter and the tap hint under the event
 // canvas, the level controller, and one spawned level.
 struct QteMeter : ::testing::Test {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     LevelController* controller = nullptr;
     Window_Gameplay* window = nullptr;
     engine::Canvas* mainCanvas = nullptr;

@@ -26,7 +26,9 @@ using Bladeway::Runtime::LevelSystem::Level;
 namespace {
 
 struct GameRun {
-    TestEngine e{GameTestSettings(), UiModules()};
+    GameTestEngine e{GameTestSettings(),
+                     {engine::platform::Module(), engine::render::Module(), engine::physics::Module(),
+                      engine::ui::Module(), engine::slicing::Module()}};
     engine::LogCapture log;
     Level* level = nullptr;
     float progress = 0;

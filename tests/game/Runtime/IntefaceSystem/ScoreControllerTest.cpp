@@ -9,7 +9,7 @@
 using Bladeway::Runtime::IntefaceSystem::ScoreController;
 
 TEST(ScoreController, ShowsTheRunMoneyAtStartAndEveryChangeAsPlainDigits) {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     auto* controller = &e.CreateObject("Managers").AddComponent<LevelController>();
     controller->SetMoney(42);
     auto& labelObject = e.CreateObject("MoneyLabel");

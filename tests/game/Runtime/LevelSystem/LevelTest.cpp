@@ -23,7 +23,7 @@
 using Bladeway::Runtime::LevelSystem::Level;
 
 TEST(Level, DefaultsEventsAndItsDesignerContract) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::LogCapture log;
     auto& obj = e.CreateObject("Level");
     auto& level = obj.AddComponent<Level>();
@@ -42,7 +42,7 @@ TEST(Level, DefaultsEventsAndItsDesignerContract) {
     test::TempDir dir;
     WriteIn(dir, "Bad.scene.json", R"({"objects": [{"name": "Level", "components": [{"type": "Level", "fields":
         {"qteDuration": 0, "finishPosition": [0, 0, 0]}}]}]})");
-    TestEngine e2(GameTestSettings(dir.Path()));
+    GameTestEngine e2(GameTestSettings(dir.Path()));
     engine::LogCapture log2;
     (void)e2.Scenes().LoadScene("Bad");
     EXPECT_TRUE(log2.Contains("Bad.scene.json: object 'Level': Level.qteDuration: must be > 0"));
@@ -74,7 +74,7 @@ std::shared_ptr<engine::TimelineAsset> Cutscene(std::vector<std::string> tracks,
 // before Activate().
 struct LevelRun {
     engine::LogCapture log;
-    TestEngine engine{GameTestSettings()};
+    GameTestEngine engine{GameTestSettings()};
     Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
     LevelController* controller = nullptr;
     Tarn::InputSystem::PointerEventTrigger* surface = nullptr;

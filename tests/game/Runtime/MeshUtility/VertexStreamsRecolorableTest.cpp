@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "GameTestEngine.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
-#include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/ValidationContext.h"
@@ -26,7 +26,7 @@ std::shared_ptr<engine::Mesh> TwoSubmeshMesh() {
 
 struct RecolorFixture : ::testing::Test {
     engine::LogCapture quiet;
-    TestEngine engine;
+    GameTestEngine engine;
     std::shared_ptr<engine::Mesh> shared = TwoSubmeshMesh();
 
     VertexStreamsRecolorable& Make(std::vector<VertexStreamsRecolorable::Colors> colors = {}) {

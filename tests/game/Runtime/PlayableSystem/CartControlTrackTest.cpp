@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "GameTestEngine.h"
 #include "RegisterComponents.h"
 #include "Runtime/PlayableSystem/CartControlAsset.h"
 #include "Runtime/PlayableSystem/CartControlBehaviour.h"
-#include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/PathCart.h"
@@ -24,7 +24,7 @@ namespace {
 struct CartControlTrackTest : ::testing::Test {
     test::TempDir dir;
     engine::LogCapture log;
-    std::unique_ptr<TestEngine> engine;
+    std::unique_ptr<GameTestEngine> engine;
     engine::PathCart* cart = nullptr;
     engine::PlayableDirector* director = nullptr;
 
@@ -37,7 +37,7 @@ struct CartControlTrackTest : ::testing::Test {
                          "clips": [ {"start": 1, "duration": 4, "sourcePosition": 2, "destinationPosition": 10} ]} ]}})");
         engine::EngineSettings settings;
         settings.contentRoots = {dir.Path()};
-        engine = std::make_unique<TestEngine>(settings);
+        engine = std::make_unique<GameTestEngine>(settings);
         engine::Assemble(*engine,
                          {engine::animation::Module(), engine::camerarig::Module(), engine::timeline::Module()});
 
@@ -98,7 +98,7 @@ TEST_F(CartControlTrackTest, ATrackUnboundOrBoundToSomethingElseChangesNothing) 
 
 TEST(CartControlAssetTest, TheClipsBehaviourCarriesTheTwoPositionsAndLerpsByLocalTimeOverDuration) {
     engine::LogCapture quiet;
-    TestEngine engine;
+    GameTestEngine engine;
     auto& owner = engine.CreateObject("Cutscene");
     auto& directorComponent = owner.AddComponent<engine::PlayableDirector>();
     engine::TimelineGraph graph(directorComponent);

@@ -39,7 +39,7 @@ std::string Service(const std::string& consent, float fill, float initLatency, f
 struct AdsTest : ::testing::Test {
     test::TempDir data;
     engine::LogCapture log;
-    std::unique_ptr<TestEngine> game;
+    std::unique_ptr<GameTestEngine> game;
     AdsEvents* ads = nullptr;
 
     // Writes the settings file (unless empty), starts the program's engine over the data directory
@@ -47,14 +47,14 @@ struct AdsTest : ::testing::Test {
     void Boot(const std::string& settings, int32_t interTime = 0) {
         if (!settings.empty()) WriteIn(data, "settings.json", settings);
         game.reset();
-        game = std::make_unique<TestEngine>(GameTestSettings("", data.Path()), UiModules());
+        game = std::make_unique<GameTestEngine>(GameTestSettings("", data.Path()), UiModules());
         UsePrefsIn(*game, data.Path());
         ads = &game->CreateObject("Ads").AddComponent<AdsEvents>();
         ads->InterTime = interTime;
         game->RunFrames(1);
     }
     void RunSeconds(float seconds) { game->RunFrames(static_cast<int>(std::lround(seconds / kFrame))); }
-    AdMediation& Sdk() { return AdMediation::Current(); }
+    AdMediation& Sdk() { return engine::Engine::Current().System<engine::AdMediation>(); }
     std::vector<double> TimesOf(const std::string& call) {
         std::vector<double> times;
         for (auto& c : Sdk().Calls())

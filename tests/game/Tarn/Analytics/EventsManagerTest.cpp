@@ -11,7 +11,7 @@
 using Tarn::Analytics::EventsManager;
 
 TEST(EventsManager, LevelEventsWriteTheirExactLogLines) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::LogCapture log;
     EventsManager::Instance().SendLevelStart(4, "Level_4", 4, 1, false, "standart");
     EventsManager::Instance().SendLevelFinish(4, "Level_4", 4, 1, "Lost", 75, 1, false, "standart");
@@ -25,7 +25,7 @@ TEST(EventsManager, LevelEventsWriteTheirExactLogLines) {
 
 TEST(EventsManager, EveryEventIsFlushedAtOnceAsOneJsonLine) {
     test::TempDir dir;
-    TestEngine e(GameTestSettings("", dir.Path()));
+    GameTestEngine e(GameTestSettings("", dir.Path()));
     engine::LogCapture log;
     auto& events = EventsManager::Instance();
     events.SendLevelStart(0, "Level_0", 0, 1, false, "standart");
@@ -48,7 +48,7 @@ TEST(EventsManager, EveryEventIsFlushedAtOnceAsOneJsonLine) {
 }
 
 TEST(LvlEvents, ReportsTheRunWithItsTruncatedPlayTime) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     auto& obj = e.CreateObject("Analytics");
     obj.AddComponent<Tarn::Analytics::LvlEvents>();
     e.Frame(0.1f, 10.0);

@@ -47,7 +47,7 @@ float Angle(const engine::Quat& a, const engine::Quat& b) {
 // An engine with tweening on; components are made on scene objects (or interface elements)
 // that start inactive so their declaration is set before creation.
 struct Tweening : ::testing::Test {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     Tweening() { engine::Tweens::Init(true, true); }
 
     TweenAppendSequence& Make(engine::SceneObject& object, std::vector<AnimationsSimultanious> groups,
@@ -289,10 +289,10 @@ TEST(TweenDeclarations, UnknownStepEaseAndLoopKindsAreReportedAndFallBack) {
         {"animationsSimultanious": [
             {"animType": 9, "duration": 1},
             {"animType": 0, "Ease": 57, "loopType": 7, "loopsAmoungt": -1, "changeVector": [2, 2, 2], "duration": 1}]}]}})");
-    TestEngine e(GameTestSettings(dir.Path()));
+    GameTestEngine e(GameTestSettings(dir.Path()));
     engine::Tweens::Init(true, true);
     engine::LogCapture log;
-    auto asset = e.Assets().Get<AnimationSettingsObject>("Pulse");
+    auto asset = e.System<engine::AssetCatalogue>().Get<AnimationSettingsObject>("Pulse");
     ASSERT_NE(asset, nullptr);
     EXPECT_TRUE(
         log.Contains("Pulse.asset.json: AnimationSettingsObject._animationsSequence[0].animationsSimultanious[0]"
@@ -331,7 +331,7 @@ TEST(TweenDeclarations, TheValidateHookReportsMissingDeclarationsAndColourStepsW
         {"name": "Prop", "components": [
             {"type": "TweenAppendSequence", "fields": {"_useDefaultClickAnim": false, "_useViaObjectAnim": true,
                                                        "_animationViaObject": "Fade"}}]}]})");
-    TestEngine e(GameTestSettings(dir.Path()));
+    GameTestEngine e(GameTestSettings(dir.Path()));
     engine::Tweens::Init(true, true);
     engine::LogCapture log;
     ASSERT_NE(e.Scenes().LoadScene("Broken"), nullptr);

@@ -6,7 +6,7 @@ using namespace Tarn::InputSystem;
 
 namespace {
 struct Rig {
-    TestEngine e{GameTestSettings(), {engine::physics::Module()}};
+    GameTestEngine e{GameTestSettings(), {engine::physics::Module()}};
     engine::SceneObject& cameraObj = e.CreateObject("GameplayCamera");
     engine::Camera* camera = nullptr;
     engine::SceneObject* surface = nullptr;

@@ -6,7 +6,7 @@ using namespace Tarn::InputSystem;
 
 namespace {
 struct Surface {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     PointerEventTrigger* trigger = nullptr;
     InputManager* manager = nullptr;
     Surface() {

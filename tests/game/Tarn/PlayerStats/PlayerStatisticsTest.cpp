@@ -1,4 +1,7 @@
+#include <sqlite3.h>
+
 #include <limits>
+#include <map>
 
 #include "GameTestEngine.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
@@ -14,7 +17,7 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 } // namespace
 
 TEST(PlayerStatistics, FirstLaunchStartsANewGameAndStoresAllFiveMembers) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
     EXPECT_TRUE(log.Contains("NEW GAME STARTED"));
@@ -31,7 +34,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
         {"", R"({"level":0,"totalStars":0,"money":0,"lastEarned":0,"keys":0})"},
     };
     for (auto& c : cases) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", c.stored);
         engine::LogCapture log;
         (void)PlayerStatistics::Money();
@@ -43,7 +46,7 @@ TEST(PlayerStatistics, StoredRecordsLoadWithDefaultsAndAreWrittenBackWithFiveMem
 TEST(PlayerStatistics, DamagedRecordIsBackedUpBeforeAFreshGameStarts) {
     const char* damaged[] = {"{not json", "[1,2,3]", "42", R"({"level":"three"})", R"({"money":1.5})"};
     for (const char* text : damaged) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
         EXPECT_EQ(PlayerStatistics::Level(), 0) << text;
@@ -58,7 +61,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
     // A number beyond the range of a double: the JSON library throws out_of_range, not parse_error.
     for (const char* text : {R"({"level":1e400})", R"({"money":-1e999,"level":3})"}) {
         test::TempDir dir;
-        TestEngine e(GameTestSettings("", dir.Path()));
+        GameTestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         engine::PlayerPrefs::SetString("PlayerData", text);
         engine::LogCapture log;
@@ -71,7 +74,7 @@ TEST(PlayerStatistics, TextTheJsonReaderCannotTakeInIsBackedUpNamingTheStoreFile
 }
 
 TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     const char* text = R"({"level":7,"totalStars":2,"money":"lots","lastEarned":5,"keys":2})";
     engine::PlayerPrefs::SetString("PlayerData", text);
     engine::LogCapture log;
@@ -86,7 +89,7 @@ TEST(PlayerStatistics, AMemberOfTheWrongTypeCostsOnlyThatMember) {
 
 TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
     for (bool integer : {true, false}) {
-        TestEngine e(GameTestSettings());
+        GameTestEngine e(GameTestSettings());
         if (integer) engine::PlayerPrefs::SetInt("PlayerData", 12);
         else engine::PlayerPrefs::SetFloat("PlayerData", 2.5f);
         engine::LogCapture log;
@@ -99,8 +102,40 @@ TEST(PlayerStatistics, ARecordStoredAsANumberIsBackedUpWithItsKindNotWiped) {
     }
 }
 
+// A record whose stored kind says integer but whose value is the record's text: the backup holds
+// that text, byte for byte, with its kind.
+TEST(PlayerStatistics, ARecordWhoseKindSaysIntegerIsBackedUpAsItIsStored) {
+    test::TempDir dir;
+    const std::string text = R"({"level":4,"totalStars":0,"money":90,"lastEarned":9,"keys":1})";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(dir.File("prefs.db").c_str(), &db);
+        const std::string sql =
+            "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind "
+            "INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES('PlayerData', "
+            "0, '" +
+            text + "');";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        GameTestEngine e(GameTestSettings("", dir.Path()));
+        UsePrefsIn(e, dir.Path());
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerStatistics::Level(), 0);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    }
+    auto entries = engine::Preferences::ReadEntries(dir.File("prefs.db"));
+    ASSERT_TRUE(entries.Ok()) << entries.ErrorMessage();
+    const std::map<std::string, std::string> stored(entries.Value().begin(), entries.Value().end());
+    EXPECT_EQ(stored.at("PlayerData.backup"), text) << "the saved text is kept";
+    GameTestEngine e(GameTestSettings("", dir.Path()));
+    UsePrefsIn(e, dir.Path());
+    EXPECT_EQ(engine::PlayerPrefs::KindOf("PlayerData.backup"), engine::PrefKind::Int) << "with its kind";
+}
+
 TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData.backup", "older damage");
     engine::PlayerPrefs::SetString("PlayerData", "newer damage");
     (void)PlayerStatistics::Level();
@@ -109,7 +144,7 @@ TEST(PlayerStatistics, AnEarlierBackupIsNeverOverwritten) {
 }
 
 TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     engine::PlayerPrefs::SetString("PlayerData", R"({"level":-5})");
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 0);
@@ -117,7 +152,7 @@ TEST(PlayerStatistics, NegativeLevelIsPlayedAsZeroWithAWarning) {
 }
 
 TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     std::vector<int32_t> keyEvents;
     PlayerStatistics::KeyUpdated().Add(&keyEvents, [&](int32_t k) { keyEvents.push_back(k); });
     std::vector<std::pair<int32_t, engine::Vec3>> money;
@@ -157,7 +192,7 @@ TEST(PlayerStatistics, KeysMoneyAndLevelFollowTheirRules) {
 }
 
 TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
-    TestEngine e(GameTestSettings());
+    GameTestEngine e(GameTestSettings());
     PlayerStatistics::SetMoney(kMax - 5);
     PlayerStatistics::AddMoney(100, {});
     EXPECT_EQ(PlayerStatistics::Money(), kMax);
@@ -172,12 +207,12 @@ TEST(PlayerStatistics, CountersSaturateAtTheThirtyTwoBitMaximum) {
 TEST(PlayerStatistics, TheRecordSurvivesARestartOfTheProgram) {
     test::TempDir dir;
     {
-        TestEngine e(GameTestSettings("", dir.Path()));
+        GameTestEngine e(GameTestSettings("", dir.Path()));
         UsePrefsIn(e, dir.Path());
         PlayerStatistics::UpLevel();
         PlayerStatistics::AddMoney(40, {});
     }
-    TestEngine e(GameTestSettings("", dir.Path()));
+    GameTestEngine e(GameTestSettings("", dir.Path()));
     UsePrefsIn(e, dir.Path());
     engine::LogCapture log;
     EXPECT_EQ(PlayerStatistics::Level(), 1);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "GameTestEngine.h"
 #include "RegisterPluginStandIns.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
-#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,7 +21,7 @@ namespace {
 
 struct VibrateControllerStandInTest : ::testing::Test {
     WithPluginStandIns standIns;
-    TestEngine engine;
+    GameTestEngine engine;
     JavaObject activity =
         JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
     VibrateControllerStandIn& standIn = VibrateControllerStandIn::Current();
@@ -87,7 +87,7 @@ TEST(VibrateControllerStandInWindowedTest, VibratesSilentlyWithoutAController) {
     {
         engine::EngineSettings settings;
         settings.headless = false;
-        TestEngine engine(settings);
+        GameTestEngine engine(settings);
         JavaObject activity =
             JavaClass(JavaBridge::PlayerClassName).GetStatic<JavaObject>(JavaBridge::CurrentActivityField);
         JavaObject plugin = JavaObject::New(VibrateControllerStandIn::ClassName, activity);

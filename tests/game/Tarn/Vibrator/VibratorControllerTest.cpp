@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "GameTestEngine.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "Tarn/Vibrator/VibratorController.h"
-#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,7 +29,7 @@ std::string DeviceLines() {
 struct VibratorControllerTest : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
-    TestEngine engine;
+    GameTestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
     engine::Text* console = nullptr;
     engine::InputField* field = nullptr;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "GameTestEngine.h"
 #include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
-#include "TestEngine.h"
 #include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,7 +26,7 @@ namespace {
 struct VibratorTest : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
-    TestEngine engine;
+    GameTestEngine engine;
     VibrateControllerStandIn& plugin = VibrateControllerStandIn::Current();
 
     VibratorTest() { Vibrator::canVibrate = true; }
@@ -155,7 +155,7 @@ TEST_F(VibratorTest, AnswersAreConvertedInThePluginsOrderAndNullStaysNoArray) {
 
 TEST_F(VibratorTest, DestroyReleasesThePluginObjectAndCallsNothing) {
     Vibrator& vibrator = Make();
-    auto pluginClass = JavaBridge::Current().Find(VibrateControllerStandIn::ClassName);
+    auto pluginClass = engine::Engine::Current().System<engine::JavaBridge>().Find(VibrateControllerStandIn::ClassName);
     EXPECT_EQ(pluginClass->LiveInstances(), 1u);
     plugin.ClearCalls();
     engine.Destroy(vibrator.Owner());
@@ -179,7 +179,7 @@ TEST_F(VibratorTest, CreationLogsBeforeItConstructsThePlugin) {
         return std::make_unique<LoggingPlugin>();
     });
     logging->AddMethod("HasVibrator", &LoggingPlugin::HasVibrator);
-    JavaBridge::Current().Register(logging);
+    engine::Engine::Current().System<engine::JavaBridge>().Register(logging);
     engine::LogCapture log;
     Make();
     EXPECT_EQ(log.Lines(), (Lines{"[Vibrator] Creating vibrator object", "<init>", "HasVibrator"}));
@@ -198,7 +198,7 @@ TEST_F(VibratorTest, AFailureInsideThePluginSurfacesAsTheBridgesException) {
     failing->AddConstructor<engine::JavaObject>([](engine::JavaObject) { return std::make_unique<FailingPlugin>(); });
     failing->AddMethod("HasVibrator", &FailingPlugin::HasVibrator);
     failing->AddMethod("VibrateWaveform", &FailingPlugin::VibrateWaveform);
-    JavaBridge::Current().Register(failing);
+    engine::Engine::Current().System<engine::JavaBridge>().Register(failing);
     Vibrator& vibrator = Make();
     try {
         vibrator.VibrateWaveform({0, 50}, -1);

@@ -15,7 +15,7 @@ namespace {
 struct Effects {
     test::TempDir content;
     engine::LogCapture log;
-    std::unique_ptr<TestEngine> e;
+    std::unique_ptr<GameTestEngine> e;
     VFXController* controller = nullptr;
 
     static std::string Effect(const char* name, int id, int type, float duration, const char* extra = "") {
@@ -37,7 +37,7 @@ struct Effects {
           {"name": "Templates", "active": false, "children": [)" +
                     Effect("Hair", 10, 0, 1) + "," + Effect("Coins", 20, 3, coinDuration) + "," +
                     Effect("MoreCoins", 30, 3, 5) + "]}]}");
-        e = std::make_unique<TestEngine>(GameTestSettings(content.Path()));
+        e = std::make_unique<GameTestEngine>(GameTestSettings(content.Path()));
         EXPECT_NE(e->Scenes().LoadScene("Effects"), nullptr);
         controller = e->FindFirst<VFXController>();
         e->RunFrames(1);
@@ -115,7 +115,7 @@ TEST(VFXController, TwoTemplatesOfOneTypeAreReportedOnceAtLoad) {
 }
 
 TEST(PlacingConfetti, EmittersArePlacedFromTheScreenEdgesAtTheNearPlane) {
-    TestEngine e{GameTestSettings(), {engine::platform::Module()}}; // a 1080x1920 screen
+    GameTestEngine e{GameTestSettings(), {engine::platform::Module()}}; // a 1080x1920 screen
     engine::SceneObject& camObject = e.CreateObject("Camera");
     camObject.SetPosition(engine::Vec3(0, 7, -9));
     camObject.SetEulerAngles(engine::Vec3(35, 0, 0));

@@ -23,7 +23,7 @@ public:
 };
 
 struct Screens {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     std::string calls;
     WindowManager* manager = nullptr;
     std::vector<ProbeWindow*> windows;
@@ -129,7 +129,7 @@ TEST(WindowManager, EmptySlotsAreReportedAtLoadAndSkipped) {
     WriteIn(
         dir, "Windows.scene.json",
         R"({"objects": [{"name": "UI", "components": [{"type": "WindowManager", "fields": {"_windows": [null]}}]}]})");
-    TestEngine e(GameTestSettings(dir.Path()));
+    GameTestEngine e(GameTestSettings(dir.Path()));
     engine::LogCapture log;
     ASSERT_NE(e.Scenes().LoadScene("Windows"), nullptr);
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);

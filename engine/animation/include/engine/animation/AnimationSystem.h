@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -11,6 +12,7 @@ class Animator;
 // Advances every enabled Animator once per frame, after LateTick (FramePhase::Late, order 200).
 class AnimationSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "animation";
     int Order() const override { return 200; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }
     void Run(FramePhase phase, float dt) override;

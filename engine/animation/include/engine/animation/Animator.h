@@ -35,6 +35,7 @@ struct AnimationClipSample {
 // the current state is kept.
 class Animator : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "Animator";
     AssetRef<AnimatorController> controller;
     float speed = 1;
 

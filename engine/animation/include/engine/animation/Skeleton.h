@@ -24,7 +24,6 @@ public:
     SceneObject* Bone(size_t index) const;
     // Index of the first bone with the name, or -1.
     int IndexOf(std::string_view name) const;
-    const std::vector<Ref<SceneObject>>& Bones() const { return bones_; }
 
     // palette[i] = worldToSpace × bone[i].LocalToWorld() × bindPoses[i]. A missing bone gives
     // the identity. palette is resized to the bind pose count.

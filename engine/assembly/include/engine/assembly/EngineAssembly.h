@@ -8,6 +8,7 @@
 #include "engine/camerarig/Module.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Module.h"
+#include "engine/geometry/Module.h"
 #include "engine/io/Module.h"
 #include "engine/physics/Module.h"
 #include "engine/platform/Module.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@ namespace engine {
 // source then plays nothing.
 class AudioSource final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "AudioSource";
     AssetRef<AudioClip> clip;
     float volume = 1;
     float pitch = 1;
@@ -55,6 +57,9 @@ private:
 };
 
 // Where sound is heard from: one per scene, on the camera.
-class AudioListener final : public Component {};
+class AudioListener final : public Component {
+public:
+    static constexpr std::string_view RegisteredName = "AudioListener";
+};
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -19,6 +20,7 @@ class AudioClip;
 // frame's update skips a device still opening, and everything else that needs it waits for it.
 class AudioSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "audio";
     enum class Device { Default, Loopback, None };
 
     explicit AudioSystem(Device device = Device::Default, int loopbackRate = 44100);
@@ -42,12 +44,10 @@ public:
     };
     void KeepRecord(bool keep) { keepRecord_ = keep; }
     const std::vector<Start>& Record() const { return record_; }
-    void ClearRecord() { record_.clear(); }
     // Called by a source as it starts.
     void NoteStart(AudioSource& s);
     // Loopback only: renders that many frames of stereo float samples (interleaved).
     std::vector<float> RenderSamples(int frames);
-    int SampleRate() const { return rate_; }
     // The device's reading of a source's position in seconds (loopback tests); -1 without one.
     float DeviceTime(AudioSource& source);
 
@@ -65,7 +65,6 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
-    int rate_ = 44100;
     bool muted_ = false;
     bool keepRecord_ = false;
     std::vector<Start> record_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/camerarig/CameraState.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Component.h"
@@ -28,6 +30,7 @@ struct CameraBlendDefinition {
 // transform and the lens to a camera on the same object.
 class CameraBrain : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "CameraBrain";
     CameraBlendDefinition defaultBlend;
     bool ignoreTimeScale = false;
 
@@ -35,7 +38,6 @@ public:
     Event<VirtualCamera*, VirtualCamera*> cameraActivated;
 
     VirtualCamera* ActiveVirtualCamera() const { return live_.Get(); }
-    bool IsLive(const VirtualCamera& camera) const { return live_.Get() == &camera; }
     bool IsBlending() const { return blending_; }
     // 0..1 weight of the incoming camera in the current blend (1 when not blending).
     float BlendWeight() const;

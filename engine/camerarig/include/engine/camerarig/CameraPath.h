@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,13 +29,13 @@ struct PathWaypoint {
 // measured on a table of `resolution` samples a segment, rebuilt when the path or its object moves.
 class CameraPath : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "CameraPath";
     std::vector<PathWaypoint> waypoints;
     bool looped = false;
     bool smooth = true;
     int32_t resolution = 20;
 
     bool IsValid() const { return waypoints.size() >= 2; }
-    float MinPos() const { return 0; }
     // In path units: the last waypoint index, or the waypoint count when looped.
     float MaxPos() const;
     float PathLength() const;
@@ -44,17 +45,10 @@ public:
     // The same for a position in any units.
     float StandardizeUnit(float pos, PathPositionUnits units) const;
     float ToNativePathUnits(float pos, PathPositionUnits units) const;
-    float FromPathNativeUnits(float pos, PathPositionUnits units) const;
 
     Vec3 EvaluatePosition(float pathUnits) const;
     Vec3 EvaluateTangent(float pathUnits) const;
     Quat EvaluateOrientation(float pathUnits) const;
-    Vec3 EvaluatePositionAtUnit(float pos, PathPositionUnits units) const {
-        return EvaluatePosition(ToNativePathUnits(pos, units));
-    }
-    Quat EvaluateOrientationAtUnit(float pos, PathPositionUnits units) const {
-        return EvaluateOrientation(ToNativePathUnits(pos, units));
-    }
 
     void Fields(FieldVisitor& f) override {
         f("waypoints", waypoints);

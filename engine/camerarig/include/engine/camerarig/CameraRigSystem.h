@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -15,6 +16,7 @@ class Component;
 // updates the virtual cameras, then the brains.
 class CameraRigSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "camerarig";
     int Order() const override { return 400; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }
     void Run(FramePhase phase, float dt) override;

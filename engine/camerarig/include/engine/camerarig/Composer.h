@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/camerarig/CameraStage.h"
 
 namespace engine {
@@ -8,6 +10,7 @@ namespace engine {
 // 0.5 the centre. Damping is in seconds for the horizontal (yaw) and vertical (pitch) turn.
 class Composer final : public CameraStage {
 public:
+    static constexpr std::string_view RegisteredName = "Composer";
     Vec3 trackedObjectOffset{0, 0, 0};
     float horizontalDamping = 0.5f;
     float verticalDamping = 0.5f;
@@ -34,6 +37,7 @@ private:
 // Aim stage: points straight at the look-at target.
 class HardLookAt final : public CameraStage {
 public:
+    static constexpr std::string_view RegisteredName = "HardLookAt";
     Stage StageKind() const override { return Stage::Aim; }
     void MutateCameraState(VirtualCamera& camera, CameraState& state, float dt, bool previousValid) override;
 };

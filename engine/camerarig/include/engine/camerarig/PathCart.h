@@ -1,11 +1,14 @@
 #pragma once
+#include <string_view>
+
 #include "engine/camerarig/CameraPath.h"
 #include "engine/core/Component.h"
 #include "engine/io/FieldVisitor.h"
 
 namespace engine {
 
-enum class CartUpdateMethod { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
+// Which of the cart's hooks moves it. Content gives the number (0, 1, 2).
+enum class CartUpdateMethod { Tick = 0, PhysicsTick = 1, LateTick = 2 };
 
 // Places its object on a path at `position` (in positionUnits), facing along it, and moves it at
 // `speed` units a second in the fixed step or per frame. Writes to `position` from elsewhere (a
@@ -13,11 +16,12 @@ enum class CartUpdateMethod { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 // than two waypoints the cart stays at the first waypoint (or the path's origin), with one warning.
 class PathCart : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "PathCart";
     Ref<CameraPath> path;
     float position = 0;
     PathPositionUnits positionUnits = PathPositionUnits::Distance;
     float speed = 0;
-    CartUpdateMethod updateMethod = CartUpdateMethod::Update;
+    CartUpdateMethod updateMethod = CartUpdateMethod::Tick;
 
     // Sets the position and places the object at once.
     void SetCartPosition(float distanceAlongPath);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/CameraStage.h"
 #include "engine/camerarig/DampedPosition.h"
@@ -9,6 +11,7 @@ namespace engine {
 // local frame, with damping per axis of that frame.
 class TrackedDolly final : public CameraStage {
 public:
+    static constexpr std::string_view RegisteredName = "TrackedDolly";
     Ref<CameraPath> path;
     float pathPosition = 0;
     PathPositionUnits positionUnits = PathPositionUnits::PathUnits;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/camerarig/CameraStage.h"
 #include "engine/camerarig/DampedPosition.h"
 
@@ -18,6 +20,7 @@ enum class BindingMode {
 // bindingMode, closing the gap with damping (seconds per axis of that frame; 0 is rigid).
 class Transposer final : public CameraStage {
 public:
+    static constexpr std::string_view RegisteredName = "Transposer";
     BindingMode bindingMode = BindingMode::LockToTargetWithWorldUp;
     Vec3 followOffset{0, 0, -10};
     float xDamping = 1;

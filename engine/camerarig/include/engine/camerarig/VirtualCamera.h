@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/camerarig/CameraState.h"
 #include "engine/camerarig/LensSettings.h"
@@ -16,6 +17,7 @@ class CameraStage;
 // priority (ties: the one enabled last).
 class VirtualCamera : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "VirtualCamera";
     int32_t priority = 10;
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;

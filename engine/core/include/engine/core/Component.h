@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/LiveList.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -39,7 +40,6 @@ public:
     // Enabled, created and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const { return live_; }
     bool IsStarted() const { return started_; }
-    bool IsCreated() const { return created_; }
 
     // The registered type name ("GameManager"), or the C++ name when the type is not registered.
     std::string TypeName() const;
@@ -61,8 +61,9 @@ public:
     void Invoke(std::string_view method, float delaySeconds);
     void Invoke(std::function<void()> call, float delaySeconds);
     void CancelInvoke();
-    // Calls a method registered in Methods() now; false (and a warning) when there is none.
-    bool CallMethod(std::string_view method);
+    // Calls a method registered in Methods() now, with its argument; false (and a warning) when
+    // there is none. SceneObject::CallByName calls it on every component of an object.
+    bool CallByName(std::string_view method, const std::string& argument = {});
     bool HasMethod(std::string_view method);
 
     // ---- hooks ----
@@ -89,12 +90,16 @@ public:
     // Methods callable by name: delayed calls, animation events, timeline signals, messages.
     virtual void Methods(MethodList& /*methods*/) {}
 
-    static constexpr uint8_t kAllTicks = 0b1110; // bits 1..3: PhysicsTick, Tick, LateTick
+    static constexpr uint8_t kAllTicks = detail::TickBit(detail::LiveList::PhysicsTick) |
+                                         detail::TickBit(detail::LiveList::Tick) |
+                                         detail::TickBit(detail::LiveList::LateTick);
 
 private:
     friend class SceneObject;
     friend class Engine;
     friend class ComponentRegistry;
+    // CallByName without the warning: false when the component has no such method.
+    bool CallIfRegistered(std::string_view method, const std::string& argument);
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -102,8 +107,8 @@ private:
     bool live_ = false; // Enabled() ran and Disabled() did not follow yet
     bool startQueued_ = false;
     bool destroyQueued_ = false;
-    int32_t listIndex_[4] = {-1, -1, -1, -1}; // slots in the engine's live and per-tick lists
-    uint8_t ticks_ = kAllTicks;               // from the type when added; every tick when the type is unknown
+    int32_t listIndex_[detail::kLiveListCount] = {-1, -1, -1, -1}; // slots in the engine's live and tick lists
+    uint8_t ticks_ = kAllTicks; // from the type when added; every tick when the type is unknown
     std::vector<RoutineHandle> invokes_;
 };
 
@@ -131,9 +136,12 @@ private:
 namespace engine {
 template <class T> constexpr uint8_t detail::TicksOf() {
     uint8_t ticks = 0;
-    if constexpr (!std::is_same_v<decltype(&T::PhysicsTick), void (Component::*)(float)>) ticks |= 1u << 1;
-    if constexpr (!std::is_same_v<decltype(&T::Tick), void (Component::*)(float)>) ticks |= 1u << 2;
-    if constexpr (!std::is_same_v<decltype(&T::LateTick), void (Component::*)(float)>) ticks |= 1u << 3;
+    using detail::LiveList, detail::TickBit;
+    if constexpr (!std::is_same_v<decltype(&T::PhysicsTick), void (Component::*)(float)>)
+        ticks |= TickBit(LiveList::PhysicsTick);
+    if constexpr (!std::is_same_v<decltype(&T::Tick), void (Component::*)(float)>) ticks |= TickBit(LiveList::Tick);
+    if constexpr (!std::is_same_v<decltype(&T::LateTick), void (Component::*)(float)>)
+        ticks |= TickBit(LiveList::LateTick);
     return ticks;
 }
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

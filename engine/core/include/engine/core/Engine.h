@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/FrameProfile.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -22,16 +24,7 @@
 
 namespace engine {
 
-class AssetCatalogue;
-class Preferences;
 class RoutineScheduler;
-
-// A part of the engine that a module above the core defines (the asset catalogue, the preference
-// store): the engine owns it without knowing its type, the module that makes it supplies the deleter.
-template <class T> using EnginePart = std::unique_ptr<T, void (*)(T*)>;
-template <class T> EnginePart<T> MakeEnginePart(std::unique_ptr<T> part) {
-    return EnginePart<T>(part.release(), [](T* p) { delete p; });
-}
 
 struct EngineSettings {
     uint64_t seed = 1;
@@ -66,23 +59,12 @@ public:
     TimeState& TimeData() { return time_; }
     engine::RandomStreams& RandomStreams() { return random_; }
     RoutineScheduler& Routines() { return *routines_; }
-    // The content catalogue, set by the io module when the engine is assembled; using it before is
-    // refused with an error.
-    AssetCatalogue& Assets();
-    void SetAssets(EnginePart<AssetCatalogue> assets);
-    // The player's preference store: the io module sets an in-memory one when the engine is
-    // assembled, the program replaces it with the real one.
-    Preferences& Prefs();
-    template <class P> void SetPreferences(std::unique_ptr<P> prefs) { SetPrefsPart(MakeEnginePart(std::move(prefs))); }
-    void SetPrefsPart(EnginePart<Preferences> prefs);
     // Runs task at the very end of every frame, after the deferred destroys (a module's report of
     // what its background work found, told on the main thread).
     void AddFrameEndTask(std::function<void()> task) { frameEndTasks_.push_back(std::move(task)); }
     // Records that the named module's systems were added; false when they already were, so an
     // assembly that names a module twice adds its systems once.
     bool MarkAssembled(std::string_view module);
-    // Where scenes, templates and copies come from (the io module sets it).
-    void SetSceneSource(std::unique_ptr<SceneSource> source);
 
     // ---- the frame ----
     // Runs one frame of dt seconds (unscaled). monotonic: the clock reading for the frame, or a
@@ -136,13 +118,30 @@ public:
     }
 
     // ---- systems ----
+    // A module's assembly step (its AddSystems) adds every system the module owns; each system
+    // type names its module in `static constexpr std::string_view OwningModule`.
     template <class T, class... Args> T& AddSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
         AddSystemImpl(typeid(T), std::move(s));
         return ref;
     }
-    template <class T> T* GetSystem() const {
+    // Adds a system that is found as the interface it implements too (the io module's scene files
+    // are the engine's SceneSource).
+    template <class Interface, class T, class... Args> T& AddSystemAs(Args&&... args) {
+        static_assert(std::is_base_of_v<Interface, T>);
+        T& system = AddSystem<T>(std::forward<Args>(args)...);
+        systemsByType_[typeid(Interface)] = static_cast<Interface*>(&system);
+        return system;
+    }
+    // The engine's system of type T. When the engine has none (its module was not assembled), one
+    // error names the module to assemble and ProgrammerError is thrown.
+    template <class T> T& System() const {
+        if (T* s = FindSystem<T>()) return *s;
+        MissingSystem(typeid(T), T::OwningModule);
+    }
+    // The system of type T, or null: for code that may run in an engine without its module.
+    template <class T> T* FindSystem() const {
         auto it = systemsByType_.find(typeid(T));
         return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -172,11 +171,12 @@ private:
     friend void EnterHook();
     friend void LeaveHook();
     void AddSystemImpl(std::type_index type, std::unique_ptr<EngineSystem> system);
+    [[noreturn]] static void MissingSystem(const std::type_info& type, std::string_view module);
     void RunPhase(FramePhase phase, float dt);
     void RunStartPoint();
-    template <class F> void ForEachLive(int list, const char* hook, F&& f);
+    template <class F> void ForEachLive(detail::LiveList list, const char* hook, F&& f);
     void CompactLive();
-    void Unlist(Component& c, int list);
+    void Unlist(Component& c, detail::LiveList list);
     void FlushDestroys();
     void MarkDestroyedTree(SceneObject& object);
     void RunDestroyHooks(SceneObject& object);
@@ -196,17 +196,14 @@ private:
     engine::RandomStreams random_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<RoutineScheduler> routines_;
-    EnginePart<AssetCatalogue> assets_{nullptr, nullptr};
-    EnginePart<Preferences> prefs_{nullptr, nullptr};
-    std::unique_ptr<SceneSource> sceneSource_;
     std::vector<std::string> assembledModules_;
     std::vector<std::function<void()>> frameEndTasks_;
     std::vector<std::unique_ptr<SceneObject>> objects_; // owner of every object; index in slot_
     std::unordered_map<SceneObject*, size_t> objectIndex_;
-    // [0] every live component, [1..3] those whose PhysicsTick, Tick, LateTick may be overridden;
-    // each in the order they became live, with holes until compacted.
-    std::vector<Component*> lists_[4];
-    size_t holes_[4] = {0, 0, 0, 0};
+    // By LiveList: every live component, and those whose PhysicsTick, Tick, LateTick may be
+    // overridden; each in the order they became live, with holes until compacted.
+    std::vector<Component*> lists_[detail::kLiveListCount];
+    size_t holes_[detail::kLiveListCount] = {0, 0, 0, 0};
     int iterating_ = 0;
     std::vector<Ref<Component>> startQueue_;
     // Destroys waiting for the end of the frame, and the batch being flushed now; freeing an

@@ -15,7 +15,7 @@ enum class FramePhase {
 };
 
 // A module of the engine that takes part in the frame (physics world, renderer, tweens ...).
-// Systems are owned by the engine and reached with Engine::GetSystem<T>().
+// Systems are owned by the engine and reached with Engine::FindSystem<T>().
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

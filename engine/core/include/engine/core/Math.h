@@ -17,7 +17,6 @@ using Mat4 = glm::mat4;
 // lerp(a, b, t) = a + (b - a) * t with t clamped to 0..1.
 inline float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // Where value lies between a and b, clamped to 0..1; 0 when a equals b.
 inline float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;

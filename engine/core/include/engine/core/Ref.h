@@ -37,13 +37,6 @@ public:
     bool operator==(const Ref& other) const { return id_ == other.id_; }
     bool operator==(const T* other) const { return Get() == other; }
 
-    // Raw id assignment, used by loaders and copying.
-    static Ref FromId(ObjectId id) {
-        Ref r;
-        r.id_ = id;
-        return r;
-    }
-
 private:
     T* Checked() const {
         T* target = Get();

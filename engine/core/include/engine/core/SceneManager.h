@@ -62,7 +62,6 @@ public:
 
     // Runs in the frame's scene phase: completes the operations that are due.
     void Progress();
-    bool HasPendingOperations() const { return !pending_.empty(); }
 
 private:
     struct Pending {

@@ -16,7 +16,7 @@ class Engine;
 class SceneObject;
 
 namespace detail {
-// The ticks (bit 1 PhysicsTick, 2 Tick, 3 LateTick) that component type T overrides.
+// The tick lists (TickBit of LiveList::PhysicsTick, Tick, LateTick) of the ticks component type T overrides.
 template <class T> constexpr uint8_t TicksOf();
 } // namespace detail
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Result.h"
 
 namespace engine {
@@ -10,12 +12,14 @@ class Engine;
 class SceneObject;
 
 // Where the engine's object trees come from: scenes and templates by name, and deep copies of live
-// trees. The engine's core only asks; the io module answers from the content folders (scene and
-// template files) and copies components through their fields. Every tree comes back detached: in no
-// scene and running no hooks until the engine attaches it.
-class SceneSource {
+// trees. The engine's core only asks; the io module's system answers from the content folders (scene
+// and template files) and copies components through their fields. Every tree comes back detached: in
+// no scene and running no hooks until the engine attaches it.
+class SceneSource : public EngineSystem {
 public:
-    virtual ~SceneSource() = default;
+    static constexpr std::string_view OwningModule = "io";
+    bool RunsIn(FramePhase) const override { return false; }
+    void Run(FramePhase, float) override {}
 
     struct BuiltScene {
         std::string file;                // where it was read from, for reloads and messages

@@ -6,8 +6,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Result.h"
 #include "engine/io/Asset.h"
 
@@ -17,14 +19,18 @@ namespace engine {
 // to the first dot) and its kind (the rest): "Level_0.scene.json" is the scene "Level_0",
 // "Runner.template.json" the template "Runner", "LevelsData.asset.json" the asset "LevelsData",
 // "hit.wav" the clip "hit". Names are unique per kind; a later root overrides an earlier one.
-class AssetCatalogue {
+// The engine's catalogue is a system of the io module.
+class AssetCatalogue final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "io";
     using Loader = std::function<Result<std::shared_ptr<Asset>>(const std::string& path)>;
 
     explicit AssetCatalogue(std::vector<std::string> roots = {});
     void AddRoot(const std::string& root);
     const std::vector<std::string>& Roots() const { return roots_; }
     void Rescan();
+    bool RunsIn(FramePhase) const override { return false; }
+    void Run(FramePhase, float) override {}
 
     // The file of a name of the given kind ("scene.json", "template.json", "wav" ...).
     std::optional<std::string> Find(const std::string& name, const std::string& kind) const;
@@ -42,7 +48,6 @@ public:
     }
     // Puts an asset made in code under a name (tests, tools, generated content).
     void Add(const std::string& name, std::shared_ptr<Asset> asset);
-    void ClearCache() { cache_.clear(); }
     // True the first time it is asked about a key, false after: a problem with one asset (a
     // missing sound) is reported once per run, however many objects name it.
     bool FirstReport(const std::string& key) { return reported_.insert(key).second; }

@@ -7,8 +7,9 @@ namespace engine::io {
 
 // The template file loader.
 void Register(ComponentRegistry& registry);
-// The engine's asset catalogue over its settings' content folders, an in-memory preference store
-// (the program sets the player's own) and the scene source that reads scene and template files.
+// Its systems: the AssetCatalogue over the settings' content folders, the PreferenceStore (in
+// memory until the program sets the player's own) and the SceneSource that reads scene and
+// template files.
 void AddSystems(Engine& engine);
 inline EngineModule Module() { return {"io", &Register, &AddSystems}; }
 

@@ -20,9 +20,10 @@ enum class PrefKind { Int = 0, Float = 1, String = 2 };
 // SQLite in WAL mode with full sync.
 //
 // Reads come from memory and see every set at once. Writes are committed on a writer thread, so
-// saving never holds up a frame: each set (or each batch of sets, see Batch) is one transaction,
-// durable once committed; WaitForCommits() (and closing the store) waits for the last one. A killed
-// process keeps every committed transaction whole and loses at most the ones not committed yet.
+// saving never holds up a frame (a new store is set up there too, before its first commit): each
+// set (or each batch of sets, see Batch) is one transaction, durable once committed;
+// WaitForCommits() (and closing the store) waits for the last one. A killed process keeps every
+// committed transaction whole and loses at most the ones not committed yet.
 //
 // The store never alters a file it did not make or cannot read. A damaged file, a foreign SQLite
 // database (no `prefs` table) and an empty or one-byte file are moved aside (never overwritten) and
@@ -57,7 +58,8 @@ public:
     bool SetInt(const std::string& key, int value);
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
-    // Copies a value under another key with its kind kept; false when from is missing.
+    // Copies a value under another key as it is stored: its kind and its value byte for byte (also
+    // a value held otherwise than its kind says). False when from is missing.
     bool CopyKey(const std::string& from, const std::string& to);
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
@@ -97,10 +99,14 @@ public:
 
     // One stored value as the program holds it.
     struct Entry {
+        // How the file holds the value, whatever its kind says. A value read from the file keeps
+        // how it was held, so a copy writes back the very bytes that were stored.
+        enum class Held { Integer, Real, Text, Blob };
         int kind = 0;
+        Held held = Held::Integer;
         long long i = 0;
         double f = 0;
-        std::string s;
+        std::string s; // the text, or the bytes of a blob
     };
     // The writes of one commit: the new value of each key (nothing: deleted), after an optional
     // clearing of every key.

@@ -13,17 +13,13 @@ public:
     // Logs one error for the field; returns false so a Validate hook can `return ctx.Error(...)`.
     bool Error(std::string_view field, std::string_view message);
     void Warning(std::string_view field, std::string_view message);
-    bool HasErrors() const { return errors_ > 0; }
-    int ErrorCount() const { return errors_; }
     const std::string& File() const { return file_; }
-    const std::string& ObjectPath() const { return objectPath_; }
 
 private:
     std::string Prefix(std::string_view field) const;
     std::string file_;
     std::string objectPath_;
     std::string typeName_;
-    int errors_ = 0;
 };
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -7,10 +9,12 @@ namespace engine {
 // length including both caps; a height below 2 × radius is a sphere.
 class CapsuleCollider : public Collider {
 public:
+    static constexpr std::string_view RegisteredName = "CapsuleCollider";
     float radius = 0.5f;
     float height = 2.0f;
     int32_t direction = 1;
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
 };
 
 } // namespace engine

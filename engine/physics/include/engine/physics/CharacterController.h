@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionFlags.h"
@@ -14,6 +15,7 @@ namespace engine {
 // sweep (disable it, place it, enable it, as a habit that also keeps game code clear).
 class CharacterController : public Collider {
 public:
+    static constexpr std::string_view RegisteredName = "CharacterController";
     float radius = 0.5f;
     float height = 2.0f;      // whole height including both caps
     float slopeLimit = 45.0f; // degrees
@@ -29,6 +31,7 @@ public:
     Vec3 Velocity() const { return velocity_; }
 
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
 
 private:
     friend class physics_detail::World;

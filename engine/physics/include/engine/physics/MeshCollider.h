@@ -1,9 +1,10 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/io/Asset.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ namespace engine {
 // changing it, disable and enable the collider.
 class MeshCollider : public Collider {
 public:
+    static constexpr std::string_view RegisteredName = "MeshCollider";
     AssetRef<Mesh> mesh;
     void Fields(FieldVisitor& f) override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
@@ -22,6 +23,7 @@ class World;
 // Static colliders (no body, no mover) cost nothing per step unless something moves near them.
 class PhysicsWorld final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "physics";
     PhysicsWorld();
     ~PhysicsWorld() override;
 

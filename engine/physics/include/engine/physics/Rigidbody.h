@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"
@@ -18,6 +20,7 @@ class World;
 // after every physics step. Disabling the body takes it and its colliders out of the world.
 class Rigidbody : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "Rigidbody";
     float mass = 1.0f; // kg; a dynamic body's mass is clamped to at least 0.001
     float drag = 0.0f; // linear damping per second: v *= max(0, 1 - drag × dt) each step
     float angularDrag = 0.05f;
@@ -40,6 +43,7 @@ public:
     void WakeUp();
 
     void Fields(FieldVisitor& f) override;
+    void Validate(ValidationContext& context) override;
     void Enabled() override;
     void Disabled() override;
 

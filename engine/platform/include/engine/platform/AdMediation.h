@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -59,12 +60,10 @@ struct AdMediationCall {
 // Nothing is logged by the service.
 class AdMediation final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "platform";
     static constexpr int32_t NoFill = 204;
     static constexpr int32_t NotInitialized = -5;
     static constexpr int32_t AdNotReady = -24;
-
-    // The service of the current engine, made on first use.
-    static AdMediation& Current();
 
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Input; }
     void Run(FramePhase phase, float dt) override;
@@ -104,7 +103,6 @@ public:
 
     // ---- state ----
     bool IsInitialized() const { return initialized_; }
-    bool HasUserConsent() const { return hasUserConsent_; }
     bool ServesPersonalisedAds() const { return hasUserConsent_; }
     bool IsLoading(const std::string& adUnitId) const;
     // The placeholder window of the ad on screen, or empty.

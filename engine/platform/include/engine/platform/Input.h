@@ -32,6 +32,7 @@ inline constexpr int kMouseMiddle = -3;
 // next frame's input phase; polling state (position, pressed this frame) changes as they are fed.
 class Input final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "platform";
     // ---- polling for game code, on the current engine ----
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);

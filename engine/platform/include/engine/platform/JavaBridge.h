@@ -23,11 +23,12 @@ class Engine;
 // Register() adds a class or replaces the one of the same name (a test or a platform may
 // substitute its own).
 //
-// The program installs the bridge at start-up (Install); an engine without one gets one at its
-// first use through Current(). Once per frame (end of frame) the bridge ticks its classes with
-// the unscaled frame time.
+// The platform module makes the engine's bridge when it is assembled, so the plug-in classes are
+// registered before that. Once per frame (end of frame) the bridge ticks its classes with the
+// unscaled frame time.
 class JavaBridge final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "platform";
     static constexpr std::string_view PlayerClassName = "com.tarn.engine.Player";
     static constexpr std::string_view CurrentActivityField = "currentActivity";
     static constexpr std::string_view ActivityClassName = "com.tarn.engine.Activity";
@@ -43,12 +44,6 @@ public:
 
     explicit JavaBridge(Engine& engine);
     ~JavaBridge() override;
-
-    // The bridge of the current engine, added to it when it has none yet.
-    static JavaBridge& Current();
-    // The bridge of the engine, added when it has none yet. Call it outside the engine's system
-    // phases (at start-up, or from a component hook), since it may add a system.
-    static JavaBridge& Install(Engine& engine);
 
     void Register(std::shared_ptr<NativeClass> nativeClass);
     // The class registered under the name, or null.

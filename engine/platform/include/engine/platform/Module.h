@@ -6,7 +6,9 @@ namespace engine::platform {
 
 // Nothing to register by name.
 void Register(ComponentRegistry& registry);
-// Input, the Java bridge, the Screen at the settings' screen size and the Platform system with a headless backend of that size (the program swaps in a window backend).
+// Input, the Java bridge (with the plug-in classes registered by then), the Screen at the settings'
+// screen size, the Platform system with a headless backend of that size (the program swaps in a
+// window backend), the ad mediation service and the analytics service.
 void AddSystems(Engine& engine);
 inline EngineModule Module() { return {"platform", &Register, &AddSystems}; }
 

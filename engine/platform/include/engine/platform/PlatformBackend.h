@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -42,7 +43,6 @@ public:
 
     std::vector<RawPointerEvent> TakePointerEvents();
     void PushPointerEvent(const RawPointerEvent& event) { pointerEvents_.push_back(event); }
-    const std::vector<RawPointerEvent>& PendingPointerEvents() const { return pointerEvents_; }
 
 protected:
     std::vector<RawPointerEvent> pointerEvents_;
@@ -70,9 +70,10 @@ Result<std::unique_ptr<PlatformBackend>> CreateWindowBackend(const WindowOptions
 
 // The engine system that owns the backend of a run and pumps its events at the start of each
 // frame's input phase (before any other input-phase system). Reach it with
-// Engine::GetSystem<Platform>() or Platform::Current() (null when none).
+// Engine::FindSystem<Platform>() or Platform::Current() (null when none).
 class Platform final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "platform";
     explicit Platform(std::unique_ptr<PlatformBackend> backend) : backend_(std::move(backend)) {}
     PlatformBackend& Backend() { return *backend_; }
     // Replaces the backend (the program swaps the assembled headless one for a window); the old

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -46,6 +47,8 @@ public:
 // The current engine's window presenter, added by the ui module when the engine is assembled.
 class PlatformWindows final : public EngineSystem {
 public:
+    // Made by the ui module, which draws the windows.
+    static constexpr std::string_view OwningModule = "ui";
     explicit PlatformWindows(std::unique_ptr<PlatformWindowPresenter> presenter) : presenter_(std::move(presenter)) {}
     PlatformWindowPresenter& Presenter() { return *presenter_; }
 

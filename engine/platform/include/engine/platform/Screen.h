@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
@@ -9,6 +11,7 @@ namespace engine {
 // system on the current engine the accessors read the default virtual screen.
 class Screen final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "platform";
     static constexpr int DefaultWidth = 1080;
     static constexpr int DefaultHeight = 1920;
 

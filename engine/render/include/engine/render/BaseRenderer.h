@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Bounds.h"
 #include "engine/io/Asset.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/render/Bounds.h"
 #include "engine/render/DrawCollector.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderStats.h"

@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/geometry/Ray.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/render/Ray.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ enum class CameraClearFlags {
 // (CameraRenderSettings). Everything but drawing works without a graphics context.
 class Camera final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "Camera";
     bool orthographic = false;
     float fieldOfView = 60; // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -37,7 +39,6 @@ public:
     // Width over height of the viewport, unless SetAspect fixed it.
     float Aspect() const;
     void SetAspect(float aspect) { aspectOverride_ = aspect; }
-    void ResetAspect() { aspectOverride_ = 0; }
     // The viewport in screen pixels: x, y (bottom left), width, height.
     Vec4 PixelRect() const;
     int PixelWidth() const;

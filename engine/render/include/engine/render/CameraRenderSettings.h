@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,7 @@ enum class CameraRenderType {
 // destroyed are skipped.
 class CameraRenderSettings final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "CameraRenderSettings";
     CameraRenderType renderType = CameraRenderType::Base;
     std::vector<Ref<Camera>> cameraStack;
 

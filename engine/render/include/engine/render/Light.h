@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/io/FieldVisitor.h"
@@ -11,6 +13,7 @@ enum class LightType { Directional = 0 };
 // enabled one (one directional light per frame, no shadows). colour is sRGB.
 class Light final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "Light";
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1;

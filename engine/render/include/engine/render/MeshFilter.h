@@ -1,10 +1,11 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/Asset.h"
 #include "engine/io/FieldVisitor.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ namespace engine {
 // run time (SetMesh). The mesh is shared, never copied: change it only if it is yours.
 class MeshFilter final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "MeshFilter";
     AssetRef<Mesh> mesh;
 
     void SetMesh(std::shared_ptr<Mesh> m) { mesh = AssetRef<Mesh>(std::move(m)); }

@@ -1,8 +1,9 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/render/BaseRenderer.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ class MeshFilter;
 // picked up when its Version() changes (call MarkChanged()).
 class MeshRenderer final : public BaseRenderer {
 public:
+    static constexpr std::string_view RegisteredName = "MeshRenderer";
     void SetAdditionalVertexStreams(std::shared_ptr<Mesh> streams) { additionalVertexStreams_ = std::move(streams); }
     const std::shared_ptr<Mesh>& AdditionalVertexStreams() const { return additionalVertexStreams_; }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "engine/core/EngineModule.h"
 
-// The render module: cameras, lights, meshes, materials, textures, renderers, particles and trails.
+// The render module: cameras, lights, mesh renderers, materials, textures, particles and trails.
 namespace engine::render {
 
-// The render component types, Material and Sprite assets, and the png and mesh.json loaders.
+// The render component types, Material and Sprite assets, and the png loader.
 void Register(ComponentRegistry& registry);
 // The Renderer (it draws once a graphics backend is attached).
 void AddSystems(Engine& engine);

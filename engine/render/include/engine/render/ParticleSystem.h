@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -65,6 +66,7 @@ enum class ParticleSpace { Local = 0, World = 1 };
 // system each frame (also headless), with the "particles" random stream.
 class ParticleSystem final : public BaseRenderer {
 public:
+    static constexpr std::string_view RegisteredName = "ParticleSystem";
     ParticleSystem() : BaseRenderer(kSimulates) {}
 
     float duration = 5;
@@ -107,8 +109,6 @@ public:
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
-    // Seconds into the current cycle.
-    float SystemTime() const { return time_; }
     // The colour of a live particle now (start colour x colour over lifetime).
     Color ParticleColorNow(const Particle& p) const;
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/io/FieldVisitor.h"
@@ -13,6 +15,7 @@ enum class FogMode { Linear = 0, Exponential = 1, ExponentialSquared = 2 };
 // fogStartDistance and fogEndDistance, or exp(-density x d) / exp(-(density x d)^2).
 class RenderSettings final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "RenderSettings";
     Color ambientLight{0.4f, 0.4f, 0.45f, 1};
     bool fog = false;
     FogMode fogMode = FogMode::Linear;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -41,6 +42,7 @@ struct FrameImage {
 // walks only the enabled renderers of the work it does (see docs/rendering.md).
 class Renderer final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "render";
     Renderer();
     ~Renderer() override;
 

@@ -1,10 +1,11 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/BaseRenderer.h"
-#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ namespace engine {
 // follow the deformed vertices). Animation moves the bone objects; nothing else is needed.
 class SkinnedMeshRenderer final : public BaseRenderer {
 public:
+    static constexpr std::string_view RegisteredName = "SkinnedMeshRenderer";
     SkinnedMeshRenderer() : BaseRenderer(kPrepares) {}
 
     AssetRef<Mesh> sharedMesh;
@@ -25,8 +27,6 @@ public:
     // A missing bone leaves its vertices where the bind pose has them; a mesh without bone weights
     // is copied as it is.
     void BakeMesh(Mesh& out) const;
-    // The deformed mesh of this frame, updated by Update() (the Renderer calls it before drawing).
-    const std::shared_ptr<Mesh>& SkinnedMesh() const { return skinned_; }
     // Skins now when the bones moved since the last call; returns the result (null without mesh).
     Mesh* Update();
     Bounds WorldBounds() const override;

@@ -1,9 +1,10 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Color.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/BaseRenderer.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ enum class SpriteDrawMode {
 // tinted by color (sRGB), with the "Sprite" shader unless materials[0] names another material.
 class SpriteRenderer final : public BaseRenderer {
 public:
+    static constexpr std::string_view RegisteredName = "SpriteRenderer";
     SpriteRenderer() : BaseRenderer(kPrepares) {}
 
     AssetRef<Sprite> sprite;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -23,6 +24,7 @@ struct WidthKey {
 // white material. Sampled by the Renderer system each frame, also headless.
 class TrailRenderer final : public BaseRenderer {
 public:
+    static constexpr std::string_view RegisteredName = "TrailRenderer";
     TrailRenderer() : BaseRenderer(kSimulates) {}
 
     float time = 5;

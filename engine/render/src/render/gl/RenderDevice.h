@@ -9,8 +9,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Result.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawList.h"
 

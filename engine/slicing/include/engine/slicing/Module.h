@@ -6,7 +6,7 @@ namespace engine::slicing {
 
 // Sliceable.
 void Register(ComponentRegistry& registry);
-// Nothing at assembly: the SliceSystem joins at the first slice, so its first turn comes in the frame after it.
+// The SliceSystem (Late 150).
 void AddSystems(Engine& engine);
 inline EngineModule Module() { return {"slicing", &Register, &AddSystems}; }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Bounds.h"
+#include "engine/geometry/Mesh.h"
 
 namespace engine {
 

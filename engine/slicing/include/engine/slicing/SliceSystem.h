@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -13,8 +14,7 @@ class Engine;
 // tweens, before animation), and calls their callbacks.
 class SliceSystem final : public EngineSystem {
 public:
-    static SliceSystem& Of(Engine& engine);
-
+    static constexpr std::string_view OwningModule = "slicing";
     int Order() const override { return 150; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }
     void Run(FramePhase phase, float dt) override;

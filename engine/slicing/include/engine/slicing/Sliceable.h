@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/slicing/SlicePlane.h"
@@ -27,6 +28,7 @@ class SliceRig;
 // was destroyed meanwhile (then nothing is made and the callback is dropped).
 class Sliceable : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "Sliceable";
     using Callback = std::function<void(const SliceResult&)>;
 
     // plane: in world space. A null callback is allowed (the pieces are still made).

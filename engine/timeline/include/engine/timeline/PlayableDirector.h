@@ -48,6 +48,7 @@ struct ExposedReference {
 // is raised once each time the director stops, by itself (wrap None) or by Stop().
 class PlayableDirector : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "PlayableDirector";
     AssetRef<TimelineAsset> playableAsset;
     bool playOnAwake = true;
     DirectorWrapMode wrapMode = DirectorWrapMode::None;

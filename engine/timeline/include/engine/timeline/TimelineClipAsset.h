@@ -44,7 +44,6 @@ public:
     double Duration() const;
     float Weight() const { return weight_; }
     TimelineBehaviour* Behaviour() const { return behaviour_.get(); }
-    template <class T> T* GetBehaviour() const { return dynamic_cast<T*>(behaviour_.get()); }
 
     // Set by the track as it evaluates.
     void SetLocalTime(double t) { localTime_ = t; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -12,6 +13,7 @@ class PlayableDirector;
 // the animators, before the camera rig.
 class TimelineSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "timeline";
     int Order() const override { return 300; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }
     void Run(FramePhase phase, float dt) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "engine/core/EngineSystem.h"
 
@@ -9,16 +10,12 @@ class Engine;
 
 // Owns and advances every tween and sequence of an engine. Runs in FramePhase::Late with order 100,
 // so tweens move after LateTick and before animation, timelines and the camera rig.
-// Reached through the Tweens facade and the handles; the facade adds it to the current engine.
+// Added by the tween module; reached through the Tweens facade and the handles.
 class TweenSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "tween";
     TweenSystem();
     ~TweenSystem() override;
-
-    // The engine's tween system, added when missing.
-    static TweenSystem& Of(Engine& engine);
-    // The current engine's tween system; null without an engine.
-    static TweenSystem* Current();
 
     int Order() const override { return 100; }
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
@@ -8,6 +10,7 @@ namespace engine {
 // interactable.
 class Button final : public Selectable, public IPointerClickHandler {
 public:
+    static constexpr std::string_view RegisteredName = "Button";
     Event<> onClick;
 
     void OnPointerClick(PointerEventData& e) override;

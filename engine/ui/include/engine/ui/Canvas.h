@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
@@ -10,6 +12,7 @@ namespace engine {
 // one and shares its scale and sort order; it can still be switched off on its own.
 class Canvas final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "Canvas";
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -8,6 +10,7 @@ namespace engine {
 // interactable off its buttons, toggles and fields take no input.
 class CanvasGroup final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "CanvasGroup";
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

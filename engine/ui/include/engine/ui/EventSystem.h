@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -33,6 +34,7 @@ namespace engine {
 // resolution (1080x1920), scaled with the screen.
 class EventSystem final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "EventSystem";
     int32_t pixelDragThreshold = 10;
 
     // The event system the UI system feeds (the first enabled one); null when there is none.

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/ui/Raycaster.h"
 
 namespace engine {
@@ -7,6 +9,7 @@ namespace engine {
 // canvas groups that let rays through; the last drawn (last sibling) first.
 class GraphicRaycaster final : public Raycaster {
 public:
+    static constexpr std::string_view RegisteredName = "GraphicRaycaster";
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) override;
 };
 

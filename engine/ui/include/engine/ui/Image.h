@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 // the fill origin (left or bottom for 0, right or top for 1) along the fill method's axis.
 class Image final : public Graphic {
 public:
+    static constexpr std::string_view RegisteredName = "Image";
     enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1 };
 
@@ -20,7 +22,6 @@ public:
     int32_t fillOrigin = 0;
     float fillAmount = 1;
 
-    float FillAmount() const { return fillAmount; }
     void SetFillAmount(float amount);
     // The part of the screen rectangle that is drawn.
     engine::Rect FilledScreenRect() const { return FilledRect(ScreenRect()); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/platform/Input.h"
@@ -14,6 +15,7 @@ class Text;
 // edit and raises onEndEdit(text). The text is shown in textComponent.
 class InputField final : public Selectable, public IPointerClickHandler {
 public:
+    static constexpr std::string_view RegisteredName = "InputField";
     enum class ContentType { Standard = 0, IntegerNumber = 2, DecimalNumber = 3 };
 
     std::string text;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Raycaster.h"
@@ -26,6 +27,7 @@ struct PointerRayHit {
 // outside eventMask are ignored.
 class PhysicsRaycaster final : public Raycaster {
 public:
+    static constexpr std::string_view RegisteredName = "PhysicsRaycaster";
     uint32_t eventMask = 0xffffffffu;
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) override;

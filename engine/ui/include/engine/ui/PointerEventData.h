@@ -35,8 +35,6 @@ public:
     bool used = false;
 
     bool IsTouch() const { return pointerId >= 0; }
-    bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
-    void Use() { used = true; }
 };
 
 } // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Rect.h"
 
@@ -16,6 +18,7 @@ class Canvas;
 // scales the element about its pivot; its local position and rotation are not used.
 class RectTransform final : public Component {
 public:
+    static constexpr std::string_view RegisteredName = "RectTransform";
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 anchoredPosition{0, 0};

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
@@ -28,6 +29,7 @@ enum class TextAnchor {
 // draws nothing.
 class Text final : public Graphic {
 public:
+    static constexpr std::string_view RegisteredName = "Text";
     std::string text;
     std::string font = "DejaVuSans-Bold";
     int32_t fontSize = 48;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
@@ -8,6 +10,7 @@ namespace engine {
 // mark) is shown only while on.
 class Toggle final : public Selectable, public IPointerClickHandler {
 public:
+    static constexpr std::string_view RegisteredName = "Toggle";
     bool isOn = true;
     Ref<Graphic> graphic;
     Event<bool> onValueChanged;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/GlyphAtlas.h"
@@ -22,6 +23,7 @@ class CanvasPresenter;
 // PhysicsRaycaster. The program (and each test) adds it to the engine.
 class UiSystem final : public EngineSystem {
 public:
+    static constexpr std::string_view OwningModule = "ui";
     // Installs the camera and physics seams (tests may replace them).
     UiSystem();
     ~UiSystem() override;
@@ -47,7 +49,6 @@ public:
     std::vector<UiQuad> DrawList() { return UiDrawList::Build(Canvases(), atlas_); }
     // False: the canvases are not handed to the renderer each frame (a run where nothing draws).
     void SetPresenting(bool presenting) { presenting_ = presenting; }
-    bool Presenting() const { return presenting_; }
 
     // Every canvas of the loaded scenes, active or not, in scene and hierarchy order: looked up
     // again only after a canvas was made or destroyed (Canvas tells CanvasesChanged), so a frame

@@ -10,8 +10,8 @@ using Tarn::Core::Levels::LevelsData;
 
 namespace {
 std::vector<std::string> Draw(uint64_t seed, int from, int count) {
-    TestEngine e(GameTestSettings("", "", seed));
-    auto catalogue = e.Assets().Get<LevelsData>("LevelsData");
+    GameTestEngine e(GameTestSettings("", "", seed));
+    auto catalogue = e.System<engine::AssetCatalogue>().Get<LevelsData>("LevelsData");
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) out.push_back(catalogue->GetLevel(from + i)->sceneName);
     return out;
@@ -32,8 +32,8 @@ TEST(LevelsData, AuthoredLevelsComeInOrderThenRandomlyWithinRange) {
 TEST(LevelsData, OneSettingServesEveryLevelNumber) {
     test::TempDir dir;
     WriteIn(dir, "One.asset.json", R"({"type": "LevelsData", "fields": {"_levels": ["LevelSetting_1"]}})");
-    TestEngine e(GameTestSettings(dir.Path()));
-    auto catalogue = e.Assets().Get<LevelsData>("One");
+    GameTestEngine e(GameTestSettings(dir.Path()));
+    auto catalogue = e.System<engine::AssetCatalogue>().Get<LevelsData>("One");
     for (int32_t level : {0, 1, 7, 1000000}) EXPECT_EQ(catalogue->GetLevel(level)->sceneName, "Level_1");
 }
 
@@ -41,10 +41,10 @@ TEST(LevelsData, ACatalogueWithoutLevelsIsReportedAtLoad) {
     test::TempDir dir;
     WriteIn(dir, "Nothing.asset.json", R"({"type": "LevelsData", "fields": {"_levels": []}})");
     WriteIn(dir, "Dangling.asset.json", R"({"type": "LevelsData", "fields": {"_levels": ["NoSuchSetting"]}})");
-    TestEngine e(GameTestSettings(dir.Path()));
+    GameTestEngine e(GameTestSettings(dir.Path()));
     {
         engine::LogCapture log;
-        auto catalogue = e.Assets().Get<LevelsData>("Nothing");
+        auto catalogue = e.System<engine::AssetCatalogue>().Get<LevelsData>("Nothing");
         ASSERT_NE(catalogue, nullptr);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
         EXPECT_TRUE(log.Contains("Nothing.asset.json"));
@@ -52,6 +52,6 @@ TEST(LevelsData, ACatalogueWithoutLevelsIsReportedAtLoad) {
         EXPECT_EQ(catalogue->GetLevel(0), nullptr); // and no crash when it is used anyway
     }
     engine::LogCapture log;
-    (void)e.Assets().Get<LevelsData>("Dangling");
+    (void)e.System<engine::AssetCatalogue>().Get<LevelsData>("Dangling");
     EXPECT_TRUE(log.Contains("LevelsData._levels[0]"));
 }

@@ -6,7 +6,7 @@ using namespace Tarn::Visual::Cameras;
 
 namespace {
 struct Rigs {
-    TestEngine e{GameTestSettings()};
+    GameTestEngine e{GameTestSettings()};
     CamerasManager& manager = e.CreateObject("Managers").AddComponent<CamerasManager>();
     CameraUnit& Add(const std::string& name, CameraTypes type = CameraTypes::other) {
         auto& obj = e.CreateObject(name);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 
 namespace engine {
 

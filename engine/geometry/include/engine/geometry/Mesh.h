@@ -8,21 +8,12 @@
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "engine/geometry/BoneWeight.h"
+#include "engine/geometry/Bounds.h"
+#include "engine/geometry/SubMesh.h"
 #include "engine/io/Asset.h"
-#include "engine/render/Bounds.h"
 
 namespace engine {
-
-// Up to four bone influences of a vertex; weights sum to 1 (unused slots weigh 0).
-struct BoneWeight {
-    std::array<uint16_t, 4> index{0, 0, 0, 0};
-    std::array<float, 4> weight{1, 0, 0, 0};
-};
-
-// A part of a mesh drawn with its own material: a list of triangles (three indices each).
-struct SubMesh {
-    std::vector<uint32_t> indices;
-};
 
 // Geometry on the CPU side: vertex streams, submeshes, skinning data and bounds. The renderer
 // uploads it and uploads again when Version() changes. Shared meshes (assets) are never modified

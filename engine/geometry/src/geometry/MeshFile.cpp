@@ -1,4 +1,4 @@
-#include "render/MeshFile.h"
+#include "geometry/MeshFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -6,11 +6,11 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/ContentLimits.h"
-#include "engine/render/Mesh.h"
+#include "geometry/PlainMeshText.h"
 #include "io/JsonFields.h"
-#include "render/PlainMeshText.h"
 
 namespace engine {
 namespace {

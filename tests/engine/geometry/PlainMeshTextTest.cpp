@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "TestSupport.h"
-#include "engine/render/Mesh.h"
-#include "render/MeshFile.h"
-#include "render/PlainMeshText.h"
+#include "engine/geometry/Mesh.h"
+#include "geometry/MeshFile.h"
+#include "geometry/PlainMeshText.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -3,14 +3,26 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RenderTestSupport.h"
 #include "TestEngine.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
 
 using namespace engine;
 
 namespace {
+
+// A quad of four vertices, two triangles, normals and colours on every vertex.
+std::shared_ptr<Mesh> Quad() {
+    auto m = std::make_shared<Mesh>();
+    m->positions = {{-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+    m->normals.assign(4, {0, 0, -1});
+    m->colors.assign(4, Color::White());
+    m->submeshes = {{{0, 1, 2, 0, 2, 3}}};
+    m->RecalculateBounds();
+    AssetCatalogue::Stamp(*m, "quad", "");
+    return m;
+}
 
 TEST(MeshTest, CheckNamesTheMeshAndTheFault) {
     struct Case {
@@ -36,9 +48,9 @@ TEST(MeshTest, CheckNamesTheMeshAndTheFault) {
          },
          "mesh 'quad': a vertex uses bone 3 of 1"},
     };
-    EXPECT_TRUE(render_test::Quad()->Check().Ok());
+    EXPECT_TRUE(Quad()->Check().Ok());
     for (const Case& c : cases) {
-        auto m = render_test::Quad();
+        auto m = Quad();
         c.spoil(*m);
         const Status s = m->Check();
         ASSERT_FALSE(s.Ok()) << c.what;
@@ -68,7 +80,7 @@ TEST_F(MeshFileTest, LoadsStreamsAndRejectsBadFilesNamingThem) {
     settings.contentRoots = {dir.string()};
     TestEngine engine(settings);
 
-    auto tri = engine.Assets().Get<Mesh>("Tri");
+    auto tri = engine.System<AssetCatalogue>().Get<Mesh>("Tri");
     ASSERT_TRUE(tri);
     EXPECT_EQ(tri->VertexCount(), 3u);
     EXPECT_EQ(tri->colors[0], Color(1, 0, 0, 1)) << "three numbers are an opaque colour";
@@ -77,11 +89,11 @@ TEST_F(MeshFileTest, LoadsStreamsAndRejectsBadFilesNamingThem) {
     EXPECT_EQ(tri->normals.size(), 3u) << "normals are made when the file has none";
     EXPECT_EQ(tri->Name(), "Tri");
 
-    auto bad = engine.Assets().Load("Bad");
+    auto bad = engine.System<AssetCatalogue>().Load("Bad");
     ASSERT_FALSE(bad.Ok());
     EXPECT_NE(bad.ErrorMessage().find("Bad.mesh.json"), std::string::npos) << bad.ErrorMessage();
     EXPECT_NE(bad.ErrorMessage().find("uses vertex 2 of 2"), std::string::npos) << bad.ErrorMessage();
-    auto shortNormals = engine.Assets().Load("Short");
+    auto shortNormals = engine.System<AssetCatalogue>().Load("Short");
     ASSERT_FALSE(shortNormals.Ok());
     EXPECT_NE(shortNormals.ErrorMessage().find("normals has 1 entries for 3 vertices"), std::string::npos);
 }

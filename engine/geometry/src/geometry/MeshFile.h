@@ -1,6 +1,6 @@
 #pragma once
 // Reading mesh files ("NAME.mesh.json": positions, normals, tangents, colours, uv0..uv3, submeshes,
-// bone weights and bind poses). Internal to the render module, which registers it as the loader
+// bone weights and bind poses). Internal to the geometry module, which registers it as the loader
 // of the "mesh.json" kind.
 #include <memory>
 #include <string>

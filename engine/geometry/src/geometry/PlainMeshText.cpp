@@ -1,4 +1,4 @@
-#include "render/PlainMeshText.h"
+#include "geometry/PlainMeshText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,0 +1,19 @@
+#include "GameModule.h"
+
+#include "Game/GameServices.h"
+#include "RegisterComponents.h"
+#include "RegisterPluginStandIns.h"
+#include "engine/core/Engine.h"
+
+namespace {
+
+void RegisterGame(engine::ComponentRegistry&) {
+    RegisterGameTypes();
+    RegisterPluginStandIns();
+}
+
+void AddGameSystems(engine::Engine& engine) { engine.AddSystem<GameServices>(); }
+
+} // namespace
+
+engine::EngineModule GameModule() { return {"game", &RegisterGame, &AddGameSystems}; }
