@@ -64,6 +64,24 @@ TEST_F(Queries, RaycastReportsTheClosestHitItsMaskAndTriggerChoiceAllow) {
     EXPECT_EQ(hit.collider->Owner().Name(), "Crate");
 }
 
+// Of colliders hit at the same distance, Raycast reports the one made first, as RaycastAll lists
+// them, whatever order the broadphase finds them in.
+TEST_F(PhysicsTest, RaycastOfEquallyNearCollidersReportsTheOneMadeFirst) {
+    for (int i = 0; i < 40; ++i) Box(Object("Post" + std::to_string(i), Vec3(static_cast<float>(i), 0, 5)), Vec3(1));
+    // Twins made one after the other at places spread over the tree, each pair hit at one distance.
+    for (int i = 0; i < 8; ++i)
+        for (const char* twin : {"First", "Second"})
+            Box(Object(twin + std::to_string(i), Vec3(static_cast<float>(i) * 5, 3, 5)), Vec3(1));
+    Steps(1);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 from(static_cast<float>(i) * 5, 3, 0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(from, Vec3(0, 0, 1), 100, hit)) << i;
+        EXPECT_EQ(hit.collider->Owner().Name(), "First" + std::to_string(i));
+        EXPECT_EQ(Physics::RaycastAll(from, Vec3(0, 0, 1), 100)[0].collider, hit.collider);
+    }
+}
+
 TEST_F(Queries, RaycastAllReportsEveryColliderNearestFirst) {
     EXPECT_EQ(Names(Physics::RaycastAll(Vec3(0), Vec3(0, 0, 2))), (std::vector<std::string>{"Zone", "Crate", "Ball"}));
     EXPECT_EQ(

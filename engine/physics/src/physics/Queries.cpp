@@ -13,7 +13,15 @@ namespace {
 struct QueryFilter {
     int32_t mask;
     bool triggers;
+    // Decided from the proxy's own filter group where it can be: a collider on a layer outside
+    // the mask is passed over without a look at its shape (a body's colliders may each have a
+    // layer of their own, so a body is judged collider by collider).
     bool ProxyOk(const btBroadphaseProxy* proxy) const {
+        const int g = proxy->m_collisionFilterGroup;
+        if (g & kProxyActor) {
+            if (!triggers && (g & kProxyTrigger)) return false;
+            return (g & kProxyBody) || ((static_cast<uint32_t>(mask) >> ProxyLayer(g)) & 1u);
+        }
         const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return a && (triggers || !a->trigger);
     }
@@ -44,9 +52,17 @@ struct RayAll final : btCollisionWorld::RayResultCallback {
                                 ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (closestOnly) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
+            // Of equally near hits the collider made first, as RaycastAll orders them: Bullet
+            // reports only hits nearer than the fraction returned, so it is returned a hair above
+            // the nearest, and a later hit at the very same fraction still comes.
+            if (!hits.empty() && (r.m_hitFraction > hits[0].fraction ||
+                                  (r.m_hitFraction == hits[0].fraction && c->serial >= hits[0].collider->serial)))
+                return m_closestHitFraction;
             hits.clear();
+            hits.push_back({r.m_hitFraction, n, c});
+            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = std::nextafter(r.m_hitFraction, 2.0f);
+            return m_closestHitFraction;
         }
         hits.push_back({r.m_hitFraction, n, c});
         return m_closestHitFraction;

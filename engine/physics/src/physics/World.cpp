@@ -52,13 +52,6 @@ bool Sane(float& v) {
 // Pairs in the world's pair cache only when something can come of them: a trigger overlap or a
 // contact with a simulated body. Static-static pairs never exist, so static triggers cost nothing
 // until something that moves comes near them.
-constexpr int kProxyActor = 1 << 30; // the group holds the bits below
-constexpr int kProxyMoving = 1 << 0;
-constexpr int kProxyDynamic = 1 << 1;
-constexpr int kProxyTrigger = 1 << 2;
-constexpr int kProxyQueryOnly = 1 << 3;
-constexpr int kProxyLayerShift = 8;
-
 class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const World& w) : world_(w) {}
@@ -68,7 +61,7 @@ public:
             if ((g0 | g1) & kProxyQueryOnly) return false;
             if (!((g0 | g1) & kProxyMoving)) return false;
             if (!((g0 | g1) & (kProxyTrigger | kProxyDynamic))) return false;
-            if (!world_.LayersCollide((g0 >> kProxyLayerShift) & 31, (g1 >> kProxyLayerShift) & 31)) return false;
+            if (!world_.LayersCollide(ProxyLayer(g0), ProxyLayer(g1))) return false;
             // Only two things that move may share a body or mover.
             if (!(g0 & g1 & kProxyMoving)) return true;
         }
@@ -120,7 +113,8 @@ std::unique_ptr<btCollisionShape> TiledBox(const Vec3& full, float margin,
 
 int ProxyFilterGroup(const Actor& a) {
     return kProxyActor | (a.moving ? kProxyMoving : 0) | (a.dynamic ? kProxyDynamic : 0) |
-           (a.trigger ? kProxyTrigger : 0) | (a.queryOnly ? kProxyQueryOnly : 0) | ((a.layer & 31) << kProxyLayerShift);
+           (a.trigger ? kProxyTrigger : 0) | (a.queryOnly ? kProxyQueryOnly : 0) | (a.isBody ? kProxyBody : 0) |
+           ((a.layer & 31) << kProxyLayerShift);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -48,6 +48,14 @@ struct Actor {
 // thousands of static colliders would miss the cache on both for each one near something moving).
 // Bullet's own use of the filter words is replaced by the world's filter and query callbacks.
 int ProxyFilterGroup(const Actor& a);
+constexpr int kProxyActor = 1 << 30; // the group holds the bits below
+constexpr int kProxyMoving = 1 << 0;
+constexpr int kProxyDynamic = 1 << 1;
+constexpr int kProxyTrigger = 1 << 2;
+constexpr int kProxyQueryOnly = 1 << 3;
+constexpr int kProxyBody = 1 << 4; // a body: its colliders may be on layers of their own
+constexpr int kProxyLayerShift = 8;
+inline int ProxyLayer(int group) { return (group >> kProxyLayerShift) & 31; }
 
 // The actor a Bullet collision object carries (null for none).
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }

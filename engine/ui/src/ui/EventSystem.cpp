@@ -94,7 +94,16 @@ void EventSystem::ProcessOne(const RawPointerEvent& e, Vec2 screen) {
     // Hover belongs to the left-button pointer of the mouse and to touches.
     const bool hovers = e.pointerId >= -1;
 
-    Raycast(d);
+    // Cast only when the pointer moved, went down or up, or the receivers changed (a ray caster
+    // or canvas made or destroyed): a finger held still keeps what it is over.
+    const uint64_t receivers = UiSystem::ReceiversGeneration();
+    if (!p.cast || e.type == RawPointerEvent::Type::Down || e.type == RawPointerEvent::Type::Up ||
+        e.position != p.castPosition || receivers != p.castReceivers) {
+        Raycast(d);
+        p.cast = true;
+        p.castPosition = e.position;
+        p.castReceivers = receivers;
+    }
     SceneObject* over = d.pointerCurrentRaycast.gameObject.Get();
     switch (e.type) {
     case RawPointerEvent::Type::Down:
@@ -209,8 +218,24 @@ void EventSystem::UpdateHover(PointerEventData& d, SceneObject* over) {
 }
 
 void EventSystem::Raycast(PointerEventData& d) {
-    auto hits = RaycastAll(d);
+    // Only the first hit is the object under the pointer: each caster gives its first.
+    std::vector<RaycastResult>& hits = firstHits_;
+    hits.clear();
+    for (auto& ref : raycasters_)
+        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) r->RaycastFirst(d, hits);
+    Rank(hits);
     d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+}
+
+void EventSystem::Rank(std::vector<RaycastResult>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.isUi != b.isUi) return a.isUi;
+        if (a.isUi) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+            return a.depth > b.depth;
+        }
+        return a.distance < b.distance;
+    });
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) const {
@@ -220,14 +245,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) co
         for (Raycaster* r : UiSystem::Raycasters()) casters.emplace_back(r);
     for (auto& ref : casters)
         if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) r->Raycast(d, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.isUi != b.isUi) return a.isUi;
-        if (a.isUi) {
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-            return a.depth > b.depth;
-        }
-        return a.distance < b.distance;
-    });
+    Rank(hits);
     std::vector<RaycastResult> unique;
     for (auto& h : hits) {
         const bool seen = std::any_of(unique.begin(), unique.end(),
