@@ -13,6 +13,7 @@
 #include "ApplicationSettings.h"
 #include "Autoplay.h"
 #include "Display.h"
+#include "Game/LevelController.h"
 #include "GameModule.h"
 #include "GameSettings.h"
 #include "InputSession.h"
@@ -132,13 +133,17 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay.ReportLevels();
     SaveNotice saveNotice(engine);
     std::optional<std::chrono::steady_clock::time_point> firstFrameEnd;
+    bool nothingToPlay = false;
     // Checked before every frame: the bot plays between frames as a player would.
     const auto interrupted = [&] {
         if (!firstFrameEnd && engine.FrameIndex() > 0) firstFrameEnd = std::chrono::steady_clock::now();
         autoplay.AfterFrame();
         saveNotice.AfterFrame();
         const bool hookDone = hooks.afterFrame && hooks.afterFrame(engine);
-        return g_interrupted != 0 || autoplay.Done() || hookDone;
+        // A headless run that cannot load any level would wait for ever (the error is logged).
+        const auto* levels = LevelController::Instance();
+        nothingToPlay = o.headless && levels && levels->NothingToPlay();
+        return g_interrupted != 0 || autoplay.Done() || hookDone || nothingToPlay;
     };
     // Only the frame limit ends the run where no level count or hook can (a signal aside).
     const bool endsAtLimit = o.levels < 0 && !hooks.afterFrame;
@@ -153,7 +158,7 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     // A quit waits for the last commit; a run whose progress could not be saved fails.
     engine.System<engine::PreferenceStore>().Prefs().WaitForCommits();
     if (auto saved = session.Value()->Finish(); !saved) return Fail(saved.ErrorMessage());
-    if (code == 0 && engine.System<engine::PreferenceStore>().Prefs().SaveEverFailed()) return 1;
+    if (code == 0 && (engine.System<engine::PreferenceStore>().Prefs().SaveEverFailed() || nothingToPlay)) return 1;
     return code;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Memory soak: the bot plays LEVELS levels headless (default 1000) while the resident memory of
 # the program is sampled after levels 10, 20, 50, 100, 200, ... and every 100th level. Prints one
-# "level L rss KB" line per sample and the growth from level 10 to the last sample; fails (exit 1)
-# when the resident memory grew by more than 5 %.
+# "level L rss KB" line per sample, the growth from level 10 to the last sample and the growth per
+# level from level 50 on; fails (exit 1) when the resident memory grew by more than 5 %, or by
+# more than 2 KB a level from level 50 on (what a few objects left behind by every level cost: a
+# short soak of 200 levels, as CI runs, shows such a leak long before it reaches 5 %).
 #   scripts/soak.sh [LEVELS]        BLADEWAY=path/to/bladeway to use another build
 set -euo pipefail
 levels=${1:-1000}
@@ -19,6 +21,8 @@ sampled() { case "$1" in 10|20|50|100|200|500) return 0 ;; esac; [ $(( $1 % 100 
 
 first=""
 last=""
+from50=""
+lastLevel=""
 while IFS= read -r line; do
     case "$line" in
     "autoplay: level "*)
@@ -28,7 +32,9 @@ while IFS= read -r line; do
             kb=$(rss)
             echo "level $level rss $kb KB"
             [ "$level" -ge 10 ] && [ -z "$first" ] && first=$kb
+            [ "$level" -ge 50 ] && [ -z "$from50" ] && from50=$kb && level50=$level
             last=$kb
+            lastLevel=$level
         fi
         ;;
     esac
@@ -39,3 +45,9 @@ wait "$pid"
 growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.1f", (b - a) * 100 / a }')
 echo "growth from level 10: $growth %"
 awk -v g="$growth" 'BEGIN { exit !(g <= 5.0) }' || { echo "soak: resident memory grew by $growth % (more than 5 %)" >&2; exit 1; }
+if [ -n "$from50" ] && [ "$lastLevel" -gt "$level50" ]; then
+    perLevel=$(awk -v a="$from50" -v b="$last" -v n=$(( lastLevel - level50 )) 'BEGIN { printf "%.2f", (b - a) / n }')
+    echo "growth from level $level50: $perLevel KB a level"
+    awk -v g="$perLevel" 'BEGIN { exit !(g <= 2.0) }' ||
+        { echo "soak: resident memory grew by $perLevel KB a level from level $level50 (more than 2 KB)" >&2; exit 1; }
+fi

@@ -124,6 +124,7 @@ void LevelController::LoadCompleted(engine::AsyncOperation& op, uint64_t request
     levelSceneId_ = scene->InstanceId();
     scenes.SetActiveScene(*scene);
     loading_ = false;
+    nothingToPlay_ = false;
     if (onLevelReady.HasListeners()) onLevelReady.Raise(*level_);
 }
 
@@ -144,6 +145,7 @@ bool LevelController::FallBack(const std::string& failedScene) {
     }
     engine::Log::Error("LevelController: no level scene of the catalogue can be loaded");
     loading_ = false;
+    nothingToPlay_ = true;
     return false;
 }
 

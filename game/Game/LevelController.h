@@ -53,6 +53,9 @@ public:
     engine::Scene* GameplayScene() const;
     const std::string& LevelSceneName() const { return levelSceneName; }
     bool IsLevelLoading() const { return loading_; }
+    // True once a level set-up found no level scene of the catalogue that loads: the game waits
+    // for content it cannot get (a headless run ends on it, exit 1). A level that loads clears it.
+    bool NothingToPlay() const { return nothingToPlay_; }
 
     int32_t Money() const { return money; }
     void SetMoney(int32_t value);
@@ -88,6 +91,7 @@ private:
     int gameplaySceneId_ = 0;
     bool loading_ = false;
     bool registeredDuringLoad_ = false;
+    bool nothingToPlay_ = false;
     uint64_t request_ = 0;
     std::set<std::string> failedScenes_;
     bool vibrationFailureReported_ = false;

@@ -16,24 +16,34 @@ void Pool::Validate(engine::ValidationContext& context) {
 }
 
 void Pool::Add(IPoolable& unit) {
-    unit.Off();
     auto* component = dynamic_cast<engine::Component*>(&unit);
     if (!component) {
+        unit.Off();
         engine::Log::Error("Pool.Add: a unit must be a component to be pooled");
         return;
     }
-    pullableLists[unit.Type()].emplace_back(component);
+    auto& idle = pullableLists[unit.Type()];
+    if (std::find(idle.begin(), idle.end(), engine::Ref<engine::Component>(component)) != idle.end()) {
+        engine::Log::Warning("Pool.Add: '" + component->Owner().Path() +
+                             "' is in the pool already; a unit handed back twice is kept once");
+        return;
+    }
+    unit.Off();
+    idle.emplace_back(component);
 }
 
-IPoolable* Pool::TakeIdle(UnitType type) {
+IPoolable* Pool::TakeIdle(UnitType type, const std::function<bool(engine::Component&)>& fits) {
     auto it = pullableLists.find(type);
     if (it == pullableLists.end()) return nullptr;
     auto& list = it->second;
     // Units destroyed while idle leave the list on the way.
-    while (!list.empty()) {
-        engine::Component* c = list.front().Get();
-        list.erase(list.begin());
-        if (auto* unit = dynamic_cast<IPoolable*>(c)) return unit;
+    std::erase_if(list, [](const engine::Ref<engine::Component>& r) { return !r; });
+    for (auto unit = list.begin(); unit != list.end(); ++unit) {
+        engine::Component* c = unit->Get();
+        auto* poolable = dynamic_cast<IPoolable*>(c);
+        if (!poolable || !fits(*c)) continue;
+        list.erase(unit);
+        return poolable;
     }
     return nullptr;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,17 @@ public:
     // Idle units per kind, oldest first.
     std::map<UnitType, std::vector<engine::Ref<engine::Component>>> pullableLists;
 
-    // Hands a unit back (it switches itself off).
+    // Hands a unit back (it switches itself off). A unit that is idle in the pool already is not
+    // listed again (it would be handed out to two users): one warning names it.
     void Add(IPoolable& unit);
 
-    // Hands out a unit of the kind as a T: an idle one (put under parent with the local scale, when
-    // a parent is given) or a new copy of the first template that is a T of the kind (put under
-    // parent, its scale untouched). Nothing and the warning "prefab not found" when neither exists.
+    // Hands out a unit of the kind as a T: the idle T of the kind handed back longest ago (put under
+    // parent with the local scale, when a parent is given) or a new copy of the first template that
+    // is a T of the kind (put under parent, its scale untouched). Idle units of the kind that are
+    // not a T stay idle for a caller that asks for their type. Nothing and the warning "prefab not
+    // found" when neither exists.
     template <class T> T* Get(UnitType type, const engine::Vec3& localscale, engine::SceneObject* parent) {
-        if (IPoolable* unit = TakeIdle(type)) {
+        if (IPoolable* unit = TakeIdle(type, [](engine::Component& c) { return dynamic_cast<T*>(&c) != nullptr; })) {
             unit->Reset();
             engine::SceneObject* t = unit->Transform();
             if (parent && t) {
@@ -49,7 +53,8 @@ public:
     void Validate(engine::ValidationContext& context) override;
 
 private:
-    IPoolable* TakeIdle(UnitType type);
+    // Takes the oldest idle unit of the kind that `fits`, or null; the others stay in their order.
+    IPoolable* TakeIdle(UnitType type, const std::function<bool(engine::Component&)>& fits);
     // The component at the same place in the copy of the template's object.
     engine::Component* CopyOf(engine::Component& prefab);
     template <class T> T* MakeCopy(T& prefab, engine::SceneObject* parent) {

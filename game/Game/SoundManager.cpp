@@ -56,13 +56,15 @@ void SoundManager::Play(const std::string& clipName) {
 }
 
 void SoundManager::PlaySound(const std::string& clipName, bool loop) {
-    if (FirstWithClip(playingSoundAudioSourcesList, clipName)) {
-        // The extra copy sounds by itself (its template plays on creation) with its template's settings.
-        instantiateSound(clipName);
-        return;
-    }
-    engine::AudioSource* chosen = FirstWithClip(instantiatedAudioSources, clipName);
+    // The first copy of the sound that no longer counts as playing starts again; only while every
+    // copy still counts as playing does a request make an extra copy.
+    engine::AudioSource* chosen = FirstIdleCopy(clipName);
     if (!chosen) {
+        if (FirstWithClip(playingSoundAudioSourcesList, clipName)) {
+            // The extra copy sounds by itself (its template plays on creation) with its template's settings.
+            instantiateSound(clipName);
+            return;
+        }
         chosen = instantiateSound(clipName);
         if (!chosen) return;
     } else {
@@ -71,6 +73,33 @@ void SoundManager::PlaySound(const std::string& clipName, bool loop) {
     }
     chosen->loop = loop;
     chosen->pitch = soundSpeed;
+}
+
+engine::AudioSource* SoundManager::FirstIdleCopy(const std::string& clipName) const {
+    for (auto& ref : instantiatedAudioSources) {
+        auto* s = ref.Get();
+        if (!s || ClipNameOf(*s) != clipName) continue;
+        if (std::find(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(), ref) ==
+            playingSoundAudioSourcesList.end())
+            return s;
+    }
+    return nullptr;
+}
+
+void SoundManager::TrimIdleCopies(const std::string& clipName) {
+    // The first copies of a sound are kept (requests restart the first idle one); idle copies after
+    // them go.
+    size_t kept = 0;
+    std::erase_if(instantiatedAudioSources, [&](const engine::Ref<engine::AudioSource>& ref) {
+        engine::AudioSource* s = ref.Get();
+        if (!s) return true;
+        if (ClipNameOf(*s) != clipName || kept++ < MaxCopiesKeptPerClip) return false;
+        const bool counted = std::find(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(), ref) !=
+                             playingSoundAudioSourcesList.end();
+        if (counted || s->IsPlaying()) return false;
+        Destroy(s->Owner());
+        return true;
+    });
 }
 
 engine::AudioSource* SoundManager::instantiateSound(const std::string& clipName) {
@@ -102,4 +131,5 @@ engine::Routine SoundManager::removePlayingSoundFromList(engine::Ref<engine::Aud
     co_await engine::wait::Seconds{length};
     auto it = std::find(playingSoundAudioSourcesList.begin(), playingSoundAudioSourcesList.end(), source);
     if (it != playingSoundAudioSourcesList.end()) playingSoundAudioSourcesList.erase(it);
+    if (source) TrimIdleCopies(ClipNameOf(*source));
 }

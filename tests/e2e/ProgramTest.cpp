@@ -59,6 +59,36 @@ TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
     }
 }
 
+TEST(ProgramTest, AnInputScriptThatNeverEndsIsRefusedNamingIt) {
+    test::TempDir dir;
+    auto run = RunBladeway({"--headless", "--input", "/dev/zero", "--data-dir", dir.Path()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.ErrLines(),
+              std::vector<std::string>{
+                  "/dev/zero: the input script is larger than 64 MB, more than a recording holds; it is not read"});
+}
+
+// Every level scene of the catalogue broken: a headless run says so and ends, exit 1 (the frame
+// limit only guards the test).
+TEST(ProgramTest, AHeadlessRunWithNoLevelSceneThatLoadsEndsWithExitOne) {
+    test::TempDir dir;
+    const std::string content = dir.File("content");
+    fs::create_directories(content);
+    for (const auto& entry : fs::directory_iterator(fs::path(BW_SOURCE_CONTENT_DIR) / "scenes"))
+        if (entry.path().filename().string().starts_with("Level_"))
+            test::WriteFile(content + "/" + entry.path().filename().string(), "{\"objects\": [");
+    const std::string roots =
+        std::string("BLADEWAY_CONTENT=") + BW_SOURCE_CONTENT_DIR + ":" + BW_GENERATED_CONTENT_DIR + ":" + content;
+    for (const char* bot : {"--autoplay", "--headless"}) {
+        auto run = RunBladeway(
+            {"--headless", bot, "--levels", "1", "--frames", "3000", "--seed", "1", "--data-dir", dir.File("data")},
+            {roots});
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        ASSERT_FALSE(run.ErrLines().empty());
+        EXPECT_EQ(run.ErrLines().back(), "LevelController: no level scene of the catalogue can be loaded");
+    }
+}
+
 TEST(ProgramTest, HelpListsTheOptions) {
     auto run = RunBladeway({"--help"});
     EXPECT_EQ(run.exitCode, 0);

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/platform/InputScript.h"
+#include "engine/ui/Font.h"
 #include "io/SceneFile.h"
 
 namespace fs = std::filesystem;
@@ -28,8 +29,18 @@ std::string KindOf(const std::string& fileName) {
 }
 std::string StemOf(const std::string& fileName) { return fileName.substr(0, fileName.find('.')); }
 
-constexpr std::array<const char*, 6> kKinds = {"scene.json", "template.json", "asset.json",
-                                               "mesh.json",  "meshanim",      "input"};
+constexpr std::array<const char*, 7> kKinds = {"scene.json", "template.json", "asset.json", "mesh.json",
+                                               "meshanim",   "input",         "ttf"};
+
+// What labels ask of a font for the text a game draws: advances, kerning and glyph bitmaps.
+void DrawText(const engine::Font& font) {
+    for (uint32_t a = 32; a < 127; ++a) {
+        (void)font.Advance(a, 40);
+        (void)font.Rasterize(a, 40);
+        for (uint32_t b = 32; b < 127; b += 5) (void)font.Kerning(a, b, 40);
+    }
+    for (uint32_t cp : {0xe9u, 0xfcu, 0x20acu, 0xfffdu, 0x1f600u}) (void)font.Rasterize(cp, 90);
+}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +68,9 @@ std::string Load(engine::Engine& engine, const std::string& kind, const std::str
         return "";
     }
     auto asset = engine.System<engine::AssetCatalogue>().Load(stem);
-    return asset ? std::string() : asset.ErrorMessage();
+    if (!asset) return asset.ErrorMessage();
+    if (auto* font = dynamic_cast<engine::Font*>(asset.Value().get())) DrawText(*font);
+    return "";
 }
 
 } // namespace
@@ -108,6 +121,13 @@ std::vector<Input> SeedCorpus() {
         auto files = FilesBelow(folder);
         out.insert(out.end(), files.begin(), files.end());
     }
+    // The font the game's labels use, from the system's font folder (fonts-dejavu-core).
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator("/usr/share/fonts", ec); !ec && it != fs::end(it); it.increment(ec))
+        if (it->path().filename() == "DejaVuSans-Bold.ttf") {
+            out.push_back({it->path().filename().string(), ReadBytes(it->path())});
+            break;
+        }
     return out;
 }
 
@@ -181,7 +201,9 @@ Input Mutator::Mutate(const Input& seed, const std::vector<Input>& corpus) {
     Input out = seed;
     const int rounds = Below(2) ? 1 : 1 + static_cast<int>(Below(4));
     for (int r = 0; r < rounds; ++r) {
-        if (KindOf(seed.fileName) == "meshanim") MutateBinary(out.bytes);
+        // Binary files: aim at the header (a frame animation's 30 bytes; a font's table directory).
+        if (KindOf(seed.fileName) == "meshanim") MutateBinary(out.bytes, 32);
+        else if (KindOf(seed.fileName) == "ttf") MutateBinary(out.bytes, 512);
         else MutateText(out.bytes, seed, corpus);
     }
     return out;
@@ -273,7 +295,7 @@ void Mutator::MutateText(std::string& t, const Input& seed, const std::vector<In
     }
 }
 
-void Mutator::MutateBinary(std::string& b) {
+void Mutator::MutateBinary(std::string& b, size_t header) {
     if (b.size() < 4) {
         b += std::string(4, '\0');
         return;
@@ -286,8 +308,8 @@ void Mutator::MutateBinary(std::string& b) {
                                                 1e38f,
                                                 -0.0f,
                                                 1e7f};
-    // The header (signature, version, counts) is the first 30 bytes: aim there half of the time.
-    const size_t at = Below(2) ? Below(std::min<size_t>(b.size(), 32)) : Below(b.size());
+    // The header (signature, version, counts, where the parts are): aim there half of the time.
+    const size_t at = Below(2) ? Below(std::min<size_t>(b.size(), header)) : Below(b.size());
     const size_t word = std::min(at & ~size_t{3}, b.size() - 4);
     switch (Below(6)) {
     case 0: b[at] = static_cast<char>(b[at] ^ (1 << Below(8))); break;

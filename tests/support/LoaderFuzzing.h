@@ -9,7 +9,8 @@
 namespace fuzz {
 
 // One file for a loader: its name picks the loader (the kind after the first dot, as the asset
-// catalogue reads it: "Level_3.scene.json", "Runner.template.json", "Hit.meshanim", "taps.input").
+// catalogue reads it: "Level_3.scene.json", "Runner.template.json", "Hit.meshanim", "taps.input",
+// "DejaVuSans-Bold.ttf"; a font that loads also draws the text a game draws).
 struct Input {
     std::string fileName;
     std::string bytes;
@@ -29,7 +30,8 @@ bool IsCleanRefusal(const Input& input, const std::string& error);
 
 // Every file of a loaded kind below a folder (sorted by path, so the order is stable).
 std::vector<Input> FilesBelow(const std::string& folder);
-// The seeds: the shipped and generated content and the example input scripts (tests/fuzz/seeds).
+// The seeds: the shipped and generated content, the example input scripts (tests/fuzz/seeds) and
+// the game's font from the system's font folder.
 std::vector<Input> SeedCorpus();
 // The folder of regression cases: one subfolder per case holding the file that failed.
 std::string RegressionFolder();
@@ -44,7 +46,8 @@ public:
 private:
     size_t Below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(rng_() % n); }
     void MutateText(std::string& text, const Input& seed, const std::vector<Input>& corpus);
-    void MutateBinary(std::string& bytes);
+    // Bit flips, odd words and floats, cuts and copies; half of them in the first `header` bytes.
+    void MutateBinary(std::string& bytes, size_t header);
     std::mt19937_64 rng_;
 };
 

@@ -194,7 +194,8 @@ engine::Routine AdsEvents::LoadRW() {
 engine::Routine AdsEvents::AddCoolDown() {
     while (true) {
         co_await engine::wait::Until{[] { return !canShow(); }};
-        co_await engine::wait::Seconds{static_cast<float>(InterTime)};
+        // Every wait lasts a frame at least: a cool-down of 0 s is the frame of the first wait.
+        if (InterTime > 0) co_await engine::wait::Seconds{static_cast<float>(InterTime)};
         canShow() = PlayerStats::PlayerStatistics::Level() > 1;
     }
 }

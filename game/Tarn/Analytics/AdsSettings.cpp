@@ -11,6 +11,7 @@
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/JsonRecord.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WebLink.h"
 
 namespace Tarn::Analytics {
 namespace {
@@ -78,6 +79,13 @@ std::string MemberFault(const std::string& readerError) {
     return readerError.starts_with(readerName) ? readerError.substr(readerName.size()) : readerError;
 }
 
+// The JSON reader's account of text that does not parse ends with the text it last read, which can
+// be a setting's value: the file, the place and the fault are kept, that text is not.
+std::string WithoutQuotedText(const std::string& readerError) {
+    const size_t quoted = readerError.find("; last read:");
+    return quoted == std::string::npos ? readerError : readerError.substr(0, quoted);
+}
+
 } // namespace
 
 void AdsSettings::Values::Fields(engine::FieldVisitor& f) {
@@ -112,8 +120,11 @@ std::vector<std::string> AdsSettings::Problems(const Values& v) {
     for (size_t i = 0; i < v.testDeviceAdvertisingIds.size(); ++i)
         if (!IsAdvertisingId(v.testDeviceAdvertisingIds[i]))
             bad.push_back("testDeviceAdvertisingIds[" + std::to_string(i) + "] (not in the 8-4-4-4-12 form)");
-    if (v.termsOfServiceLink.empty()) bad.push_back("termsOfServiceLink (empty)");
-    if (v.privacyPolicyLink.empty()) bad.push_back("privacyPolicyLink (empty)");
+    // The dialog hands its links to the system's opener: only web pages may go there.
+    if (!engine::IsWebLink(v.termsOfServiceLink))
+        bad.push_back("termsOfServiceLink (not an http:// or https:// link with a host)");
+    if (!engine::IsWebLink(v.privacyPolicyLink))
+        bad.push_back("privacyPolicyLink (not an http:// or https:// link with a host)");
     if (!ConsentStateOf(v.consentDialogState))
         bad.push_back("consentDialogState (not unknown, applies or does_not_apply)");
     if (!(v.fillRate >= 0 && v.fillRate <= 1)) bad.push_back("fillRate (not between 0 and 1)");
@@ -123,12 +134,16 @@ std::vector<std::string> AdsSettings::Problems(const Values& v) {
 }
 
 std::optional<AdsSettings::Values> AdsSettings::Load() {
-    auto defaults = engine::Engine::Current().System<engine::AssetCatalogue>().Get<AdsSettings>(AssetName);
+    engine::AssetCatalogue& assets = engine::Engine::Current().System<engine::AssetCatalogue>();
+    auto loaded = assets.Load(AssetName);
+    auto defaults = loaded ? std::dynamic_pointer_cast<AdsSettings>(loaded.Value()) : nullptr;
     if (!defaults) {
-        std::string message = "ads: the content asset '";
-        message += AssetName;
-        message += "' is missing; ads are off";
-        engine::Log::Error(message);
+        std::string message;
+        if (!loaded && assets.Find(AssetName, "asset.json"))
+            message = "ads: " + WithoutQuotedText(loaded.ErrorMessage());
+        else if (loaded) message = "ads: " + loaded.Value()->SourceFile() + ": not an AdsSettings asset";
+        else message = std::string("ads: the content asset '") + AssetName + "' is missing";
+        engine::Log::Error(message + "; ads are off");
         return std::nullopt;
     }
     Values values = defaults->values;

@@ -86,15 +86,26 @@ void TweenAppendSequence::Validate(engine::ValidationContext& context) {
     missingImageReported_ = true;
 }
 
+const AnimationsSimultanious& TweenAppendSequence::ClickGroup() const {
+    return clickAsset_ && !clickAsset_->AnimationsSequence().empty() ? clickAsset_->AnimationsSequence().front()
+                                                                     : _clickAnim;
+}
+
+AnimationsSimultanious* TweenAppendSequence::Click() {
+    if (!clickAsset_) return &_clickAnim;
+    auto& groups = clickAsset_->AnimationsSequence();
+    return groups.empty() ? nullptr : &groups.front();
+}
+
 void TweenAppendSequence::Created() {
     if (_useDefaultClickAnim) {
-        if (auto* asset = _defaultClickAnim.Get(); asset && !asset->AnimationsSequence().empty())
-            click_ = &asset->AnimationsSequence().front();
+        if (auto asset = _defaultClickAnim.Shared(); asset && !asset->AnimationsSequence().empty())
+            clickAsset_ = std::move(asset);
     }
     if (_useViaObjectAnim) {
-        if (auto* asset = _animationViaObject.Get()) sequence_ = &asset->AnimationsSequence();
+        if (auto asset = _animationViaObject.Shared()) playedAsset_ = std::move(asset);
     }
-    for (auto& group : *sequence_)
+    for (auto& group : AnimationsSequence())
         for (auto& step : group.animationsSimultanious)
             if (step.isIncrimental) step.SetIncrement(step.changeVector);
 
@@ -117,6 +128,11 @@ void TweenAppendSequence::Enabled() {
     StopAllRoutines();
     routines_.clear();
     AppearanceSteps();
+    if (playPending_) {
+        playPending_ = false;
+        if (pendingGroup_) FillFields(*pendingGroup_);
+        else FillFields();
+    }
 }
 
 void TweenAppendSequence::Disabled() { _Seq.Complete(); }
@@ -187,6 +203,12 @@ void TweenAppendSequence::StopAnim() { FillFields(); }
 
 void TweenAppendSequence::FillFields() {
     if (!controlableByScript) return;
+    if (first) {
+        // The rest pose is not taken yet: resetting to it now would write zeros for good.
+        playPending_ = true;
+        pendingGroup_.reset();
+        return;
+    }
     ResetPose(hasScale, hasMovement);
     if (hasRotation) Target().SetLocalRotation(_stdRotation);
     SetUpAnimationSequence();
@@ -194,9 +216,14 @@ void TweenAppendSequence::FillFields() {
 
 void TweenAppendSequence::FillFields(int32_t n) {
     if (!controlableByScript) return;
+    if (first) {
+        playPending_ = true;
+        pendingGroup_ = n;
+        return;
+    }
     if (!HasGroup(n)) {
         engine::Log::Warning("TweenAppendSequence on '" + Owner().Path() + "': PlayAnim(" + std::to_string(n) +
-                             ") asks for a group it lacks (it has " + std::to_string(sequence_->size()) +
+                             ") asks for a group it lacks (it has " + std::to_string(AnimationsSequence().size()) +
                              "); nothing plays");
         return;
     }
@@ -206,19 +233,21 @@ void TweenAppendSequence::FillFields(int32_t n) {
 }
 
 void TweenAppendSequence::SetUpAnimationSequence() {
-    for (auto& group : *sequence_)
+    for (auto& group : AnimationsSequence())
         for (auto& step : group.animationsSimultanious) Dispatch(step, true);
 }
 
 void TweenAppendSequence::SetUpAnimationSequence(int32_t n) {
     if (!HasGroup(n)) return;
-    AnimationsSimultanious& group = (*sequence_)[static_cast<size_t>(n)];
+    AnimationsSimultanious& group = AnimationsSequence()[static_cast<size_t>(n)];
     if (!IsZero(group.startScale) && hasScale) Target().SetLocalScale(group.startScale);
     for (auto& step : group.animationsSimultanious) Dispatch(step, false);
 }
 
 void TweenAppendSequence::ClickAnim() {
-    for (auto& step : click_->animationsSimultanious) Dispatch(step, true);
+    AnimationsSimultanious* click = Click();
+    if (!click) return;
+    for (auto& step : click->animationsSimultanious) Dispatch(step, true);
 }
 
 void TweenAppendSequence::Dispatch(Animations& step, bool withRestart) {

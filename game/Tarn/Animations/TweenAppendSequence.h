@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -49,7 +51,9 @@ public:
     bool hasRotation = false;
 
     // Scripted plays; they do nothing in appearance mode. StopAnim() replays every group as
-    // PlayAnim() does (it is not a stop).
+    // PlayAnim() does (it is not a stop). A play asked for before the object was first active
+    // waits for that moment, when the rest pose has been taken from the object (the last such
+    // request plays).
     void PlayAnim();
     void PlayAnim(int32_t n);
     void StopAnim();
@@ -73,8 +77,12 @@ public:
     engine::Routine WaitFrame();
 
     // The declaration that is played (the asset's own list when taken from one) and the click group.
-    std::vector<AnimationsSimultanious>& AnimationsSequence() { return *sequence_; }
-    const AnimationsSimultanious& ClickGroup() const { return *click_; }
+    // The component keeps the assets it took at creation: a field pointed at another asset later,
+    // and the old asset let go by everyone else, leaves it playing what it took.
+    std::vector<AnimationsSimultanious>& AnimationsSequence() {
+        return playedAsset_ ? playedAsset_->AnimationsSequence() : _animationsSequence;
+    }
+    const AnimationsSimultanious& ClickGroup() const;
     engine::Sequence Seq() const { return _Seq; }
     bool IsTransform() const { return _isTransform; }
 
@@ -95,10 +103,15 @@ private:
     void Own(engine::Routine routine);
     void StopRoutinesOtherThan(uint32_t token);
     engine::SceneObject& Target() const { return Owner(); }
-    bool HasGroup(int32_t n) const { return n >= 0 && static_cast<size_t>(n) < sequence_->size(); }
+    bool HasGroup(int32_t n) { return n >= 0 && static_cast<size_t>(n) < AnimationsSequence().size(); }
+    // The click group's steps, or null when the click declaration holds no group.
+    AnimationsSimultanious* Click();
 
-    std::vector<AnimationsSimultanious>* sequence_ = &_animationsSequence;
-    AnimationsSimultanious* click_ = &_clickAnim;
+    std::shared_ptr<AnimationSettingsObject> playedAsset_;
+    std::shared_ptr<AnimationSettingsObject> clickAsset_;
+    // A scripted play asked for before creation: every group (no number) or one.
+    bool playPending_ = false;
+    std::optional<int32_t> pendingGroup_;
     engine::Sequence _Seq;
     engine::Ref<engine::RectTransform> _rectTransform;
     engine::Ref<engine::Image> _image;

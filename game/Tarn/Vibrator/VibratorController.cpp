@@ -111,7 +111,11 @@ void VibratorController::Destroyed() {
 std::optional<int32_t> VibratorController::ParseInt32(std::string_view piece) {
     while (!piece.empty() && IsWhiteSpace(piece.front())) piece.remove_prefix(1);
     while (!piece.empty() && IsWhiteSpace(piece.back())) piece.remove_suffix(1);
-    if (!piece.empty() && piece.front() == '+') piece.remove_prefix(1);
+    // One sign at most: from_chars takes a '-' itself, and a '+' is allowed in front of the digits.
+    if (!piece.empty() && piece.front() == '+') {
+        piece.remove_prefix(1);
+        if (!piece.empty() && piece.front() == '-') return std::nullopt;
+    }
     if (piece.empty() || piece.front() == '+') return std::nullopt;
     int32_t value = 0;
     auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);

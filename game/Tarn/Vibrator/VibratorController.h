@@ -45,7 +45,8 @@ public:
 
     // The report of the device and the plug-in, as the panel prints it.
     static std::string Report(Tarn::Vibrator::Vibrator& vibrator);
-    // A signed 32-bit decimal integer with white space around it allowed; nothing otherwise.
+    // A signed 32-bit decimal integer (one sign at most, + or -) with white space around it allowed;
+    // nothing otherwise.
     static std::optional<int32_t> ParseInt32(std::string_view piece);
 
     void Started() override;

@@ -76,6 +76,47 @@ TEST(AudioSourceTest, TwoSourcesOverlapAndKeepTheirOwnPitch) {
     EXPECT_NEAR(p440 / p880, 1.0, 0.5);
 }
 
+// Samples of the left channel louder than silence, first to last, in interleaved stereo.
+size_t HeardSpan(const std::vector<float>& stereo) {
+    size_t first = stereo.size(), last = 0;
+    for (size_t i = 0; i < stereo.size(); i += 2)
+        if (std::abs(stereo[i]) > 1e-4f) {
+            first = std::min(first, i / 2);
+            last = i / 2;
+        }
+    return first <= last ? last - first + 1 : 0;
+}
+
+// The play state ends on the game's clock, which counts a frame of the sound in the frame it
+// starts; the device plays the clip to its end all the same. A stop from code stops it at once.
+TEST(AudioSourceTest, AOneShotIsHeardWholeAndAStopSilencesAtOnce) {
+    TestEngine engine;
+    auto& audio = engine.AddSystem<AudioSystem>(AudioSystem::Device::Loopback, kRate);
+    ASSERT_TRUE(audio.HasDevice());
+    const int frame = kRate / 60;
+    for (float seconds : {0.03f, 0.08f, 0.16f}) {
+        SCOPED_TRACE(seconds);
+        auto& s = MakeSource(engine, "Click", AudioClip::FromSamples("click", Sine(1000, seconds), 1, kRate), 1);
+        for (int press = 0; press < 3; ++press) {
+            s.Play();
+            std::vector<float> heard;
+            for (int f = 0; f < 20; ++f) {
+                engine.Frame(1.0f / 60);
+                const auto block = audio.RenderSamples(frame);
+                heard.insert(heard.end(), block.begin(), block.end());
+            }
+            EXPECT_FALSE(s.IsPlaying());
+            EXPECT_NEAR(static_cast<double>(HeardSpan(heard)), seconds * kRate, 0.001 * kRate) << "press " << press;
+        }
+        s.Play();
+        engine.Frame(1.0f / 60);
+        (void)audio.RenderSamples(frame / 2);
+        s.Stop();
+        EXPECT_EQ(HeardSpan(audio.RenderSamples(frame)), 0u) << "stopped from code";
+        engine.DestroyNow(s.Owner());
+    }
+}
+
 TEST(AudioSourceTest, PlayStateFollowsTimeAndPitchWithoutADevice) {
     TestEngine engine(SilentSettings(), {audio::Module()});
     auto clip = AudioClip::FromSamples("beep", Sine(1000, 1), 1, kRate);

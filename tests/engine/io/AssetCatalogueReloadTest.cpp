@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/io/FieldVisitor.h"
 
@@ -99,6 +100,38 @@ TEST_F(AssetCatalogueReloadTest, OneBrokenFileKeepsTheRunningContentAndIsNamed) 
     EXPECT_FLOAT_EQ(boss->speed, 1.5f);
     ASSERT_TRUE(Get("Added"));
     EXPECT_FLOAT_EQ(Get("Added")->speed, 3);
+}
+
+// A level scene is built as the catalogue took it: a file broken on disk (whose reload failed, or
+// that nobody reloaded) does not reach the game, a reload that takes the mended file does.
+TEST_F(AssetCatalogueReloadTest, AScenesFileChangedOnDiskLoadsAsTheCatalogueTookIt) {
+    Write("Level_0.scene.json", R"({"objects": [{"name": "Start"}]})");
+    engine.System<engine::AssetCatalogue>().Rescan();
+    auto objectsOf = [&](const char* scene) {
+        std::vector<std::string> names;
+        if (engine::Scene* s = engine.Scenes().LoadScene(scene)) {
+            for (auto* root : s->RootObjects()) names.push_back(root->Name());
+            (void)engine.Scenes().UnloadSceneAsync(*s);
+            engine.RunFrames(2);
+        }
+        return names;
+    };
+    ASSERT_EQ(objectsOf("Level_0"), std::vector<std::string>{"Start"});
+
+    Write("Level_0.scene.json", R"({"objects": [{"name": "Half)");
+    EXPECT_EQ(objectsOf("Level_0"), std::vector<std::string>{"Start"}) << "not reloaded yet";
+    {
+        engine::LogCapture log;
+        engine.System<engine::AssetCatalogue>().RequestReload();
+        engine.System<engine::AssetCatalogue>().ReloadIfRequested();
+        EXPECT_TRUE(log.Contains("the game keeps the content it runs on"));
+        EXPECT_EQ(objectsOf("Level_0"), std::vector<std::string>{"Start"}) << "the reload failed";
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u) << "the file's error and the reload's, no failed load";
+    }
+    Write("Level_0.scene.json", R"({"objects": [{"name": "Mended"}]})");
+    engine.System<engine::AssetCatalogue>().RequestReload();
+    engine.System<engine::AssetCatalogue>().ReloadIfRequested();
+    EXPECT_EQ(objectsOf("Level_0"), std::vector<std::string>{"Mended"});
 }
 
 TEST_F(AssetCatalogueReloadTest, ARemovedFileLeavesItsAssetInUse) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 #include "TestEngine.h"
+#include "TestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/TermsOfServiceDialog.h"
+#include "engine/platform/WebLink.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -153,6 +160,72 @@ TEST_F(AdMediationTest, TheConsentDialogShowsOnceRunsItsCallbackOnceAndLetsTapsB
     engine.RunFrames(1);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(TermsOfServiceDialog::Showing());
+}
+
+// A windowed run hands a tapped link to the system's opener, and only a web link: this opener is a
+// stand-in earlier on PATH that writes down each argument it was given.
+TEST(ConsentDialogLinks, OnlyAWebLinkReachesTheOpenerAsItsOneArgument) {
+    test::TempDir dir;
+    const std::string heard = dir.File("heard.txt");
+    test::WriteFile(dir.File("xdg-open"),
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + heard + "'\n");
+    std::filesystem::permissions(dir.File("xdg-open"), std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.Path() + ":" + path).c_str(), 1);
+    struct RestorePath {
+        std::string path;
+        ~RestorePath() { ::setenv("PATH", path.c_str(), 1); }
+    } restore{path};
+
+    engine::EngineSettings windowed;
+    windowed.headless = false;
+    TestEngine engine(windowed, UiModules());
+    engine::LogCapture log;
+    TermsOfServiceDialog::Builder()
+        .SetTermsOfServiceLink("file:///etc/SECRETVALUE")
+        .SetPrivacyPolicyLink("https://t.example/privacy")
+        .Build()
+        .Show([] {});
+    auto* window = TermsOfServiceDialog::Showing().Get();
+    ASSERT_NE(window, nullptr);
+    window->Find("Plate/Line2")->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(log.Lines(engine::LogLevel::Error),
+              Lines{"a link that is not an http:// or https:// link with a host is not opened"});
+    window->Find("Plate/Line3")->GetComponent<engine::Button>()->Press();
+    std::string opened;
+    for (int i = 0; i < 500 && opened.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (std::filesystem::exists(heard)) opened = test::ReadFile(heard);
+    }
+    EXPECT_EQ(opened, "https://t.example/privacy\n") << "the web link alone, as one argument";
+    for (auto& line : log.Lines()) EXPECT_EQ(line.find("SECRETVALUE"), std::string::npos) << line;
+}
+
+TEST(ConsentDialogLinks, AWebLinkIsHttpOrHttpsWithAHost) {
+    struct Case {
+        const char* link;
+        bool web;
+    } cases[] = {
+        {"https://ads.example/terms-of-service", true},
+        {"http://ads.example:8080/p?q=1#top", true},
+        {"HTTPS://Ads.Example", true},
+        {"https://[2001:db8::1]/x", true},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"--help", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"http://:80/", false},
+        {"https://user@ads.example/", false},
+        {"https://ads.example/a b", false},
+        {"https://ads.example/\n--help", false},
+        {"javascript:alert(1)", false},
+        {"ftp://ads.example/", false},
+        {"https://-ads.example/", false},
+        {"https://ads.example:99999999/", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::IsWebLink(c.link), c.web) << '"' << c.link << '"';
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include <fstream>
+
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "engine/platform/InputScript.h"
 
 using namespace engine;
@@ -95,6 +98,26 @@ TEST(InputScriptTest, MissingFileIsNamed) {
     auto r = InputScript::Load("/nonexistent/taps.txt");
     ASSERT_FALSE(r.Ok());
     EXPECT_EQ(r.ErrorMessage(), "/nonexistent/taps.txt: cannot open the input script");
+}
+
+// A file that never ends, or one far larger than any recording, is refused once the limit is read.
+TEST(InputScriptTest, AScriptBeyondTheSizeLimitIsRefusedNamingTheFile) {
+    auto endless = InputScript::Load("/dev/zero");
+    ASSERT_FALSE(endless.Ok());
+    EXPECT_EQ(endless.ErrorMessage(),
+              "/dev/zero: the input script is larger than 64 MB, more than a recording holds; it is not read");
+
+    test::TempDir dir;
+    const std::string path = dir.File("long.input");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "bladeway-input 1\n";
+        const std::string line = "1 timing 0.016 0.016\n";
+        for (size_t written = 0; written <= InputScript::MaxBytes; written += line.size()) out << line;
+    }
+    auto big = InputScript::Load(path);
+    ASSERT_FALSE(big.Ok());
+    EXPECT_EQ(big.ErrorMessage().rfind(path + ": the input script is larger than 64 MB", 0), 0u) << big.ErrorMessage();
 }
 
 } // namespace

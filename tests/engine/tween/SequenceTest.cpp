@@ -6,7 +6,9 @@
 #include "TestEngine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "tween/TweenImpl.h"
 
 using namespace engine;
 
@@ -160,6 +162,46 @@ TEST_F(SequenceTest, CompletingASequenceWithEndlessElementsFinishesTheirLoop) {
     EXPECT_TRUE(s.IsComplete());
     EXPECT_NEAR(b.LocalPosition().x, 10.0f, 1e-3f);
     EXPECT_EQ(Tweens::ActiveCount(), 1);
+}
+
+TEST_F(SequenceTest, AnEndlessElementLoopsInItsSequenceAndTheElementsBesideItPlay) {
+    Sequence s = Tweens::Sequence(owner);
+    s.Join(Tweens::LocalMove(a, Vec3(0, 4, 0), 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo));
+    s.Join(MoveX(b, 10, 2.0f));
+    Begin();
+    const struct { float at, ay, bx; } expected[] = {{0.5f, 2, 2.5f}, {1.25f, 3, 6.25f}, {2.5f, 2, 10}, {3.75f, 1, 10}};
+    float now = 0;
+    for (const auto& e : expected) {
+        Play(e.at - now);
+        now = e.at;
+        EXPECT_NEAR(a.LocalPosition().y, e.ay, 0.05f) << e.at << " s";
+        EXPECT_NEAR(b.LocalPosition().x, e.bx, 0.05f) << e.at << " s";
+    }
+    EXPECT_TRUE(s.IsPlaying());
+    s.Complete(); // the endless element finishes the loop it plays: back down at 4 s
+    EXPECT_TRUE(s.IsComplete());
+    EXPECT_NEAR(a.LocalPosition().y, 0, 1e-3f);
+    // Joined again after completing, it plays from that moment.
+    s.Join(MoveX(b, 20, 1.0f));
+    Play(0.5f);
+    EXPECT_NEAR(b.LocalPosition().x, 15, 0.2f);
+}
+
+// A component that joins many steps into its kept sequence at once (a long declaration) pays for
+// each step once, not for every step before it too.
+TEST_F(SequenceTest, JoiningManyElementsLooksAtEachAFewTimes) {
+    constexpr int kSteps = 5000;
+    auto& impl = engine.System<TweenSystem>().Internals();
+    Sequence s = Tweens::Sequence(owner);
+    Begin();
+    const uint64_t before = impl.elementVisits;
+    for (int i = 0; i < kSteps; ++i) s.Join(MoveX(a, static_cast<float>(i), 1.0f).SetDelay(0.001f * i));
+    EXPECT_LT(impl.elementVisits - before, 4u * kSteps) << "joining looked the elements over again and again";
+    EXPECT_NEAR(s.Duration(), 1 + 0.001f * (kSteps - 1), 1e-3f);
+    Play(0.5f);
+    EXPECT_LT(impl.elementVisits - before, 4u * kSteps + 40u * kSteps) << "each frame looks at each once or so";
+    Play(6);
+    EXPECT_NEAR(a.LocalPosition().x, kSteps - 1, 1e-3f);
 }
 
 TEST_F(SequenceTest, AFreeSequenceDiesWhenItCompletesAndRefusesLaterJoins) {

@@ -35,6 +35,23 @@ protected:
     OverlayProbe& probe = engine.AddSystem<OverlayProbe>();
 };
 
+TEST_F(CanvasPresenterTest, ASpriteFileThatCannotBeReadIsNamedWithWhatIsWrongWithIt) {
+    test::TempDir dir;
+    test::WriteFile(dir.File("DmgTex.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "not the rest of an image");
+    engine.System<engine::AssetCatalogue>().AddRoot(dir.Path());
+    Panel("Damaged", {0, 0, 10, 10}).GetComponent<Image>()->sprite = "DmgTex";
+    LogCapture capture;
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    const auto warnings = capture.Lines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(capture.Lines());
+    EXPECT_EQ(warnings[0].rfind(
+                  "Image: sprite 'DmgTex' cannot be drawn: " + dir.File("DmgTex.png") + ": cannot read the image: ", 0),
+              0u)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("; drawn as a plain rectangle"), std::string::npos) << warnings[0];
+}
+
 TEST_F(CanvasPresenterTest, CanvasQuadsGoToTheScreenOverlayInDrawingOrder) {
     SceneObject& back = Panel("Back", {0, 0, 1080, 960});
     back.GetComponent<Image>()->color = {1, 0, 0, 1};

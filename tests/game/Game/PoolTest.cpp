@@ -24,6 +24,16 @@ public:
     }
 };
 
+// Another kind of component that is a unit of the same kind.
+class Tile final : public engine::Component, public IPoolable {
+public:
+    static constexpr std::string_view RegisteredName = "PoolTestTile";
+    UnitType Type() const override { return UnitType::Cell; }
+    engine::SceneObject* Transform() const override { return &Owner(); }
+    void Off() override { Owner().SetActive(false); }
+    void Reset() override { Owner().SetActive(true); }
+};
+
 struct Pooled {
     engine::LogCapture log;
     GameTestEngine e{GameTestSettings()};
@@ -32,7 +42,7 @@ struct Pooled {
     engine::SceneObject* parent = nullptr;
     Pooled() {
         // Copies are made through the registry, as for every component a template holds.
-        engine::ComponentRegistry::Instance().Register<Cell>();
+        engine::ComponentRegistry::Instance().Register<Cell, Tile>();
         pool = &e.CreateObject("Pool").AddComponent<Pool>();
         engine::SceneObject& p = e.CreateObject("CellTemplate");
         p.SetLocalScale(engine::Vec3(2, 2, 2));
@@ -97,4 +107,43 @@ TEST(Pool, NoIdleUnitAndNoTemplateIsPrefabNotFound) {
     EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), nullptr);
     EXPECT_EQ(p.log.Lines(engine::LogLevel::Warning),
               (std::vector<std::string>{"prefab not found", "prefab not found"}));
+}
+
+TEST(Pool, AGetOfAnotherTypeLeavesTheIdleUnitWhereItIs) {
+    Pooled p;
+    Cell& idle = p.e.CreateObject("Idle").AddComponent<Cell>();
+    p.pool->Add(idle);
+    EXPECT_EQ(p.pool->Get<Tile>(UnitType::Cell, engine::Vec3(1), nullptr), nullptr);
+    EXPECT_EQ(p.log.Lines(engine::LogLevel::Warning), (std::vector<std::string>{"prefab not found"}));
+    EXPECT_EQ(idle.resets, 0) << "not reset for a caller that cannot use it";
+    EXPECT_FALSE(idle.Owner().ActiveSelf());
+
+    // A template of the asked type is copied while the other unit waits.
+    Tile& tileTemplate = p.e.CreateObject("TileTemplate").AddComponent<Tile>();
+    p.pool->IPullablePrefabs.emplace_back(&tileTemplate);
+    Tile* tile = p.pool->Get<Tile>(UnitType::Cell, engine::Vec3(1), nullptr);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_NE(tile, &tileTemplate);
+    EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), &idle) << "still idle in the pool";
+    EXPECT_EQ(idle.resets, 1);
+}
+
+TEST(Pool, AUnitHandedBackTwiceIsKeptOnceWithOneWarning) {
+    Pooled p;
+    p.pool->IPullablePrefabs.emplace_back(p.prefab);
+    Cell& unit = p.e.CreateObject("Unit").AddComponent<Cell>();
+    p.pool->Add(unit);
+    p.pool->Add(unit);
+    EXPECT_EQ(unit.offs, 1);
+    ASSERT_EQ(
+        p.log.Lines(engine::LogLevel::Warning),
+        (std::vector<std::string>{"Pool.Add: 'Unit' is in the pool already; a unit handed back twice is kept once"}));
+    Cell* first = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr);
+    Cell* second = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr);
+    EXPECT_EQ(first, &unit);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, &unit) << "never handed out to two users at once";
+    // Handed out and back again, it is idle once more.
+    p.pool->Add(unit);
+    EXPECT_EQ(p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr), &unit);
 }

@@ -152,3 +152,41 @@ TEST(SoundManager, TheManagerSurvivesSceneLoads) {
     ASSERT_NE(SoundManager::Instance(), nullptr);
     EXPECT_EQ(s.Copies(), 1u);
 }
+
+TEST(SoundManager, AnIdleCopyIsRestartedBeforeAnotherCopyIsMade) {
+    Sounds s;
+    s.Manager().PlaySound("hit", false);
+    s.Seconds(0.2f);
+    s.Manager().PlaySound("hit", false); // the first still counts as playing: a second copy
+    ASSERT_EQ(s.Copies(), 2u);
+    s.Seconds(0.35f); // the first copy's length has passed, the second's not yet
+    s.Manager().PlaySound("hit", true);
+    EXPECT_EQ(s.Copies(), 2u) << "the idle first copy plays again";
+    EXPECT_TRUE(s.Copy(0).IsPlaying());
+    EXPECT_EQ(s.Copy(0).Time(), 0.0f);
+    EXPECT_TRUE(s.Copy(0).loop);
+    EXPECT_FLOAT_EQ(s.Copy(0).pitch, 1);
+}
+
+TEST(SoundManager, IdleCopiesBeyondTheBoundAreDestroyedAndTheKeptOnesServeLaterPlays) {
+    Sounds s;
+    constexpr size_t kOverlapping = SoundManager::MaxCopiesKeptPerClip + 5;
+    for (size_t i = 0; i < kOverlapping; ++i) s.Manager().PlaySound("hit", false);
+    s.Manager().PlaySound("hum", false);
+    ASSERT_EQ(s.Copies(), kOverlapping + 1);
+    std::vector<engine::Ref<engine::SceneObject>> made;
+    for (size_t i = 0; i < s.Copies(); ++i) made.emplace_back(&s.Copy(i).Owner());
+    s.Seconds(0.6f);
+    EXPECT_EQ(s.Copies(), SoundManager::MaxCopiesKeptPerClip + 1) << "a few copies of \"hit\", and \"hum\"";
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(static_cast<bool>(made[i]), i < SoundManager::MaxCopiesKeptPerClip || i == kOverlapping)
+            << "copy " << i;
+    // Every later burst of plays is served by the kept copies, and grows nothing for good.
+    for (int burst = 0; burst < 3; ++burst) {
+        for (size_t i = 0; i < kOverlapping; ++i) s.Manager().PlaySound("hit", false);
+        s.Seconds(0.6f);
+        EXPECT_EQ(s.Copies(), SoundManager::MaxCopiesKeptPerClip + 1) << "burst " << burst;
+    }
+    EXPECT_EQ(s.Manager().Owner().Children().size(), SoundManager::MaxCopiesKeptPerClip + 1 + 1)
+        << "the copies and the templates' holder";
+}

@@ -81,8 +81,17 @@ void AudioSource::Advance(float dt) {
     if (len <= 0) {
         Stop();
     } else if (time_ >= len) {
-        if (loop) time_ = std::fmod(time_, len);
-        else Stop();
+        if (loop) {
+            time_ = std::fmod(time_, len);
+        } else {
+            // The play state ends on the game's clock, which runs a little ahead of the device's
+            // (a frame's time is counted in the frame the sound starts): the device's voice is
+            // left to end by itself, so the sound is heard whole.
+            playing_ = false;
+            paused_ = false;
+            time_ = 0;
+            if (auto* s = System(); s && deviceSource_) s->LetVoiceEnd(*this);
+        }
     }
 }
 

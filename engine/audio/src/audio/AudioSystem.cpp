@@ -47,6 +47,9 @@ private:
     int saved_ = -1;
 };
 
+// Voices left to sound out their clip after their source's play state ended, at most.
+constexpr size_t kMaxEndingVoices = 16;
+
 // OpenAL Soft's null output, alone: it probes no hardware and prints nothing.
 bool OnlyNullOutput() {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
@@ -78,7 +81,10 @@ struct AudioSystem::Impl {
         Ref<AudioSource> source;
         Sent sent;
     };
-    std::vector<Voice> sources;  // sources with a device source
+    std::vector<Voice> sources; // sources with a device source
+    // Voices whose source's play state has ended, sounding out the rest of their clip, and voices
+    // that have ended, kept for the next source that starts.
+    std::vector<ALuint> ending, spare;
     Ref<AudioListener> listener; // looked up again only when it is gone or off
     int listenerSearchWait = 0;  // frames until a missing listener is searched again
 
@@ -157,6 +163,10 @@ struct AudioSystem::Impl {
                 s->DeviceSource() = 0;
             }
         sources.clear();
+        for (ALuint id : ending) alDeleteSources(1, &id);
+        for (ALuint id : spare) alDeleteSources(1, &id);
+        ending.clear();
+        spare.clear();
         for (auto& [clip, entry] : buffers) alDeleteBuffers(1, &entry.second);
         buffers.clear();
         if (context) {
@@ -252,7 +262,12 @@ void AudioSystem::StartSource(AudioSource& s, float offset) {
     const ALuint buffer = impl_->BufferOf(s);
     if (!buffer) return;
     if (!s.DeviceSource()) {
-        alGenSources(1, &s.DeviceSource());
+        if (!impl_->spare.empty()) {
+            s.DeviceSource() = impl_->spare.back();
+            impl_->spare.pop_back();
+        } else {
+            alGenSources(1, &s.DeviceSource());
+        }
         impl_->sources.push_back({Ref<AudioSource>(&s), {}});
     }
     const ALuint id = s.DeviceSource();
@@ -281,6 +296,20 @@ void AudioSystem::ReleaseSource(AudioSource& s) {
     std::erase_if(impl_->sources, [&](const Impl::Voice& v) { return !v.source || v.source.Get() == &s; });
 }
 
+void AudioSystem::LetVoiceEnd(AudioSource& s) {
+    if (!HasDevice() || !s.DeviceSource()) return;
+    // A voice ends a frame or so after its play state; only where the game's clock runs far ahead
+    // of the device's (a headless run) would ending voices pile up: the oldest is stopped then.
+    if (impl_->ending.size() >= kMaxEndingVoices) {
+        alSourceStop(impl_->ending.front());
+        impl_->spare.push_back(impl_->ending.front());
+        impl_->ending.erase(impl_->ending.begin());
+    }
+    impl_->ending.push_back(s.DeviceSource());
+    s.DeviceSource() = 0;
+    std::erase_if(impl_->sources, [&](const Impl::Voice& v) { return !v.source || v.source.Get() == &s; });
+}
+
 void AudioSystem::Run(FramePhase, float) {
     // No frame waits for a device still opening: until it is ready no source has started.
     if (!impl_->Opened(false) || !impl_->context) return;
@@ -305,6 +334,13 @@ void AudioSystem::Run(FramePhase, float) {
         const ALfloat orientation[] = {f.x, f.y, -f.z, u.x, u.y, -u.z};
         alListenerfv(AL_ORIENTATION, orientation);
     }
+    std::erase_if(impl_->ending, [this](ALuint id) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(id, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) return false;
+        impl_->spare.push_back(id);
+        return true;
+    });
     std::erase_if(impl_->sources, [](const Impl::Voice& v) { return !v.source; });
     for (auto& v : impl_->sources)
         if (auto* s = v.source.Get(); s && s->DeviceSource()) Impl::Sync(*s, v.sent);

@@ -61,7 +61,42 @@ void AssetCatalogue::AddRoot(const std::string& root) {
     Rescan();
 }
 
-void AssetCatalogue::Rescan() { Scan(files_, stamps_); }
+void AssetCatalogue::Rescan() {
+    FileMap files;
+    std::map<std::string, FileStamp> stamps;
+    Scan(files, stamps);
+    sceneTexts_ = SceneTexts(files, stamps);
+    files_ = std::move(files);
+    stamps_ = std::move(stamps);
+}
+
+std::map<std::string, std::string> AssetCatalogue::SceneTexts(const FileMap& files,
+                                                              const std::map<std::string, FileStamp>& stamps) const {
+    std::map<std::string, std::string> texts;
+    auto scenes = files.find("scene.json");
+    if (scenes == files.end()) return texts;
+    for (const auto& [name, path] : scenes->second) {
+        auto old = stamps_.find(path);
+        auto kept = sceneTexts_.find(path);
+        if (old != stamps_.end() && kept != sceneTexts_.end() && old->second == stamps.at(path)) {
+            texts[path] = kept->second;
+            continue;
+        }
+        std::error_code ec;
+        if (fs::file_size(path, ec) > content_limits::kMaxJsonFileBytes || ec) continue; // refused when built
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        texts[path] = text.str();
+    }
+    return texts;
+}
+
+const std::string* AssetCatalogue::SceneText(const std::string& path) const {
+    auto it = sceneTexts_.find(path);
+    return it == sceneTexts_.end() ? nullptr : &it->second;
+}
 
 void AssetCatalogue::Scan(FileMap& files, std::map<std::string, FileStamp>& stamps) const {
     files.clear();
@@ -255,6 +290,7 @@ AssetCatalogue::ReloadReport AssetCatalogue::ReloadChanged() {
         }
     if (!report.Applied()) return report;
 
+    sceneTexts_ = SceneTexts(files, stamps);
     files_ = std::move(files);
     stamps_ = std::move(stamps);
     // Loader-made assets first, so the fields updated in place bind to the new ones.

@@ -102,7 +102,13 @@ public:
     void Value(std::string_view name, Vec2& v) override { Put(name, Json::array({v.x, v.y})); }
     void Value(std::string_view name, Vec3& v) override { Put(name, Json::array({v.x, v.y, v.z})); }
     void Value(std::string_view name, Vec4& v) override { Put(name, Json::array({v.x, v.y, v.z, v.w})); }
-    void Value(std::string_view name, Quat& v) override { Put(name, Json::array({v.x, v.y, v.z, v.w})); }
+    // An all-zero quaternion is no rotation: it is how a component marks a rotation it has not
+    // captured yet (a designer field left unset), which the reader refuses as a value. A member
+    // holding one is left out, so a copy reads the type's default, as the original once did.
+    void Value(std::string_view name, Quat& v) override {
+        if (!name.empty() && v.x == 0 && v.y == 0 && v.z == 0 && v.w == 0) return;
+        Put(name, Json::array({v.x, v.y, v.z, v.w}));
+    }
     void Value(std::string_view name, Color& v) override { Put(name, Json::array({v.r, v.g, v.b, v.a})); }
     void Enum(std::string_view name, int64_t& v) override { Put(name, v); }
     void Reference(std::string_view name, RefField& ref) override;

@@ -8,13 +8,16 @@
 namespace engine::io {
 namespace {
 
-// Scenes and templates from the content folders' files; copies through the components' fields.
+// Scenes and templates from the content folders' files (scenes as the catalogue last took them);
+// copies through the components' fields.
 class SceneFiles final : public SceneSource {
 public:
     Result<BuiltScene> BuildScene(Engine& engine, const std::string& name) override {
         auto path = engine.System<AssetCatalogue>().Find(name, "scene.json");
         if (!path) return Error{"scene '" + name + "' not found in the content folders"};
-        auto roots = SceneFile::BuildScene(engine, *path);
+        // The scene as the catalogue last took it: a file changed on disk since, whose reload
+        // failed (or that was not reloaded yet), does not reach the game.
+        auto roots = SceneFile::BuildScene(engine, *path, engine.System<AssetCatalogue>().SceneText(*path));
         if (!roots) return Error{roots.ErrorMessage()};
         return BuiltScene{*path, std::move(roots.Value())};
     }

@@ -392,8 +392,8 @@ void RegisterTemplateLoader() {
     });
 }
 
-Result<std::vector<SceneObject*>> BuildScene(Engine& engine, const std::string& path) {
-    auto doc = json_io::ReadFile(path);
+Result<std::vector<SceneObject*>> BuildScene(Engine& engine, const std::string& path, const std::string* text) {
+    auto doc = text ? json_io::Parse(*text, path) : json_io::ReadFile(path);
     if (!doc) return Error{doc.ErrorMessage()};
     const Json& j = doc.Value();
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())

@@ -11,9 +11,11 @@ class Scene;
 class SceneObject;
 
 namespace SceneFile {
-// Builds the detached roots of a scene file. Nothing enters the world and no hook runs; on failure
-// everything built so far is discarded and the error names the file, the JSON path and the reason.
-Result<std::vector<SceneObject*>> BuildScene(Engine& engine, const std::string& path);
+// Builds the detached roots of a scene file, from its text when given (the catalogue's copy), else
+// read from the file. Nothing enters the world and no hook runs; on failure everything built so far
+// is discarded and the error names the file, the JSON path and the reason.
+Result<std::vector<SceneObject*>> BuildScene(Engine& engine, const std::string& path,
+                                             const std::string* text = nullptr);
 // Builds a detached copy of a template by name.
 Result<SceneObject*> BuildTemplate(Engine& engine, const std::string& name);
 // A detached deep copy of a live tree, references inside it remapped to the copies.

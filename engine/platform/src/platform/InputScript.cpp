@@ -179,9 +179,18 @@ Result<InputScript> InputScript::Parse(const std::string& text, const std::strin
 Result<InputScript> InputScript::Load(const std::string& path, const InputScriptFormat& format) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path + ": cannot open the input script"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, format);
+    // Read in pieces up to the limit, so a file that never ends is refused, not read until the
+    // memory runs out.
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<size_t>(in.gcount()));
+        if (text.size() > MaxBytes)
+            return Error{path + ": the input script is larger than " + std::to_string(MaxBytes >> 20) +
+                         " MB, more than a recording holds; it is not read"};
+    }
+    if (in.bad()) return Error{path + ": the input script cannot be read"};
+    return Parse(text, path, format);
 }
 
 std::string InputScript::Write(const InputScriptFormat& format) const {

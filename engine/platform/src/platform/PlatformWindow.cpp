@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WebLink.h"
 
 extern char** environ;
 
@@ -39,8 +40,15 @@ bool ClosePlatformWindow(SceneObject& window) {
 
 void OpenLinkInBrowser(const std::string& url) {
     if (Application::IsHeadless() || url.empty()) return;
+    // Only a web page goes to the opener: a local file, a program or an option would be opened or
+    // run by it. The link itself is not logged (it comes from settings).
+    if (!IsWebLink(url)) {
+        Log::Error("a link that is not an http:// or https:// link with a host is not opened");
+        return;
+    }
     // xdg-open hands the link to the desktop's browser; without one nothing happens. No shell is
-    // involved, so the link is passed as one argument whatever it contains.
+    // involved, so the link is passed as one argument whatever it contains; a web link starts with
+    // its scheme, so it cannot read as an option (xdg-open takes no "--" before it).
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;

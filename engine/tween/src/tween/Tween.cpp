@@ -237,6 +237,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
         impl.RecomputeDuration(*s);
         const double now = s->started ? s->lastLocal : 0.0;
         s->baseEnd = std::max(s->duration, now) + std::max(0.0f, seconds);
+        s->duration = s->baseEnd;
         if (s->complete) s->complete = false;
     }
     return *this;
@@ -249,6 +250,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
         for (auto& cb : s->callbacks) cb.time += d;
         s->baseEnd += d;
         s->lastAddedStart += d;
+        s->durationStale = true;
     }
     return *this;
 }
@@ -261,6 +263,7 @@ Sequence& Sequence::AppendCallback(Callback callback) {
         const double at = std::max(s->duration, now);
         s->callbacks.push_back({at, std::move(callback), false});
         s->baseEnd = std::max(s->baseEnd, at);
+        s->duration = std::max(s->duration, at);
         s->lastAddedStart = at;
         if (s->complete) s->complete = false;
     }
@@ -272,6 +275,7 @@ Sequence& Sequence::InsertCallback(float time, Callback callback) {
         const double at = std::max(0.0f, time);
         s->callbacks.push_back({at, std::move(callback), false});
         s->baseEnd = std::max(s->baseEnd, at);
+        s->duration = std::max(s->duration, at);
         if (s->complete && at > s->lastLocal) s->complete = false;
     }
     return *this;

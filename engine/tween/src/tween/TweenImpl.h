@@ -118,6 +118,8 @@ struct Node {
     std::vector<TimedCallback> callbacks;
     double lastAddedStart = 0;
     double baseEnd = 0; // end set by intervals, callbacks and released elements
+    // `duration` may be longer than the elements now say: one was killed since it was worked out.
+    bool durationStale = false;
 
     // Back to a blank node, keeping the memory of its lists.
     void Reset();
@@ -138,6 +140,9 @@ struct TweenSystem::Impl {
     bool safeMode = true;
     bool recycleByDefault = true;
     bool quiet = false; // rewinding or shutting down: no callbacks
+    // Elements looked at to work out sequences' ends, over the system's life: joining stays linear
+    // in the number of elements (a test watches it).
+    uint64_t elementVisits = 0;
 
     Impl();
 
@@ -164,6 +169,8 @@ struct TweenSystem::Impl {
     bool CheckTarget(Node& n);
     void RecomputeDuration(Node& n);
     double Total(Node& n);
+    // The end of a tween as its duration now stands (a sequence's is not worked out again).
+    static double TotalAsKnown(const Node& n);
     void FinishEndless(Node& n);
     void ReleaseFinishedChildren(Node& seq, const std::vector<tweening::Child>& finished, double finishedEnd);
     void Fire(Node& n, std::function<void()>& callback);

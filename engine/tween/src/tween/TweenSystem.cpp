@@ -117,6 +117,7 @@ void TweenSystem::Impl::Kill(Node& n, bool complete) {
     if (!n.alive) return;
     n.alive = false;
     if (++n.generation == 0) n.generation = 1; // 0 is never a live generation
+    if (n.parent != 0) At(n.parent).durationStale = true;
     for (auto& c : n.children) {
         Node& child = At(c.slot);
         if (child.alive && child.generation == c.generation) Kill(child, false);
@@ -163,18 +164,24 @@ bool TweenSystem::Impl::CheckTarget(Node& n) {
 
 double TweenSystem::Impl::Total(Node& n) {
     if (n.kind == Kind::Sequence) RecomputeDuration(n);
+    return TotalAsKnown(n);
+}
+
+double TweenSystem::Impl::TotalAsKnown(const Node& n) {
     if (Endless(n)) return kInfinity;
     return n.delay + n.duration * static_cast<double>(LoopCount(n));
 }
 
 void TweenSystem::Impl::RecomputeDuration(Node& seq) {
     double end = seq.baseEnd;
+    elementVisits += seq.children.size();
     for (auto& c : seq.children) {
         Node& child = At(c.slot);
         if (!child.alive || child.generation != c.generation) continue;
         end = std::max(end, c.start + Total(child));
     }
     seq.duration = end;
+    seq.durationStale = false;
 }
 
 bool TweenSystem::Impl::Start(Node& n) {
@@ -209,6 +216,11 @@ void TweenSystem::Impl::Evaluate(Node& n, double elapsed) {
         local = dur;
         done = loops;
         n.time = n.delay + span;
+    } else if (!std::isfinite(dur)) {
+        // A sequence holding an endless element never reaches its end: one loop that goes on.
+        loop = 0;
+        local = elapsed;
+        done = 0;
     } else {
         loop = static_cast<int64_t>(std::floor(elapsed / dur));
         local = elapsed - static_cast<double>(loop) * dur;
@@ -370,7 +382,9 @@ void TweenSystem::Impl::ReleaseFinishedChildren(Node& seq, const std::vector<twe
 void TweenSystem::Impl::Add(Node& seq, Node& element, int mode, double time) {
     Busy guard(*this);
     const double now = seq.started ? seq.lastLocal : 0.0;
-    RecomputeDuration(seq);
+    // The end is worked out from every element only where it is needed (an append) or no longer
+    // known; otherwise a new element can only move it later. So joining N elements costs N, not N².
+    if (mode == 0 || seq.durationStale) RecomputeDuration(seq);
     double start = 0;
     switch (mode) {
     case 0: start = std::max(seq.duration, now); break;       // append
@@ -386,8 +400,8 @@ void TweenSystem::Impl::Add(Node& seq, Node& element, int mode, double time) {
                                [](double s, const tweening::Child& c) { return s < c.start; });
     seq.children.insert(at, child);
     seq.lastAddedStart = start;
-    RecomputeDuration(seq);
-    if (seq.complete && Total(seq) > seq.time) seq.complete = false; // plays on to its new end
+    seq.duration = std::max(seq.duration, start + Total(element));
+    if (seq.complete && TotalAsKnown(seq) > seq.time) seq.complete = false; // plays on to its new end
 }
 
 void TweenSystem::Impl::Run(float dt) {

@@ -25,15 +25,24 @@ const CanvasPresenter::Image* CanvasPresenter::Lookup(const std::string& name) {
     if (it != images_.end()) return it->second.get();
     auto image = std::make_unique<Image>();
     AssetCatalogue& assets = Engine::Current().System<AssetCatalogue>();
-    if (auto sprite = assets.Get<Sprite>(name)) {
-        image->asset = sprite;
-        image->texture = sprite->texture.Get();
-        image->uv = sprite->UvRect();
-    } else if (auto texture = assets.Get<Texture>(name)) {
-        image->asset = texture;
-        image->texture = texture.get();
+    auto loaded = assets.Load(name);
+    if (loaded) {
+        if (auto sprite = std::dynamic_pointer_cast<Sprite>(loaded.Value())) {
+            image->asset = sprite;
+            image->texture = sprite->texture.Get();
+            image->uv = sprite->UvRect();
+        } else if (auto texture = std::dynamic_pointer_cast<Texture>(loaded.Value())) {
+            image->asset = texture;
+            image->texture = texture.get();
+        }
     }
-    if (!image->texture) Log::Warning("Image: sprite '" + name + "' not found; drawn as a plain rectangle");
+    if (!image->texture) {
+        // A file that is there but cannot be read is reported with its own reason (which names it).
+        if (!loaded && assets.FindAny(name))
+            Log::Warning("Image: sprite '" + name + "' cannot be drawn: " + loaded.ErrorMessage() +
+                         "; drawn as a plain rectangle");
+        else Log::Warning("Image: sprite '" + name + "' not found; drawn as a plain rectangle");
+    }
     return (images_[name] = std::move(image)).get();
 }
 

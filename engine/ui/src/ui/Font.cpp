@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,13 +9,20 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
+#include "ui/TrueTypeFile.h"
 
 namespace engine {
 
 struct Font::Impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
+    // The file and its tables, checked at load. Character lookups, advances and kerning are read
+    // here through checked reads; stb_truetype reads only the headers and the glyph outlines,
+    // which the load checked whole.
+    truetype::Bytes bytes;
+    truetype::Layout layout;
     // Glyph lookups and kerning are asked for every character of every label each frame.
     struct GlyphInfo {
         int index = 0;
@@ -30,16 +38,15 @@ struct Font::Impl {
         auto it = glyphs.find(cp);
         if (it != glyphs.end()) return it->second;
         GlyphInfo g;
-        g.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        int lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
+        g.index = truetype::GlyphIndex(bytes, layout, static_cast<uint32_t>(info.index_map), cp);
+        g.advance = truetype::Advance(bytes, layout, g.index);
         return glyphs[cp] = g;
     }
     int Kern(uint32_t l, uint32_t r) const {
         const uint64_t key = (static_cast<uint64_t>(l) << 32) | r;
         auto it = kerning.find(key);
         if (it != kerning.end()) return it->second;
-        return kerning[key] = stbtt_GetGlyphKernAdvance(&info, Glyph(l).index, Glyph(r).index);
+        return kerning[key] = truetype::Kerning(bytes, layout, Glyph(l).index, Glyph(r).index);
     }
 };
 
@@ -49,14 +56,23 @@ Font::~Font() = default;
 Result<std::shared_ptr<Font>> Font::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error{path + ": cannot open the font file"};
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) > truetype::kMaxFontBytes && !ec)
+        return Error{path + ": not a font that can be read: larger than " +
+                     std::to_string(truetype::kMaxFontBytes >> 20) + " MB"};
     auto font = std::make_shared<Font>();
-    font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const unsigned char* bytes = font->impl_->data.data();
-    const int offset = font->impl_->data.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, bytes, offset)) return Error{path + ": not a TrueType font"};
+    Impl& impl = *font->impl_;
+    impl.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl.bytes = truetype::Bytes(impl.data.data(), impl.data.size());
+    auto layout = truetype::Check(impl.bytes);
+    if (!layout) return Error{path + ": not a font that can be read: " + layout.ErrorMessage()};
+    impl.layout = layout.Value();
+    // Checked: one font (offset 0) whose tables the reader finds where the check found them.
+    if (!stbtt_InitFont(&impl.info, impl.data.data(), 0))
+        return Error{path + ": not a font that can be read: it has no Unicode character map"};
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&font->impl_->info, &ascent, &descent, &gap);
-    font->impl_->unitsPerPixelHeight = ascent - descent; // what stbtt_ScaleForPixelHeight divides by
+    stbtt_GetFontVMetrics(&impl.info, &ascent, &descent, &gap);
+    impl.unitsPerPixelHeight = ascent - descent; // what stbtt_ScaleForPixelHeight divides by
     return font;
 }
 
@@ -87,10 +103,15 @@ std::shared_ptr<Font> Font::Find(const std::string& name) {
         if (auto cached = assets.Get<Font>(key)) return cached;
         for (const std::string& n : assets.Names("ttf")) {
             if (Normalized(n) != wanted) continue;
-            if (auto f = assets.Get<Font>(n)) {
+            auto loaded = assets.Load(n);
+            if (auto f = loaded ? std::dynamic_pointer_cast<Font>(loaded.Value()) : nullptr) {
                 remember(f);
                 return f;
             }
+            // A content font that cannot be read: one error naming the file, then the system's font
+            // of the name stands in.
+            if (!loaded && assets.FirstReport("font file:" + n))
+                Log::Error(loaded.ErrorMessage() + "; the system's font of that name is used instead");
         }
     }
     std::error_code ec;
@@ -142,15 +163,18 @@ Font::Bitmap Font::Rasterize(uint32_t cp, float px) const {
     Bitmap b;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const float s = impl_->Scale(px);
-    stbtt_GetCodepointBitmapBox(&impl_->info, static_cast<int>(cp), s, s, &x0, &y0, &x1, &y1);
+    const int glyph = impl_->Glyph(cp).index;
+    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, s, s, &x0, &y0, &x1, &y1);
+    // A glyph box many times the text's height is a damaged header, not a glyph: nothing is drawn.
+    const int64_t most = 8 * static_cast<int64_t>(std::ceil(std::max(px, 0.0f))) + 16;
+    if (int64_t{x1} - x0 > most || int64_t{y1} - y0 > most) return b;
     b.width = std::max(0, x1 - x0);
     b.height = std::max(0, y1 - y0);
     b.left = x0;
     b.top = -y0;
     b.pixels.assign(static_cast<size_t>(b.width) * static_cast<size_t>(b.height), 0);
     if (b.width > 0 && b.height > 0)
-        stbtt_MakeCodepointBitmap(&impl_->info, b.pixels.data(), b.width, b.height, b.width, s, s,
-                                  static_cast<int>(cp));
+        stbtt_MakeGlyphBitmap(&impl_->info, b.pixels.data(), b.width, b.height, b.width, s, s, glyph);
     return b;
 }
 

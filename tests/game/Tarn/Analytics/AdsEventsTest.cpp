@@ -255,6 +255,18 @@ TEST_F(AdsTest, CanShowStaysFalseOnTheFirstTwoLevelsAndTurnsTrueFromTheThirdAfte
     }
 }
 
+TEST_F(AdsTest, WithInterTimeZeroACoolDownLastsOneFrame) {
+    Boot(Service("does_not_apply", 1, 0, 0), /*interTime*/ 0);
+    PlayerStatistics::SetLevel(2);
+    game->RunFrames(1);
+    EXPECT_TRUE(AdsEvents::canShow());
+    for (int i = 0; i < 3; ++i) {
+        AdsEvents::canShow() = false;
+        game->RunFrames(1);
+        EXPECT_TRUE(AdsEvents::canShow()) << "cool-down " << i;
+    }
+}
+
 TEST_F(AdsTest, TheTimerCountsFrameTimeAndKeepsWholeSecondsModuloSixty) {
     Boot(Service("does_not_apply", 1, 0, 0));
     ads->StartTimerRoutine();
@@ -307,6 +319,15 @@ TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
          WithAds("{\"testDeviceAdvertisingIds\": [\"BE9AA9180AE0AD2AE98746D755EFE29B0000\", "
                  "\"B0362019-1A5F-DC66-D592-307E103B31DE\", \"65221305-B08A-315A-4067-14BB388B2640\"]}"),
          "testDeviceAdvertisingIds[0]", "BE9AA9180AE0AD2AE98746D755EFE29B0000"},
+        // The consent dialog hands its links to the system's opener: web pages only.
+        {"a local file", WithAds("{\"termsOfServiceLink\": \"file:///etc/SECRETVALUE\"}"), "termsOfServiceLink",
+         "SECRETVALUE"},
+        {"a program", WithAds("{\"privacyPolicyLink\": \"/usr/bin/SECRETVALUE\"}"), "privacyPolicyLink", "SECRETVALUE"},
+        {"an option", WithAds("{\"privacyPolicyLink\": \"--SECRETVALUE\"}"), "privacyPolicyLink", "SECRETVALUE"},
+        {"no host", WithAds("{\"termsOfServiceLink\": \"https:///SECRETVALUE\"}"), "termsOfServiceLink", "SECRETVALUE"},
+        {"a space", WithAds("{\"termsOfServiceLink\": \"https://a.example/x --SECRETVALUE\"}"), "termsOfServiceLink",
+         "SECRETVALUE"},
+        {"an empty link", WithAds("{\"termsOfServiceLink\": \"\"}"), "termsOfServiceLink", "SECRETVALUE"},
         {"two device ids",
          WithAds("{\"testDeviceAdvertisingIds\": [\"B0362019-1A5F-DC66-D592-307E103B31DE\", "
                  "\"65221305-B08A-315A-4067-14BB388B2640\"]}"),
@@ -326,6 +347,36 @@ TEST_F(AdsTest, BadSettingsAreReportedByNameWithoutTheirValueAndAdsStayOff) {
         EXPECT_FALSE(ads->AdsOn());
         EXPECT_TRUE(Sdk().Calls().empty()) << "the service is never asked";
         EXPECT_FALSE(TermsOfServiceDialog::Showing());
+    }
+}
+
+// A content asset of defaults that cannot be read is named with what is wrong with it, never
+// with the text it holds.
+TEST(AdsSettingsAsset, AMalformedDefaultsFileIsNamedWithItsFaultAndAdsStayOff) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string fault;
+    } cases[] = {
+        {"not JSON", R"({"type": "AdsSettings", "fields": {"sdkKey": "SECRETVALUE)", "not valid JSON"},
+        {"a member of the wrong type", R"({"type": "AdsSettings", "fields": {"sdkKey": ["SECRETVALUE"]}})",
+         "/fields/sdkKey: expected a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir content, data;
+        WriteIn(content, "AdsSettings.asset.json", c.file);
+        engine::LogCapture log;
+        GameTestEngine game(GameTestSettings(content.Path(), data.Path()), UiModules());
+        auto& ads = game.CreateObject("Ads").AddComponent<AdsEvents>();
+        game.RunFrames(2);
+        EXPECT_FALSE(ads.AdsOn());
+        const auto errors = log.Lines(engine::LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(log.Lines());
+        EXPECT_EQ(errors[0].rfind("ads: " + content.File("AdsSettings.asset.json") + ": ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("ads are off"), std::string::npos) << errors[0];
+        for (auto& line : log.Lines()) EXPECT_EQ(line.find("SECRETVALUE"), std::string::npos) << line;
     }
 }
 

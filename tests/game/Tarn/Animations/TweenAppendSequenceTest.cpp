@@ -282,6 +282,105 @@ TEST_F(Tweening, ColourStepsRecolourAnInterfaceImageAndAreSkippedOnSceneObjects)
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
+TEST_F(Tweening, AnEndlessStepLoopsAndTheOtherStepsOfItsBuildPlay) {
+    auto& o = Object("Beacon");
+    Step pulse = MakeStep(AnimTypes::scale, {2, 2, 2}, 0.5f);
+    pulse.loopsAmoungt = -1;
+    pulse.loopType = engine::LoopType::Yoyo;
+    auto& t = Make(o, {Group({pulse, MakeStep(AnimTypes::movement, {4, 0, 0}, 1)})});
+    for (int enable = 0; enable < 2; ++enable) {
+        SCOPED_TRACE(enable);
+        o.SetActive(true);
+        e.RunFrames(1); // the build
+        EXPECT_FLOAT_EQ(o.LocalPosition().x, 0) << "each enable starts over from the rest pose";
+        Seconds(0.25f);
+        EXPECT_NEAR(o.LocalScale().x, 1.5f, 0.05f);
+        EXPECT_NEAR(o.LocalPosition().x, 1, 0.05f);
+        Seconds(0.5f); // the pulse on its way back, the move on
+        EXPECT_NEAR(o.LocalScale().x, 1.5f, 0.05f);
+        EXPECT_NEAR(o.LocalPosition().x, 3, 0.05f);
+        Seconds(1);
+        EXPECT_FLOAT_EQ(o.LocalPosition().x, 4);
+        EXPECT_TRUE(engine::Tweens::IsTweening(o)) << "the pulse goes on";
+        o.SetActive(false); // completes the sequence: the pulse ends its loop
+        EXPECT_TRUE(t.Seq().IsComplete());
+    }
+}
+
+// A component on an object that was never active has not taken its rest pose yet.
+TEST_F(Tweening, ACopyOfAnInactiveTemplateInstantiatesAndTakesItsOwnRestPose) {
+    auto& original = Object("Template");
+    original.SetLocalEulerAngles({0, 30, 0});
+    Make(original, {Group({MakeStep(AnimTypes::scale, {2, 2, 2}, 0.5f)})});
+    engine::LogCapture log;
+    engine::SceneObject* copy = engine::Instantiate(original);
+    ASSERT_NE(copy, nullptr) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    copy->SetLocalEulerAngles({0, 60, 0});
+    copy->SetActive(true);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(copy->LocalScale().x, 2);
+    copy->SetActive(false);
+    copy->SetActive(true); // back to the rest pose the copy took when it was first active
+    EXPECT_NEAR(Angle(copy->LocalRotation(), engine::QuatFromEuler({0, 60, 0})), 0, 0.1f);
+    EXPECT_FLOAT_EQ(copy->LocalScale().x, 1);
+}
+
+TEST_F(Tweening, APlayBeforeTheFirstActivationWaitsForItAndKeepsTheObjectsPose) {
+    struct Case {
+        const char* name;
+        bool oneGroup;
+    } cases[] = {{"PlayAnim(0)", true}, {"PlayAnim()", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& o = Object("PickUp");
+        o.SetLocalPosition({3, 1, 0});
+        o.SetLocalEulerAngles({0, 45, 0});
+        auto& t = Make(o, {Group({MakeStep(AnimTypes::scale, {2, 2, 2}, 0.5f)})}, true);
+        t.hasScale = t.hasMovement = t.hasRotation = true;
+        c.oneGroup ? t.PlayAnim(0) : t.PlayAnim();
+        EXPECT_FLOAT_EQ(o.LocalScale().x, 1) << "nothing is written before the rest pose is taken";
+        o.SetActive(true);
+        Seconds(1);
+        EXPECT_FLOAT_EQ(o.LocalScale().x, 2) << "the play waited for the activation";
+        EXPECT_EQ(o.LocalPosition(), engine::Vec3(3, 1, 0));
+        EXPECT_NEAR(Angle(o.LocalRotation(), engine::QuatFromEuler({0, 45, 0})), 0, 0.1f);
+        t.PlayAnim(0); // the rest scale is the object's own, not zero
+        EXPECT_FLOAT_EQ(o.LocalScale().x, 1);
+    }
+}
+
+// The component keeps the declarations it took at creation: pointing its fields elsewhere (and
+// the old assets going) leaves it playing them, never reading freed memory.
+TEST_F(Tweening, DeclarationsReassignedAfterCreationAreKeptWhileTheComponentUsesThem) {
+    auto played = std::make_shared<AnimationSettingsObject>();
+    played->_animationsSequence = {Group({MakeStep(AnimTypes::scale, {2, 2, 2}, 0.25f)})};
+    auto click = std::make_shared<AnimationSettingsObject>();
+    click->_animationsSequence = {Group({MakeStep(AnimTypes::movement, {0, 5, 0}, 0.25f)})};
+    auto& o = Object("Button");
+    auto& t = Make(o, {}, true);
+    t._useViaObjectAnim = true;
+    t._animationViaObject = engine::AssetRef<AnimationSettingsObject>(played);
+    t._useDefaultClickAnim = true;
+    t._defaultClickAnim = engine::AssetRef<AnimationSettingsObject>(click);
+    o.SetActive(true);
+    auto other = std::make_shared<AnimationSettingsObject>();
+    t._animationViaObject = engine::AssetRef<AnimationSettingsObject>(other);
+    t._defaultClickAnim = engine::AssetRef<AnimationSettingsObject>(other);
+    const std::weak_ptr<AnimationSettingsObject> playedGone = played, clickGone = click;
+    played.reset();
+    click.reset();
+    EXPECT_FALSE(playedGone.expired()) << "the component holds what it plays";
+    EXPECT_FALSE(clickGone.expired());
+    t.PlayAnim(0);
+    t.ClickAnim();
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(o.LocalScale().x, 2);
+    EXPECT_FLOAT_EQ(o.LocalPosition().y, 5);
+    engine::Engine::Current().DestroyNow(o);
+    EXPECT_TRUE(playedGone.expired()) << "and lets it go with itself";
+}
+
 // Declarations are content: a settings asset read from its file, checked at load.
 TEST(TweenDeclarations, UnknownStepEaseAndLoopKindsAreReportedAndFallBack) {
     test::TempDir dir;

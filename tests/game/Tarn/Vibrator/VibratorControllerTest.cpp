@@ -167,6 +167,9 @@ TEST_F(VibratorControllerTest, PiecesOutsideTheSignedThirtyTwoBitRangeAreParseEr
         {"0x10", std::nullopt},
         {"-", std::nullopt},
         {"++1", std::nullopt},
+        {"+-5", std::nullopt}, // a sign once
+        {"-+5", std::nullopt},
+        {"--5", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(VibratorController::ParseInt32(c.piece), c.parsed) << '"' << c.piece << '"';

@@ -56,6 +56,9 @@ public:
     void StopSource(AudioSource& s);
     void PauseSource(AudioSource& s, bool pause);
     void ReleaseSource(AudioSource& s);
+    // A source whose play state ended on the game's clock: its device voice plays to its end and is
+    // then reused; the source takes a new voice when it plays again.
+    void LetVoiceEnd(AudioSource& s);
 
     bool RunsIn(FramePhase phase) const override { return phase == FramePhase::Late; }
     int Order() const override { return 900; }

@@ -52,6 +52,11 @@ public:
     // missing sound) is reported once per run, however many objects name it.
     bool FirstReport(const std::string& key) { return reported_.insert(key).second; }
 
+    // The text of a scene file ("*.scene.json") as the catalogue took it at its last scan or applied
+    // reload, or null when it could not be read then. Scenes are built from it, so a scene changed
+    // on disk since reaches the game only through a reload that takes it.
+    const std::string* SceneText(const std::string& path) const;
+
     // Content reload for designers. The catalogue keeps each file's size and modification time as of
     // its last scan. ReloadChanged finds the files changed, added or removed since and loads each
     // changed one afresh; only when every one loads does it take them all: the new file list, and
@@ -92,6 +97,10 @@ private:
     };
     using FileMap = std::map<std::string, std::map<std::string, std::string>>; // kind -> name -> path
     void Scan(FileMap& files, std::map<std::string, FileStamp>& stamps) const;
+    // The scene files' texts for a scan: kept from the last one where a file's stamp is the same,
+    // read again where not.
+    std::map<std::string, std::string> SceneTexts(const FileMap& files,
+                                                  const std::map<std::string, FileStamp>& stamps) const;
     // validate false: the caller validates later; typeName, when given, receives the file's "type".
     Result<std::shared_ptr<Asset>> LoadJsonAsset(const std::string& name, const std::string& path, bool validate = true,
                                                  std::string* typeName = nullptr);
@@ -102,7 +111,8 @@ private:
     void UpdateInPlace(Asset& cached, Asset& fresh, const std::string& typeName);
     std::vector<std::string> roots_;
     FileMap files_;
-    std::map<std::string, FileStamp> stamps_; // path -> size and modification time at the last scan
+    std::map<std::string, FileStamp> stamps_;       // path -> size and modification time at the last scan
+    std::map<std::string, std::string> sceneTexts_; // path -> a scene file's text at the last scan
     bool reloadRequested_ = false;
     bool watching_ = false;
     std::map<std::string, std::shared_ptr<Asset>> cache_;

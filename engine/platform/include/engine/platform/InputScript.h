@@ -51,7 +51,10 @@ public:
     // Errors name the file and the line: "taps.txt:7: expected 'down ID X Y'".
     static Result<InputScript> Parse(const std::string& text, const std::string& fileName,
                                      const InputScriptFormat& format = {});
+    // A file larger than MaxBytes (or that never ends, like /dev/zero) is refused naming it.
     static Result<InputScript> Load(const std::string& path, const InputScriptFormat& format = {});
+    // About four hours of recorded play.
+    static constexpr size_t MaxBytes = size_t{64} << 20;
     std::string Write(const InputScriptFormat& format = {}) const;
     Status Save(const std::string& path, const InputScriptFormat& format = {}) const;
 };

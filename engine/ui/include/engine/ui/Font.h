@@ -14,10 +14,14 @@ public:
     Font();
     ~Font() override;
 
+    // Refuses a file that is not a TrueType font whose every glyph can be read ("FILE: not a font
+    // that can be read: glyph 93: its points run past the end of the glyph"), so drawing text never
+    // reads outside the file.
     static Result<std::shared_ptr<Font>> LoadFile(const std::string& path);
     // A font by name: the catalogue's "ttf" files first ("DejaVuSans-Bold"), then the system
-    // font folder; names match ignoring case, spaces and dashes, so "DejaVu Sans Bold" works.
-    // Null when there is none (the caller warns once).
+    // font folder; names match ignoring case, spaces and dashes, so "DejaVu Sans Bold" works. A
+    // catalogue font that cannot be read is one error naming the file, and the system's font of
+    // the name is used. Null when there is none (the caller warns once).
     static std::shared_ptr<Font> Find(const std::string& name);
 
     float Ascent(float pixelHeight) const;
