@@ -131,6 +131,7 @@ int RunGame(const Options& o, const GameHooks& hooks) {
     }
     Autoplay autoplay(o.autoplay, o.levels);
     if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay.ReportLevels();
+    if (o.levelStats) autoplay.PrintLevelStats();
     SaveNotice saveNotice(engine);
     std::optional<std::chrono::steady_clock::time_point> firstFrameEnd;
     bool nothingToPlay = false;
