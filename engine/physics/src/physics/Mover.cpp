@@ -267,10 +267,10 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     if (!r->shape || r->dead || r->frozen) return CollisionFlags::None;
     auto& shape = static_cast<btConvexShape&>(*r->shape);
     const Vec3 start = ToGlm(PoseOf(*r).getOrigin());
-    // The free-space test: one search of the broadphase for what the whole move could reach.
-    // Every part of the move stays within the capsule's bounds at the start widened by the
-    // horizontal length (slides turn the rest of it, never lengthen it), raised by the step and
-    // any upward part, lowered by the step and any downward part.
+    // The free-space test: one search for what the whole move could reach. Every part of the move
+    // stays within the capsule's bounds at the start widened by the horizontal length every way
+    // (slides turn the rest of it, up or down a slope too, never lengthen it), raised by the step
+    // and any upward part, lowered by the step and any downward part.
     const float reach = glm::length(Vec3(d.x, 0, d.z));
     const float up = std::max(0.0f, cc.stepOffset) + std::max(d.y, 0.0f) + reach;
     const float down = std::max(0.0f, cc.stepOffset) + std::max(-d.y, 0.0f) + reach;
