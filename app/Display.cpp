@@ -1,10 +1,6 @@
 #include "Display.h"
 
-#include "InputSession.h"
 #include "ProductNames.h"
-
-#include <chrono>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -80,59 +76,6 @@ engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& o) {
     if (auto* ui = engine.FindSystem<engine::UiSystem>()) ui->SetPresenting(renderer.HasGraphics());
     if (d.windowed) engine.AddSystem<WindowKeys>();
     return d;
-}
-
-int RunFrames(engine::Engine& engine, const Display& display, const Options& o, InputSession& session,
-              const std::function<bool()>& interrupted, bool endsAtLimit) {
-    using Clock = std::chrono::steady_clock;
-    engine::Renderer* renderer = engine.FindSystem<engine::Renderer>();
-    const auto start = Clock::now();
-    auto last = start;
-    const int64_t limit = session.FrameLimit(o.frames);
-    // A picture taken offscreen at a known last frame: the frames before it only simulate (drawing
-    // them with a software rasteriser was nearly all of such a run's time).
-    const bool lastFrameOnly = renderer && !display.windowed && !o.screenshot.empty() && endsAtLimit && limit > 0;
-    // interrupted() is asked after every frame, the last one too: the bot reports a level there.
-    // After the loop, frame is the number of frames run.
-    int64_t frame = 0;
-    for (; !interrupted() && (limit < 0 || frame < limit) && !engine.QuitRequested(); ++frame) {
-        if (lastFrameOnly) renderer->SetDrawing(frame == limit - 1);
-        const auto frameStart = Clock::now();
-        float dt = engine.TargetFrameTime();
-        double clock = -1;
-        if (display.windowed) {
-            if (frame > 0) dt = std::chrono::duration<float>(frameStart - last).count();
-            last = frameStart;
-            clock = std::chrono::duration<double>(frameStart - start).count();
-        }
-        const auto timing = session.BeginFrame(engine, dt, clock);
-        engine.Frame(timing.dt, timing.clock);
-        session.EndFrame(engine);
-        if (renderer)
-            renderer->ReportFrameTime(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
-        if (display.windowed) {
-            display.backend->Present();
-            if (display.backend->CloseRequested()) engine.RequestQuit();
-            // The target frame rate caps the loop also where vsync is off or faster.
-            const auto next = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double>(engine.TargetFrameTime()));
-            if (Clock::now() < next) std::this_thread::sleep_until(next);
-        }
-    }
-    if (!o.screenshot.empty()) {
-        if (!renderer) return 1;
-        if (lastFrameOnly && frame < limit) {
-            engine::Log::Error("bladeway: the run stopped at frame " + std::to_string(frame) + " of " +
-                               std::to_string(limit) + ", before the frame to picture; " + o.screenshot +
-                               " was not written");
-            return 1;
-        }
-        if (engine::Status s = renderer->SaveScreenshot(o.screenshot); !s) {
-            engine::Log::Error("bladeway: " + s.ErrorMessage());
-            return 1;
-        }
-    }
-    return 0;
 }
 
 } // namespace bladeway_app

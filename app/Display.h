@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 
 #include "CommandLine.h"
@@ -22,14 +21,5 @@ struct Display {
 // Adds the display systems to the engine, before the first scene loads (so Screen reads the
 // right size from the start). The error is the one line to print (exit 1).
 engine::Result<Display> OpenDisplay(engine::Engine& engine, const Options& options);
-
-// Runs frames until --frames N, a quit request, a closed window, Cancel (Escape) in a window, or
-// interrupted(). Windowed runs take real time and pace to the target frame rate; headless runs
-// advance simulated time. Writes --screenshot at the end: when only the frame limit can end the
-// run (endsAtLimit: no level count, no hook that may stop it), only that last frame is drawn.
-// Returns the exit code.
-class InputSession;
-int RunFrames(engine::Engine& engine, const Display& display, const Options& options, InputSession& session,
-              const std::function<bool()>& interrupted, bool endsAtLimit);
 
 } // namespace bladeway_app

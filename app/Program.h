@@ -19,7 +19,11 @@ struct GameHooks {
     engine::FrameProfile* profile = nullptr;
     std::function<bool(engine::Engine&)> afterFrame;
 };
-// Runs the game for the options (window or headless, the bot, --levels and --frames).
+// Whether the options run the game (not --help, prefs or a benchmark): the browser drives such a
+// run frame by frame (GameRun) instead of calling RunProgram.
+bool IsGameRun(const Options& options);
+// Runs the game for the options (window or headless, the bot, --levels and --frames): a GameRun
+// stepped to its end in a loop of its own.
 int RunGame(const Options& options, const GameHooks& hooks);
 // The content folders of this build (the source content and what the tools generated), unless
 // BLADEWAY_CONTENT names others (colon-separated).

@@ -1,4 +1,9 @@
-# Every third-party library comes from Debian packages (scripts/setup.sh installs them).
+# Every third-party library comes from Debian packages (scripts/setup.sh installs them); the web
+# build's are built from Debian's source packages (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

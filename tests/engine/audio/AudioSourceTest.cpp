@@ -205,6 +205,7 @@ TEST(AudioClipTest, WavAndOggLoadByAssetName) {
 }
 
 TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
+#if GTEST_HAS_DEATH_TEST
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // An unknown output driver, and the ALSA driver on a machine without a sound card (where one
     // opens, there is nothing to check): each run starts a fresh process, so OpenAL starts afresh.
@@ -230,9 +231,13 @@ TEST(AudioSystemDeathTest, NoDeviceMeansSilenceAndOneInfoLine) {
             ::testing::ExitedWithCode(0), "^$") // and nothing of the sound libraries on stderr
             << driver;
     }
+#else
+    GTEST_SKIP() << "no death tests in this build (the web build under node starts no process)";
+#endif
 }
 
 TEST(AudioSystemDeathTest, TheNullOutputOpensInTheBackgroundAndPlays) {
+#if GTEST_HAS_DEATH_TEST
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A fresh process: the null output opens on a thread of its own; frames run meanwhile, and a
     // source that starts waits for the device and plays on it.
@@ -254,6 +259,9 @@ TEST(AudioSystemDeathTest, TheNullOutputOpensInTheBackgroundAndPlays) {
             std::_Exit(capture.Lines(LogLevel::Info).empty() ? 0 : 5);
         },
         ::testing::ExitedWithCode(0), "^$");
+#else
+    GTEST_SKIP() << "no death tests in this build (the web build under node starts no process)";
+#endif
 }
 
 } // namespace

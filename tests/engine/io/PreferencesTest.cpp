@@ -466,6 +466,26 @@ TEST(PreferencesTest, AFolderThatCannotHoldTheStoreLetsTheGamePlayOn) {
     EXPECT_NE(d.ErrorMessage().find(dir.File("file/sub")), std::string::npos);
 }
 
+// The web page's storage beneath the file failing is a save problem like a failed commit: named
+// once, and the store remembers that saving failed after the storage works again.
+TEST(PreferencesTest, AStorageProblemBeneathTheFileIsReportedLikeAFailedCommit) {
+    test::TempDir dir;
+    auto p = OpenOrFail(dir.File("prefs.db"));
+    ASSERT_TRUE(p);
+    engine::LogCapture capture;
+    p->SetStorageProblem("the browser's storage did not take the save");
+    p->SetInt("a", 1);
+    p->WaitForCommits();
+    p->ReportSaveProblems();
+    EXPECT_EQ(p->SaveProblem(), "the browser's storage did not take the save");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u) << "named once";
+    p->SetStorageProblem("");
+    p->ReportSaveProblems();
+    EXPECT_EQ(p->SaveProblem(), "");
+    EXPECT_TRUE(p->SaveEverFailed());
+    EXPECT_EQ(p->GetInt("a"), 1);
+}
+
 // The folder is named by the program: the engine itself knows no product name.
 TEST(DataDirectoryTest, ResolvesFlagThenXdgThenHomeThenTheWorkingFolderWithTheProgramsFolderName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");

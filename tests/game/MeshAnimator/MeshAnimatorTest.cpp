@@ -245,7 +245,24 @@ TEST_F(MeshAnimationContentTest, TheCompactFileLoadsByNameAndADamagedOneIsRefuse
         EXPECT_TRUE((*cut)[f]->Check());
     }
 
+    // The same frames in the first version of the file, every frame as it is, load alike.
     std::string bytes = test::ReadFile(dir.File("Cut.meshanim"));
+    const size_t frameBytes = frames[0]->VertexCount() * 6 * sizeof(float);
+    std::string first = bytes.substr(0, bytes.size() - frames.size() * frameBytes);
+    const uint32_t one = 1;
+    first.replace(10, 4, reinterpret_cast<const char*>(&one), 4);
+    for (const auto& frame : frames) {
+        first.append(reinterpret_cast<const char*>(frame->positions.data()), frameBytes / 2);
+        first.append(reinterpret_cast<const char*>(frame->normals.data()), frameBytes / 2);
+    }
+    test::WriteFile(dir.File("Old.meshanim"), first);
+    auto old = MeshAnimator::ReadMeshAnimationFile(dir.File("Old.meshanim"));
+    ASSERT_TRUE(old) << old.ErrorMessage();
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ((*old.Value())[f]->positions, frames[static_cast<size_t>(f)]->positions);
+        EXPECT_EQ((*old.Value())[f]->normals, frames[static_cast<size_t>(f)]->normals);
+    }
+
     struct Case {
         const char* name;
         std::string data;

@@ -2,7 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define BW_AUDIO_LOOPBACK 1
+#else
+// Emscripten's OpenAL (over WebAudio) has no extension header and no loopback device.
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -184,6 +190,7 @@ struct AudioSystem::Impl {
 AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_unique<Impl>()) {
     if (device == Device::None) return;
     if (device == Device::Loopback) {
+#ifdef BW_AUDIO_LOOPBACK
         auto open =
             reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         impl_->renderSamples =
@@ -202,7 +209,15 @@ AudioSystem::AudioSystem(Device device, int loopbackRate) : impl_(std::make_uniq
                                     0};
             impl_->context = alcCreateContext(impl_->device, attrs);
         }
+#else
+        (void)loopbackRate;
+#endif
     } else if (OnlyNullOutput()) {
+#ifdef __EMSCRIPTEN__
+        // No null output in the browser's OpenAL, and no threads: a headless run there is silent
+        // without a device, as the null output is (and says nothing of it, as that does).
+        return;
+#endif
         impl_->openReported = false;
         impl_->opener = std::thread([impl = impl_.get()] {
             impl->OpenDefault();

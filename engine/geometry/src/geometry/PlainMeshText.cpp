@@ -4,13 +4,30 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "engine/io/ContentLimits.h"
 
 namespace engine {
 namespace {
 namespace limits = content_limits;
+
+// A decimal number already checked for its form, read with correct rounding. libc++ 13 (the web
+// build's) has no floating-point from_chars; strtod rounds correctly as well, in the C locale the
+// program runs in.
+bool ReadDouble(const char* start, const char* end, double& value) {
+#if defined(__cpp_lib_to_chars)
+    const auto r = std::from_chars(start, end, value);
+    return r.ec == std::errc() && r.ptr == end;
+#else
+    const std::string text(start, end);
+    char* stop = nullptr;
+    value = std::strtod(text.c_str(), &stop);
+    return stop == text.c_str() + text.size() && std::isfinite(value);
+#endif
+}
 
 // A cursor over the text; every Read returns false at the first thing it does not take.
 class PlainText {
@@ -67,10 +84,7 @@ public:
             while (p_ != end_ && IsDigit(*p_)) ++p_;
         }
         whole = !negative && !fraction;
-        if (fraction) {
-            const auto r = std::from_chars(start, p_, value);
-            return r.ec == std::errc() && r.ptr == p_;
-        }
+        if (fraction) return ReadDouble(start, p_, value);
         uint64_t magnitude = 0;
         const auto r = std::from_chars(start + (negative ? 1 : 0), integerEnd, magnitude);
         if (r.ec != std::errc() || r.ptr != integerEnd) return false;

@@ -192,9 +192,11 @@ Result<std::shared_ptr<Asset>> AssetCatalogue::Load(const std::string& name) {
         if (r) cache_[name] = r.Value();
         return r;
     }
-    for (const auto& [kind, loader] : Types().loaders) {
+    for (const auto& entry : Types().loaders) {
+        const auto& [kind, loader] = entry;
         if (auto path = Find(name, kind)) {
-            auto r = GuardedLoad(*path, [&] { return loader(*path); });
+            // The lambda names the entry's member, not the binding (clang 14 cannot capture those).
+            auto r = GuardedLoad(*path, [&] { return entry.second(*path); });
             if (!r) return r;
             Stamp(*r.Value(), name, *path);
             cache_[name] = r.Value();

@@ -77,8 +77,10 @@ public:
         Json object(Json::value_t::object);
         auto& members = object.get_ref<Json::object_t&>();
         members.reserve(done.members.size());
-        for (auto& [k, v] : done.members) {
-            auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == k; });
+        for (auto& member : done.members) {
+            auto& [k, v] = member;
+            const std::string& key = member.first; // a lambda cannot capture a structured binding in clang 14
+            auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
             if (it != members.end()) it->second = std::move(v);
             else members.emplace_back(std::move(k), std::move(v));
         }

@@ -322,7 +322,10 @@ void Preferences::WaitForCommits() {
     ReportSaveProblems();
 }
 
-std::string Preferences::SaveProblem() const { return impl_->writer ? impl_->writer->Problem() : openProblem_; }
+std::string Preferences::SaveProblem() const {
+    std::string problem = impl_->writer ? impl_->writer->Problem() : openProblem_;
+    return problem.empty() ? storageProblem_ : problem;
+}
 
 bool Preferences::SaveEverFailed() const { return everFailed_ || !SaveProblem().empty(); }
 

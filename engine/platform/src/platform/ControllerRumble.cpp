@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cmath>
 
 #include "engine/core/DriverAllocations.h"
@@ -34,6 +38,11 @@ struct ControllerRumble::Device {
         DriverAllocations driver;
         if (!tried) {
             tried = true;
+#ifdef __EMSCRIPTEN__
+            // Under node (the web build's tests) there is no browser whose gamepads SDL would ask.
+            if (!EM_ASM_INT({ return typeof navigator != "undefined" && typeof window != "undefined"; }))
+                return nullptr;
+#endif
             started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         }
         if (!started) return nullptr;

@@ -3,6 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -46,6 +50,16 @@ void OpenLinkInBrowser(const std::string& url) {
         Log::Error("a link that is not an http:// or https:// link with a host is not opened");
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In the web page: a new tab, with no way back to this page from it.
+    // (Under node, the web build's tests, there is no browser to open it in.)
+    EM_ASM(
+        {
+            if (typeof window != "undefined") window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
+        },
+        url.c_str());
+    return;
+#endif
     // xdg-open hands the link to the desktop's browser; without one nothing happens. No shell is
     // involved, so the link is passed as one argument whatever it contains; a web link starts with
     // its scheme, so it cannot read as an option (xdg-open takes no "--" before it).

@@ -17,7 +17,8 @@ bool ClosePlatformWindow(SceneObject& window);
 // The object of such a window's close button, or null.
 SceneObject* PlatformWindowCloseButton(SceneObject& window);
 
-// Opens a web link in the system browser of a windowed desktop run; headless runs never do.
+// Opens a web link in the system browser of a windowed desktop run, or in a new tab of the web
+// page's browser; headless runs never do.
 void OpenLinkInBrowser(const std::string& url);
 
 } // namespace engine

@@ -2,6 +2,10 @@
 // keys into Input, pointer events into the backend's queue, the drawable size into Screen.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <map>
 
 #include "engine/core/DriverAllocations.h"
@@ -54,16 +58,33 @@ public:
     Status Open(const WindowOptions& o) {
         DriverAllocations driver;
         offscreen_ = o.offscreen;
+#ifdef __EMSCRIPTEN__
+        // The page's canvas is the only surface there is: an offscreen picture is drawn there too,
+        // at the size asked for, whatever the page's pixel ratio.
+        const bool hiddenSurface = false;
+#else
+        const bool hiddenSurface = o.offscreen;
         if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+#endif
         // Touch is reported as touch; mouse events SDL makes up from touches are dropped below.
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#ifdef __EMSCRIPTEN__
+        // Under node (the web build's tests and golden run) there is no page and no canvas.
+        if (!EM_ASM_INT({ return typeof document != "undefined" && typeof window != "undefined"; }))
+            return Error{"no page to draw in: WebGL needs a browser"};
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("SDL video: ") + SDL_GetError()};
         videoUp_ = true;
+#ifdef __EMSCRIPTEN__
+        const bool gles = true; // WebGL 2
+#else
+        const bool gles = o.gles;
+#endif
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                            o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+                            gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -72,21 +93,25 @@ public:
         if (w <= 0 || h <= 0) {
             // Portrait 9:16, most of the display's height.
             SDL_Rect usable{0, 0, 1280, 800};
-            if (!o.offscreen) SDL_GetDisplayUsableBounds(0, &usable);
+            if (!hiddenSurface) SDL_GetDisplayUsableBounds(0, &usable);
             h = std::max(320, static_cast<int>(usable.h * 0.85));
             w = h * 9 / 16;
         }
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        if (o.offscreen) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI; // the canvas at the picture's own size
+#endif
         if (o.resizable && !o.offscreen) flags |= SDL_WINDOW_RESIZABLE;
-        if (o.offscreen) flags |= SDL_WINDOW_HIDDEN;
+        if (hiddenSurface) flags |= SDL_WINDOW_HIDDEN;
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) return Error{std::string("SDL window: ") + SDL_GetError()};
         context_ = SDL_GL_CreateContext(window_);
         if (!context_)
-            return Error{std::string(o.gles ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ") +
-                         SDL_GetError()};
+            return Error{std::string(gles ? "OpenGL ES 3.0 context: " : "OpenGL 3.3 core context: ") + SDL_GetError()};
         if (SDL_GL_MakeCurrent(window_, context_) != 0) return Error{std::string("OpenGL context: ") + SDL_GetError()};
-        SetVsync(o.vsync && !o.offscreen);
+#ifndef __EMSCRIPTEN__
+        SetVsync(o.vsync && !o.offscreen); // in a browser the page's animation frames pace the run
+#endif
         if (!o.offscreen) SDL_SetWindowMinimumSize(window_, 90, 160);
         return {};
     }

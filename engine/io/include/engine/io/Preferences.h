@@ -87,6 +87,10 @@ public:
     std::string SaveProblem() const;
     // True once any save of this store has failed.
     bool SaveEverFailed() const;
+    // A problem of the storage beneath the file, which the store cannot see itself (the browser's
+    // storage that the page copies the file into): reported like a failed commit while it is set;
+    // an empty reason clears it.
+    void SetStorageProblem(std::string reason) { storageProblem_ = std::move(reason); }
     // Logs a save failure whose reason is new (one error naming the file and the reason). The
     // engine calls it every frame; it is cheap.
     void ReportSaveProblems();
@@ -131,6 +135,7 @@ private:
     int batchDepth_ = 0;
     uint64_t changeSets_ = 0;
     std::string openProblem_;
+    std::string storageProblem_;
     std::string reportedProblem_;
     bool everFailed_ = false;
     std::optional<std::string> movedAside_;

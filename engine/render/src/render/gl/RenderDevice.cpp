@@ -76,6 +76,17 @@ void PointInstances(GLuint instanceBuffer, size_t firstInstance) {
 
 RenderDevice::~RenderDevice() = default;
 
+void RenderDevice::EncodeSrgb(bool on) const {
+    // GL ES always encodes into an sRGB target and has no switch (nor its name, in WebGL's headers).
+#ifdef GL_FRAMEBUFFER_SRGB
+    if (es_) return;
+    if (on) glEnable(GL_FRAMEBUFFER_SRGB);
+    else glDisable(GL_FRAMEBUFFER_SRGB);
+#else
+    (void)on;
+#endif
+}
+
 Status LinkProgram(const std::string& name, const std::string& vertex, const std::string& fragment, bool es,
                    GLuint& out) {
     const std::string header =
@@ -135,12 +146,24 @@ Status RenderDevice::BuildProgram(int index, const char* defines) {
 Status RenderDevice::Init(PlatformBackend& backend) {
     DriverAllocations driver; // shader compilers keep their caches
     if (!backend.HasGraphics()) return Error{"the platform backend has no graphics context"};
+#ifdef __EMSCRIPTEN__
+    es_ = true; // WebGL 2 is GL ES 3.0; the context would not have opened otherwise
+#else
     es_ = !epoxy_is_desktop_gl();
     if (epoxy_gl_version() < (es_ ? 30 : 33))
         return Error{std::string("OpenGL ") + (es_ ? "ES 3.0" : "3.3") + " is needed; the driver offers " +
                      reinterpret_cast<const char*>(glGetString(GL_VERSION))};
+#endif
     if (Status s = BuildProgram(0, "#define LIT 1\n"); !s) return s;
     if (Status s = BuildProgram(1, ""); !s) return s;
+    if (es_) {
+        if (Status s = LinkProgram("Present", shaders::kPresentVertex, shaders::kPresentFragment, es_, presentProgram_);
+            !s)
+            return s;
+        glUseProgram(presentProgram_);
+        glUniform1i(glGetUniformLocation(presentProgram_, "uFrame"), 0);
+        glGenVertexArrays(1, &presentVao_);
+    }
 
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &immVao_);
@@ -199,6 +222,8 @@ void RenderDevice::Release() {
     if (!program_[0] && !program_[1]) return;
     for (GLuint& p : program_)
         if (p) glDeleteProgram(p), p = 0;
+    if (presentProgram_) glDeleteProgram(presentProgram_), presentProgram_ = 0;
+    if (presentVao_) glDeleteVertexArrays(1, &presentVao_), presentVao_ = 0;
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(6, m.buffers);
@@ -249,14 +274,14 @@ void RenderDevice::BeginFrame(int width, int height, uint64_t frame) {
         // A fresh target starts black. Its colour is sRGB-encoded from its first clear on: Mesa
         // takes the encoding state when the new framebuffer is first used, so enabling it only
         // after this clear left the first frame's clears unencoded (a paler sky).
-        if (!es_) glEnable(GL_FRAMEBUFFER_SRGB);
+        EncodeSrgb(true);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width_, height_);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    if (!es_) glEnable(GL_FRAMEBUFFER_SRGB);
+    EncodeSrgb(true);
 }
 
 const GpuMesh* RenderDevice::Upload(const std::shared_ptr<Mesh>& meshPtr) {
@@ -664,9 +689,27 @@ void RenderDevice::DrawScreenRanges(const std::vector<std::pair<GLuint, std::pai
 }
 
 void RenderDevice::Present(int dw, int dh) {
-    // A raw copy: the window shows the sRGB values the frame holds.
-    if (!es_) glDisable(GL_FRAMEBUFFER_SRGB);
     glDisable(GL_SCISSOR_TEST);
+    if (es_) {
+        // GL ES has no switch for the encoding: a blit from the sRGB frame to the window decodes it
+        // to linear values (a darker picture). The frame is drawn over the window instead, its
+        // texels (decoded when sampled) encoded again by the shader.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(presentProgram_);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colorTex_);
+        glBindVertexArray(presentVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        return;
+    }
+    // A raw copy: the window shows the sRGB values the frame holds.
+    EncodeSrgb(false);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,

@@ -1,6 +1,10 @@
 #pragma once
 // The OpenGL side of the renderer. Internal: GL types never leave engine/src.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h> // WebGL 2: emscripten's GL ES 3.0, no loader
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -126,6 +130,11 @@ private:
             fogColor;
     } uniforms_[2] = {};
     GLuint fbo_ = 0, colorTex_ = 0, depthRb_ = 0;
+    // GL ES: the program that presents the frame sRGB-encoded (a blit would decode it), and its
+    // empty vertex array.
+    GLuint presentProgram_ = 0, presentVao_ = 0;
+    // Desktop GL's switch for encoding writes into the sRGB target.
+    void EncodeSrgb(bool on) const;
     int width_ = 0, height_ = 0;
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;

@@ -93,4 +93,28 @@ void main() {
 }
 )";
 
+// GL ES's present: one triangle over the window, the frame's texels (decoded to linear when
+// sampled from the sRGB texture) encoded to sRGB again, as desktop GL's raw copy shows them.
+inline constexpr const char* kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(
+uniform sampler2D uFrame;
+in vec2 vUv;
+out vec4 oColor;
+vec3 Encode(vec3 c) {
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+void main() {
+    vec4 c = texture(uFrame, vUv);
+    oColor = vec4(Encode(c.rgb), c.a);
+}
+)";
+
 } // namespace engine::shaders
