@@ -82,6 +82,41 @@ TEST_F(PhysicsTest, RaycastOfEquallyNearCollidersReportsTheOneMadeFirst) {
     }
 }
 
+// Raycast walks the broadphase nearest first and stops short of its nearest hit: whatever the
+// clutter, mask and trigger choice, it reports exactly the hit RaycastAll lists first.
+TEST_F(PhysicsTest, RaycastReportsTheHitRaycastAllListsFirst) {
+    uint32_t s = 99;
+    auto next = [&](float lo, float hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(s >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 300; ++i) {
+        engine::SceneObject& o =
+            Object("C" + std::to_string(i), Vec3(next(-20, 20), next(-5, 5), next(-20, 20)), nullptr, i % 4);
+        o.SetRotation(engine::QuatFromEuler(Vec3(next(0, 90), next(0, 90), 0)));
+        if (i % 3 == 0) Sphere(o, next(0.2f, 1.5f), i % 5 == 0);
+        else Box(o, Vec3(next(0.2f, 3), next(0.2f, 3), next(0.2f, 3)), i % 5 == 0);
+        if (i % 17 == 0) Body(o, true);
+    }
+    Steps(1);
+    int hits = 0;
+    for (int k = 0; k < 300; ++k) {
+        const Vec3 from(next(-25, 25), next(-6, 6), next(-25, 25));
+        const Vec3 dir(next(-1, 1), next(-1, 1), next(-1, 1));
+        const int32_t mask = k % 3 == 0 ? Physics::AllLayers : (1 << (k % 4)) | (1 << ((k + 1) % 4));
+        const QueryTriggers triggers = k % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+        const auto all = Physics::RaycastAll(from, dir, 60, mask, triggers);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(from, dir, 60, hit, mask, triggers), !all.empty()) << "ray " << k;
+        if (all.empty()) continue;
+        ++hits;
+        EXPECT_EQ(hit.collider, all[0].collider) << "ray " << k;
+        EXPECT_EQ(hit.distance, all[0].distance) << "ray " << k;
+        EXPECT_EQ(hit.point, all[0].point) << "ray " << k;
+    }
+    EXPECT_GT(hits, 50);
+}
+
 TEST_F(Queries, RaycastAllReportsEveryColliderNearestFirst) {
     EXPECT_EQ(Names(Physics::RaycastAll(Vec3(0), Vec3(0, 0, 2))), (std::vector<std::string>{"Zone", "Crate", "Ball"}));
     EXPECT_EQ(

@@ -220,6 +220,8 @@ private:
     void FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo, const btVector3& hi);
     const std::vector<ColliderRecord*>& Moving();
     bool MayTouch(const btConvexShape& shape, const Vec3& from, const Vec3& to) const;
+    // The ray test of Raycast: only the nearest hit is wanted, so the walk stops short of it.
+    void NearestRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
     uint32_t MoveOnce(ColliderRecord& mover, btConvexShape& shape, Vec3& pos, const Vec3& d, float stepOffset,
                       bool& steepLanding);
 
@@ -247,6 +249,11 @@ private:
     int solidBalanced_ = 0;
     std::vector<btDbvtVolume> moveCandidates_; // bounds of what the current move may touch
     std::vector<const btDbvtNode*> treeStack_;
+    struct RayNode {
+        const btDbvtNode* node;
+        btScalar entry; // where the ray enters its bounds
+    };
+    std::vector<RayNode> rayStack_;
     bool candidatesKnown_ = false;        // moveCandidates_ holds the current move's
     std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
