@@ -31,8 +31,12 @@ namespace bladeway_app {
 namespace {
 // Frames the bot waits on the result window before it presses continue, as a player would.
 constexpr int kResultFrames = 30;
-// Where the bot's finger goes down, and how hard it steers per metre of sideways offset.
-const engine::Vec2 kPress(540, 960);
+// Where the bot's finger goes down (the middle of the screen, whatever its size: a fixed point
+// would lie off a small or landscape screen and reach nothing), and how hard it steers per metre
+// of sideways offset.
+engine::Vec2 PressPoint() {
+    return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f};
+}
 constexpr float kSteerPerMetre = 0.5f;
 // How far to either side of the runner its side volumes reach a cuttable's centre (a little inside
 // the volumes' outer edge), how deep a row of cuttables is, and how far inside the lane the bot
@@ -174,7 +178,7 @@ void Autoplay::UnwatchLevel() {
 void Autoplay::LevelFinishedHandler(bool, int32_t, int32_t) {
     if (pressed_)
         if (auto* input = Tarn::InputSystem::InputManager::Instance(); input && input->eventTrigger)
-            Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, *input->eventTrigger, kPress);
+            Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, *input->eventTrigger, PressPoint());
     pressed_ = false;
     ++finished_;
     phase_ = Phase::Result;
@@ -244,11 +248,11 @@ void Autoplay::TapQuickTimeEvent() {
     if (!input || !input->eventTrigger) return;
     auto& trigger = *input->eventTrigger;
     if (pressed_) {
-        Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);
+        Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, PressPoint());
         pressed_ = false;
         released_ = true;
     }
-    Tap(kPress);
+    Tap(PressPoint());
 }
 
 void Autoplay::AfterFrame() {
@@ -271,7 +275,7 @@ void Autoplay::AfterFrame() {
             auto* gameplay = Window(gameplay_);
             shownLevel_ = NumberIn(gameplay ? gameplay->_levelText.Get() : nullptr, "LEVEL ", 0);
             // A tap in the middle of the screen reaches the input surface's receiver.
-            Tap(kPress);
+            Tap(PressPoint());
         }
         break;
     }
@@ -305,7 +309,7 @@ bool Autoplay::Steer() {
     auto& trigger = *input->eventTrigger;
     if (released_) return true;
     if (!pressed_) {
-        Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerDown, trigger, kPress);
+        Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerDown, trigger, PressPoint());
         pressed_ = true;
     }
     // The cuttables still standing ahead of the runner (distance along its forward, offset along its
@@ -322,7 +326,7 @@ bool Autoplay::Steer() {
             ahead.emplace_back(distance, glm::dot(offset, right));
     }
     if (ahead.empty()) {
-        Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, kPress);
+        Press(&Tarn::InputSystem::PointerEventTrigger::OnPointerUp, trigger, PressPoint());
         pressed_ = false;
         released_ = true;
         return true;
@@ -339,7 +343,8 @@ bool Autoplay::Steer() {
     const float steer = std::clamp(sideways * kSteerPerMetre, -0.5f, 0.5f);
     const float sensitivity = runner->input ? std::max(runner->input->sensetivity, 0.01f) : 3.0f;
     const float offset = steer * static_cast<float>(engine::Screen::Width()) * 0.5f / sensitivity;
-    Press(&Tarn::InputSystem::PointerEventTrigger::OnDrag, trigger, engine::Vec2(kPress.x + offset, kPress.y));
+    Press(&Tarn::InputSystem::PointerEventTrigger::OnDrag, trigger,
+          engine::Vec2(PressPoint().x + offset, PressPoint().y));
     return true;
 }
 

@@ -94,8 +94,10 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(a, o.recordScript)) return fail("--record needs a value");
         } else if (a == "--scene") {
             if (!value(a, o.scene)) return fail("--scene needs a value");
+            if (o.scene.empty()) return fail("--scene needs a scene's name, not an empty one");
         } else if (a == "--screenshot") {
             if (!value(a, o.screenshot)) return fail("--screenshot needs a value");
+            if (o.screenshot.empty()) return fail("--screenshot needs a file, not an empty name");
         } else if (a == "--watch") {
             o.watch = true;
         } else if (a == "--screen") {

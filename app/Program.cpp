@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "ProductNames.h"
+#include "RunChecks.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataDirectory.h"
 #include "engine/io/Preferences.h"
@@ -63,6 +64,10 @@ int RunProgram(const Options& o) {
     if (o.command == "bench" && o.commandArgs[0] == "frame") return RunBenchFrame(o);
     if (o.command == "bench") {
         std::fprintf(stderr, "bladeway: no benchmark '%s' (sim, load or frame)\n", o.commandArgs[0].c_str());
+        return 2;
+    }
+    if (engine::Status checked = CheckRunOptions(o); !checked) {
+        std::fprintf(stderr, "bladeway: %s\n%s\n", checked.ErrorMessage().c_str(), UsageLine());
         return 2;
     }
     return RunGame(o, {});

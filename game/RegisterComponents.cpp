@@ -6,6 +6,7 @@
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "Game/LevelTableReadout.h"
+#include "Game/MuteButton.h"
 #include "Game/PickAbleIngredient.h"
 #include "Game/PickUpAbleManager.h"
 #include "Game/PickUpCounter.h"
@@ -24,15 +25,19 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
+#include "Runtime/CharacterSystem/Footsteps.h"
+#include "Runtime/CharacterSystem/HitPause.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
 #include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/CutableSystem/StaticCutable.h"
+#include "Runtime/IntefaceSystem/CentredWithBadge.h"
 #include "Runtime/IntefaceSystem/CoinCountUp.h"
 #include "Runtime/IntefaceSystem/DragLabelController.h"
 #include "Runtime/IntefaceSystem/FuryCallout.h"
+#include "Runtime/IntefaceSystem/HiddenWhileWindowShows.h"
 #include "Runtime/IntefaceSystem/LevelProgressController.h"
 #include "Runtime/IntefaceSystem/QtePointsPopup.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
@@ -42,6 +47,7 @@
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
+#include "Showcase/ClickFlash.h"
 #include "Showcase/FeedbackShowcase.h"
 #include "Showcase/ShowcaseCell.h"
 #include "Tarn/Analytics/AdsEvents.h"
@@ -76,7 +82,8 @@ void RegisterGameTypes() {
                   Tarn::Visual::Cameras::CamerasManager, Tarn::WindowsManager::WindowManager, Tarn::Vibrator::Vibrator,
                   Bladeway::Runtime::CharacterSystem::Character, Bladeway::Runtime::CharacterSystem::CharacterInput,
                   Bladeway::Runtime::CharacterSystem::CharacterAnimatorController,
-                  Bladeway::Runtime::CharacterSystem::CharacterTrigger, Bladeway::Runtime::CutableSystem::StaticCutable,
+                  Bladeway::Runtime::CharacterSystem::CharacterTrigger, Bladeway::Runtime::CharacterSystem::HitPause,
+                  Bladeway::Runtime::CharacterSystem::Footsteps, Bladeway::Runtime::CutableSystem::StaticCutable,
                   Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable,
                   Bladeway::Runtime::IntefaceSystem::DragLabelController,
                   Bladeway::Runtime::IntefaceSystem::LevelProgressController,
@@ -87,7 +94,7 @@ void RegisterGameTypes() {
                   Bladeway::Runtime::CutableSystem::BossAnimatorController, Bladeway::Runtime::CutableSystem::Knife,
                   // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
                   SoundManager, Pool, Tarn::Visual::VFX, Tarn::Visual::VFXController, Tarn::Visual::PlacingConfetti,
-                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell,
+                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell, Showcase::ClickFlash,
                   // Declared tween sequences, physics props and pick-ups.
                   Tarn::Animations::TweenAppendSequence, BuoyancyFIeld, ForceField, Drag, Toraue, PickAbleIngredient,
                   PickUpAbleManager, PickUpCounter, LevelTableReadout,
@@ -96,6 +103,9 @@ void RegisterGameTypes() {
                   Bladeway::Runtime::IntefaceSystem::QtePointsPopup, Bladeway::Runtime::IntefaceSystem::FuryCallout,
                   Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel, Bladeway::Runtime::IntefaceSystem::CoinCountUp,
                   Bladeway::Runtime::IntefaceSystem::WindowFade, ResultCameraFrame,
+                  // The start screen's one money counter and the result's total centred with its coin.
+                  Bladeway::Runtime::IntefaceSystem::HiddenWhileWindowShows,
+                  Bladeway::Runtime::IntefaceSystem::CentredWithBadge, MuteButton,
                   // Ads with consent, the tweening set-up and the haptics test panel.
                   SDKInit, Tarn::Analytics::AdsEvents, Tarn::Analytics::AdsStatusPanel,
                   Tarn::Vibrator::VibratorController>();

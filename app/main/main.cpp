@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "Program.h"
 #include "engine/core/SanitizerSettings.h"
+#include "engine/platform/PlatformBackend.h"
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -16,5 +17,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.Value().started = started;
+    // A game in a window on a machine without a display fails at once, before anything starts.
+    const bladeway_app::Options& o = options.Value();
+    if (!o.headless && !o.help && o.command.empty())
+        if (engine::Status shown = engine::CheckWindowDisplay(); !shown) {
+            std::fprintf(stderr, "bladeway: cannot open a window: %s\n", shown.ErrorMessage().c_str());
+            return 1;
+        }
     return bladeway_app::RunProgram(options.Value());
 }

@@ -11,4 +11,7 @@ inline constexpr const char* QteTap = "qte_tap";
 inline constexpr const char* BossSlice = "boss_slice";
 inline constexpr const char* WinJingle = "win_jingle";
 inline constexpr const char* ButtonClick = "button_click";
+inline constexpr const char* QteOpen = "qte_open";
+inline constexpr const char* LevelStart = "level_start";
+inline constexpr const char* Footstep = "footstep";
 } // namespace GameSounds

@@ -1,7 +1,9 @@
 #include "Game/Window_Menu.h"
 
 #include "Game/GameManager.h"
+#include "Game/GameSounds.h"
 #include "Game/LevelController.h"
+#include "Game/SoundManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Log.h"
 
@@ -51,6 +53,7 @@ void Window_Menu::OnPointerDown(const Tarn::InputSystem::PointerEventRecord&) {
     if (auto* input = InputManager::Instance())
         (*input)[PointerEventTriggerType::PointerDown].callback.Remove(this, &Window_Menu::OnPointerDown);
     armed_ = false;
+    SoundManager::Play(GameSounds::LevelStart);
     Hide();
     if (auto* game = GameManager::Instance()) game->MenuHided();
 }

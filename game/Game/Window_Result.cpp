@@ -85,6 +85,11 @@ void Window_Result::Hide() {
             if (auto* gc = cameras->GameplayCamera()) gc->SetEnabled(true);
     }
     WindowBase::Hide();
+    // The celebration ends with the window: its confetti falls in front of the windows and would
+    // otherwise rain on into the next level.
+    for (auto* list : {&winParticles, &loseParticles})
+        for (auto& ref : *list)
+            if (auto* particles = ref.Get()) particles->Stop(true, true);
     const bool won = GameManager::Instance() && GameManager::Instance()->Won();
     if (auto* button = (won ? _winButton : _loseButton).Get()) {
         button->onClick.Remove(this, &Window_Result::GoToGamePlay);

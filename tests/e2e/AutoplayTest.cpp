@@ -72,8 +72,8 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
     // result window's non-additive show hides it once more, since the tap left its record shown.
     std::vector<std::string> expected = {"[WindowSystem] Hide", "NEW GAME STARTED"};
     // Seconds of play for courses of 60, 75 and 90 m, each followed by the boss cutscene with its
-    // quick-time event.
-    const char* seconds[] = {"9", "11", "12"};
+    // quick-time event (and each cut's hit pause: the third level's 11 cuts add half a second).
+    const char* seconds[] = {"9", "11", "13"};
     for (int level = 0; level < 3; ++level) {
         const std::string n = std::to_string(level);
         const std::string params = " level_number" + n + " level_nameLevel_" + n + " level_count" + n +
@@ -92,7 +92,7 @@ TEST(AutoplayTest, ThreeLevelsFromTapToResultThenTheSaveCarriesOn) {
         R"({"event": "level_start", "params": {"level_number": 0, "level_name": "Level_0", "level_count": 0, "level_diff": "standart", "level_loop": 1, "level_random": false}})");
     EXPECT_EQ(
         analytics[5],
-        R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 12, "progress": 1}})");
+        R"({"event": "level_finish", "params": {"level_number": 2, "level_name": "Level_2", "level_count": 2, "level_diff": "standart", "level_loop": 1, "level_random": false, "result": "Won", "time": 13, "progress": 1}})");
 
     const auto reports = Reports(run.OutLines());
     ASSERT_EQ(reports.size(), 3u);

@@ -42,4 +42,24 @@ TEST(GameSounds, ABotsLevelPlaysEachSoundAtItsMoment) {
     EXPECT_LT(first(GameSounds::BossSlice), first(GameSounds::WinJingle));
     for (auto& line : log.Lines(engine::LogLevel::Warning))
         EXPECT_EQ(line.find("no audio required"), std::string::npos);
+
+    // Where a player expects a sound: the tap that starts the level, the consent dialog's CONTINUE
+    // (the game's click), the quick-time meter opening before its tap; and from the start to the
+    // meter no stretch of silence longer than two seconds (the runner's footsteps).
+    EXPECT_EQ(count(GameSounds::LevelStart), 1);
+    EXPECT_LT(first(GameSounds::LevelStart), first(GameSounds::BladeSwish));
+    EXPECT_GE(count(GameSounds::ButtonClick), 1) << "the consent dialog's CONTINUE";
+    EXPECT_EQ(count(GameSounds::QteOpen), 1);
+    EXPECT_LT(first(GameSounds::QteOpen), first(GameSounds::QteTap));
+    EXPECT_GT(count(GameSounds::Footstep), 10);
+    const auto& starts = audio.Record();
+    const uint64_t from = starts[static_cast<size_t>(first(GameSounds::LevelStart))].frame;
+    const uint64_t to = starts[static_cast<size_t>(first(GameSounds::QteOpen))].frame;
+    uint64_t last = from, longest = 0;
+    for (const auto& start : starts)
+        if (start.frame >= from && start.frame <= to) {
+            longest = std::max(longest, start.frame - last);
+            last = start.frame;
+        }
+    EXPECT_LE(longest, 120u) << "frames of silence while running";
 }

@@ -47,6 +47,8 @@ TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
         {"prefs", "dump", "--data-dir", ""},
         {"bench", "nosuch"},
         {"bench", "simulation", "--frames", "3"},
+        {"--headless", "--scene", ""},
+        {"--headless", "--screenshot", ""},
     };
     for (const auto& args : cases) {
         auto run = RunBladeway(args);
@@ -57,6 +59,52 @@ TEST(ProgramTest, UsageErrorsExitTwoWithAUsageLine) {
         EXPECT_EQ(lines[1].rfind("usage: bladeway", 0), 0u);
         EXPECT_EQ(run.out, "");
     }
+}
+
+// What the content or the file system must have for a run is checked before the run starts, as a
+// usage error: an unknown scene names the scenes there are, a picture that cannot be written says why.
+TEST(ProgramTest, AnUnknownSceneOrAScreenshotThatCannotBeWrittenStopsBeforeTheRun) {
+    test::TempDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", "Showcas"}, "no scene 'Showcas'; the scenes are Gameplay, Level_0,"},
+        {{"--headless", "--frames", "2", "--screenshot", dir.File("missing/shot.png")},
+         "--screenshot " + dir.File("missing/shot.png") + ": the folder " + dir.File("missing") + " does not exist"},
+        {{"--headless", "--frames", "2", "--screenshot", dir.Path()}, "--screenshot " + dir.Path() + ": is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        auto args = c.args;
+        args.insert(args.end(), {"--data-dir", dir.File("data")});
+        auto run = RunBladeway(args);
+        EXPECT_EQ(run.exitCode, 2);
+        const auto lines = run.ErrLines();
+        ASSERT_EQ(lines.size(), 2u) << run.err;
+        EXPECT_EQ(lines[0].rfind("bladeway: " + c.says, 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1].rfind("usage: bladeway", 0), 0u);
+        EXPECT_EQ(run.out, "") << "nothing ran";
+        EXPECT_FALSE(std::filesystem::exists(dir.File("data"))) << "no data folder was made";
+    }
+    auto listed = RunBladeway({"--headless", "--scene", "Nope"});
+    EXPECT_NE(listed.err.find("Showcase"), std::string::npos) << listed.err;
+}
+
+// A game in a window on a machine without a display stops at once with one line naming the ways
+// to play there, instead of an invisible game that never ends.
+TEST(ProgramTest, AWindowWithoutADisplayFailsAtOnceNamingHeadlessAndXvfb) {
+    test::TempDir dir;
+    auto run =
+        RunBladeway({"--frames", "5", "--data-dir", dir.Path()}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
+    EXPECT_EQ(run.exitCode, 1);
+    const auto lines = run.ErrLines();
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_EQ(lines[0].rfind("bladeway: cannot open a window: no display", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("make headless"), std::string::npos);
+    EXPECT_NE(lines[0].find("xvfb-run"), std::string::npos);
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(ProgramTest, AnInputScriptThatNeverEndsIsRefusedNamingIt) {

@@ -168,8 +168,10 @@ std::string EnemyTemplate(const Variant& variant) {
     const engine::ComponentRegistry& registry = engine::ComponentRegistry::Instance();
     const bool physics = registry.Has("Rigidbody") && registry.Has("BoxCollider") && registry.Has("SphereCollider");
     const bool cutable = physics && registry.Has("CutableCharacter");
-    // Sparks in a deeper shade of the enemy's colour, alpha blended, so they read on the pale course.
-    const engine::Color spark(0.8f * variant.body.r, 0.8f * variant.body.g, 0.8f * variant.body.b);
+    // Hot sparks, white through yellow to orange with a few in the enemy's own colour, large enough
+    // to read at a phone's size; alpha blended, so they stand out on the pale course (added light
+    // would vanish on it).
+    const engine::Color spark(variant.body.r, variant.body.g, variant.body.b);
     std::ostringstream t;
     // One half: its renderer, its player (given its cut animation by the cut) and, with physics,
     // a body that takes the launch and a solid box so it lands on the course.
@@ -202,7 +204,7 @@ std::string EnemyTemplate(const Variant& variant) {
           << "        \"upperAnimations\": " << Names(enemy, kUpperCuts) << ",\n"
           << "        \"lowerAnimations\": " << Names(enemy, kLowerCuts) << ",\n"
           << "        \"full\": {\"ref\": 13}, \"upper\": {\"ref\": 23}, \"lower\": {\"ref\": 33},\n"
-          << "        \"upperBody\": {\"ref\": 24}, \"lowerBody\": {\"ref\": 34} } }\n  ";
+          << "        \"upperBody\": {\"ref\": 24}, \"lowerBody\": {\"ref\": 34}, \"shadow\": {\"ref\": 14} } }\n  ";
     }
     t << "],\n  \"children\": [\n"
       << "      { \"name\": \"Full\", \"id\": 10, \"components\": [\n"
@@ -211,19 +213,35 @@ std::string EnemyTemplate(const Variant& variant) {
       << "          { \"type\": \"MeshAnimator\", \"id\": 13, \"fields\": { \"meshAnimation\": \"" << enemy << "_"
       << kIdle.name << "\", \"meshFilter\": {\"ref\": 11}, \"renderer\": {\"ref\": 12}, \"duration\": " << kIdle.length
       << " } }\n"
+      // The soft round shadow it stands on; it goes with the whole body when the body is cut.
+      << "        ], \"children\": [\n"
+      << "          { \"name\": \"Shadow\", \"id\": 14, \"position\": [0, 0.02, 0], \"scale\": [1, 1, 1], "
+         "\"components\": [\n"
+      << "              { \"type\": \"MeshFilter\", \"id\": 15, \"fields\": { \"mesh\": \"SoftShadowDisc\" } },\n"
+      << "              { \"type\": \"MeshRenderer\", \"id\": 16, \"fields\": { \"materials\": "
+         "[\"SoftShadowMaterial\"] } }\n"
+      << "            ] }\n"
       << "        ] },\n";
     half("Upper", 20, kUpperOrigin, engine::Vec3(0.5f, 0.55f, 0.3f), kUpperCuts[1].name);
     t << ",\n";
     half("Lower", 30, kLowerOrigin, engine::Vec3(0.4f, 1.1f, 0.3f), kLowerCuts[1].name);
     t << ",\n      { \"name\": \"Hit\", \"id\": 40, \"position\": [0, " << kCutHeight << ", 0], \"components\": [\n"
       << "          { \"type\": \"ParticleSystem\", \"id\": 41, \"fields\": { \"duration\": 0.5, \"looping\": false, "
-      << "\"playOnAwake\": false,\n            \"startLifetime\": {\"min\": 0.25, \"max\": 0.5}, \"startSpeed\": "
-         "{\"min\": 3, \"max\": 7}, "
-      << "\"startSize\": {\"min\": 0.08, \"max\": 0.18},\n            \"startColor\": {\"mode\": 0, \"color\": ["
-      << spark.r << ", " << spark.g << ", " << spark.b << "]}, \"gravityModifier\": 0.6, \"maxParticles\": 64,\n"
-      << "            \"simulationSpace\": 1, \"rateOverTime\": 0, \"bursts\": [{\"time\": 0, \"count\": 28}], "
+      << "\"playOnAwake\": false,\n            \"startLifetime\": {\"min\": 0.3, \"max\": 0.55}, \"startSpeed\": "
+         "{\"min\": 3, \"max\": 8}, "
+      << "\"startSize\": {\"min\": 0.22, \"max\": 0.42},\n            \"startColor\": {\"mode\": 2, \"gradient\": "
+         "{\"colorKeys\": [{\"color\": \"#fffbe0\", \"time\": 0}, {\"color\": \"#ffd21f\", \"time\": 0.35}, "
+         "{\"color\": \"#ff7a00\", \"time\": 0.75}, {\"color\": ["
+      << spark.r << ", " << spark.g << ", " << spark.b
+      << ", 1], \"time\": 1}], \"alphaKeys\": [{\"alpha\": 1, \"time\": 0}], \"mode\": 1}}, \"gravityModifier\": 0.6, "
+         "\"maxParticles\": 80,\n"
+      << "            \"colorOverLifetimeEnabled\": true, \"colorOverLifetime\": {\"colorKeys\": [{\"color\": "
+         "\"#ffffff\", "
+         "\"time\": 0}], \"alphaKeys\": [{\"alpha\": 1, \"time\": 0}, {\"alpha\": 1, \"time\": 0.6}, {\"alpha\": 0, "
+         "\"time\": 1}]},\n"
+      << "            \"simulationSpace\": 1, \"rateOverTime\": 0, \"bursts\": [{\"time\": 0, \"count\": 36}], "
          "\"shape\": 1, "
-      << "\"shapeRadius\": 0.2,\n            \"materials\": [\"EnemySparkMaterial\"] } }\n        ] }";
+      << "\"shapeRadius\": 0.25,\n            \"materials\": [\"EnemySparkMaterial\"] } }\n        ] }";
     t << "\n  ] } }\n";
     return t.str();
 }

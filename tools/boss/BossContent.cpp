@@ -1,10 +1,12 @@
 #include "BossContent.h"
 
+#include <cmath>
 #include <map>
 
 namespace boss_design {
 namespace {
 
+using content_tools::Hex;
 using content_tools::MeshBuilder;
 
 Json Vec(const V3& v) { return Json({v.x, v.y, v.z}); }
@@ -61,6 +63,7 @@ Json Clip(const Animation& a) {
 // Ids in the template's own id space.
 enum Id : int {
     RootId = 1,
+    FigureId = 5,
     BodyId = 10,
     BoneBase = 20,
     KnifeBase = 40,
@@ -88,17 +91,19 @@ Json Gradient(const std::vector<std::pair<const char*, double>>& colours, double
     return Json::Object().Set("colorKeys", colorKeys).Set("alphaKeys", alphaKeys).Set("mode", 0);
 }
 
-// One burst of hot sparks, amber to deep pink, alpha blended so they read on the pale course.
+// One burst of hot sparks, white through amber to deep pink, large enough to read at a phone's
+// size; alpha blended so they read on the pale course.
 Json HitParticles() {
     Json startColor = Json::Object();
-    startColor.Set("mode", 2).Set("gradient", Gradient({{"#ffb000", 0}, {"#ff6a00", 0.5}, {"#d81b60", 1}}, 1));
+    startColor.Set("mode", 2).Set("gradient",
+                                  Gradient({{"#fffbe0", 0}, {"#ffd21f", 0.3}, {"#ff6a00", 0.65}, {"#d81b60", 1}}, 1));
     return Json::Object()
         .Set("duration", 0.6)
         .Set("looping", false)
         .Set("playOnAwake", false)
         .Set("startLifetime", Json::Object().Set("min", 0.3).Set("max", 0.7))
         .Set("startSpeed", Json::Object().Set("min", 4).Set("max", 10))
-        .Set("startSize", Json::Object().Set("min", 0.14).Set("max", 0.34))
+        .Set("startSize", Json::Object().Set("min", 0.3).Set("max", 0.6))
         .Set("startColor", startColor)
         .Set("gravityModifier", 0.5)
         .Set("maxParticles", 120)
@@ -153,7 +158,17 @@ std::vector<NamedAsset> Materials() {
         // The cut faces: raw and dark red, so the section reads against any accent colour.
         {"BossCapMaterial", Material("Lit", "#a3142c")},
         {"BossHitMaterial", Material("UnlitTransparent", "#ffffff")},
+        {"BossKnifeMaterial", Material("Lit", "#ffffff")},
     };
+}
+
+Json KnifeMesh() {
+    MeshBuilder m;
+    const Rgb grip = Hex(0x2a2230), guard = Hex(0xffc860), steel = Hex(0xe4ecf4);
+    m.Box({0, 0, kKnifeGrip / 2}, {kKnifeThickness * 1.2, kKnifeThickness * 1.6, kKnifeGrip}, grip);
+    m.Box({0, 0, kKnifeGrip}, {kKnifeThickness * 1.4, kKnifeWidth * 1.6, kKnifeThickness * 1.4}, guard);
+    m.Blade(kKnifeGrip, kKnifeGrip + kKnifeBlade, kKnifeWidth, kKnifeThickness, 0.3, steel, 0);
+    return m.ToJson();
 }
 
 Json Template(const std::string& colourName, Rgb /*accent*/) {
@@ -163,18 +178,18 @@ Json Template(const std::string& colourName, Rgb /*accent*/) {
 
     Json cutable = Json::Object();
     for (size_t i = 0; i < kKnives.size(); ++i) cutable.Set(kKnives[i].field, Ref(KnifeBase + static_cast<int>(i)));
-    cutable.Set("slicer", Ref(RootId))
+    cutable.Set("slicer", Ref(FigureId))
         .Set("collider", Ref(RootId))
         .Set("pulseSpeed", kPulseSpeed)
         .Set("deathStateName", kDeath.state)
         .Set("idleStateName", kIdle.state)
         .Set("hitParticles", Ref(HitId))
         .Set("destroyDelay", kDestroyDelay)
-        .Set("animator", Ref(RootId));
+        .Set("animator", Ref(FigureId))
+        .Set("shadow", Ref(HitId + 1));
 
     Json components = Json::List();
-    components.Push(Component("Animator", Json::Object().Set("controller", "BossController")))
-        .Push(Component("Sliceable", Json::Object().Set("capMaterial", "BossCapMaterial").Set("pieceMass", kPieceMass)))
+    components
         .Push(Component(
             "BoxCollider",
             Json::Object().Set("isTrigger", true).Set("center", Vec(kContactCentre)).Set("size", Vec(kContactSize))))
@@ -183,6 +198,16 @@ Json Template(const std::string& colourName, Rgb /*accent*/) {
         .Push(Component("BossAnimatorController", Json::Object().Set("cutable", Ref(RootId)).Set("attackSide", 0)));
     root.Set("components", components);
 
+    // The figure, what the blow slices: its animator, its body and bones. The knives, the sparks and
+    // the shadow stand beside it under the root, so they are neither cut nor thrown with the pieces.
+    Json figure = Json::Object();
+    figure.Set("name", "Figure").Set("id", FigureId).Set("position", Vec({0, 0, 0}));
+    figure.Set("components",
+               Json(Json::Array{
+                   Component("Animator", Json::Object().Set("controller", "BossController")),
+                   Component("Sliceable",
+                             Json::Object().Set("capMaterial", "BossCapMaterial").Set("pieceMass", kPieceMass))}));
+    Json figureChildren = Json::List();
     Json children = Json::List();
     Json bones = Json::List();
     for (size_t b = 0; b < kBones.size(); ++b) bones.Push(Ref(BoneBase + static_cast<int>(b)));
@@ -194,21 +219,48 @@ Json Template(const std::string& colourName, Rgb /*accent*/) {
                                                           .Set("bones", bones)
                                                           .Set("rootBone", Ref(BoneBase))
                                                           .Set("materials", Json(Json::Array{"BossBodyMaterial"})))}));
-    children.Push(body);
+    figureChildren.Push(body);
     for (size_t b = 0; b < kBones.size(); ++b)
-        if (kBones[b].parent < 0) children.Push(BoneNode(static_cast<int>(b)));
+        if (kBones[b].parent < 0) figureChildren.Push(BoneNode(static_cast<int>(b)));
+    figure.Set("children", figureChildren);
+    children.Push(figure);
     for (size_t i = 0; i < kKnives.size(); ++i) {
         const KnifePlace& k = kKnives[i];
+        const double roll = k.rollDegrees * 3.14159265358979 / 180;
+        const V3 at{k.position.x + k.alongBlade * std::cos(roll), k.position.y + k.alongBlade * std::sin(roll),
+                    k.position.z};
         Json knife = Json::Object();
         knife.Set("name", k.name)
             .Set("id", KnifeBase + static_cast<int>(i))
-            .Set("position", Vec(k.position))
+            .Set("position", Vec(at))
             .Set("rotation", Vec({0, 0, k.rollDegrees}));
         knife.Set("components",
                   Json(Json::Array{
                       Component("Knife", Json::Object().Set("blade", Vec({1, 0, 0})).Set("move", Vec({0, 0, 1})))}));
+        // The drawn knife: the mesh runs along +Z, turned onto the knife's X towards the boss.
+        Json drawn = Json::Object();
+        drawn.Set("name", "Drawn")
+            .Set("id", KnifeBase + 5 + static_cast<int>(i))
+            .Set("rotation", Vec({0, k.alongBlade < 0 ? 90.0 : -90.0, 0}));
+        drawn.Set(
+            "components",
+            Json(Json::Array{
+                Component("MeshFilter", Json::Object().Set("mesh", "BossKnife")),
+                Component("MeshRenderer", Json::Object().Set("materials", Json(Json::Array{"BossKnifeMaterial"})))}));
+        knife.Set("children", Json(Json::Array{drawn}));
         children.Push(knife);
     }
+    // The soft round shadow it stands on.
+    Json shadow = Json::Object();
+    shadow.Set("name", "Shadow")
+        .Set("id", HitId + 1)
+        .Set("position", Vec({0, 0.02, 0}))
+        .Set("scale", Vec({2.4, 1, 2.0}));
+    shadow.Set("components",
+               Json(Json::Array{Component("MeshFilter", Json::Object().Set("mesh", "SoftShadowDisc")),
+                                Component("MeshRenderer",
+                                          Json::Object().Set("materials", Json(Json::Array{"SoftShadowMaterial"})))}));
+    children.Push(shadow);
     Json hit = Json::Object();
     hit.Set("name", "Hit").Set("id", HitId).Set("position", Vec(kHitPosition));
     hit.Set("components", Json(Json::Array{Component("ParticleSystem", HitParticles())}));

@@ -18,6 +18,8 @@ struct NamedAsset {
 
 // "Boss<Colour>_Body": every part of kParts, painted with the accent colour, skinned to kBones.
 Json BodyMesh(Rgb accent);
+// The knives drawn beside the boss: a grip, a guard and a blade along +Z.
+Json KnifeMesh();
 // "BossIdle", "BossDeath".
 std::vector<NamedAsset> Clips();
 // "BossController": states "Idle" (default, looping) and "Death" (held).

@@ -122,18 +122,23 @@ inline const Animation kDeath{"Death",
 
 // The knives: where each plane passes (in front of the boss) and its roll about Z. A knife's
 // blade runs along its local X and it moves along its local Z (the Knife component's defaults),
-// so the roll turns a horizontal cut into a diagonal one.
+// so the roll turns a horizontal cut into a diagonal one. Each knife hangs in the air beside the
+// boss, `alongBlade` metres along its own blade from that point: still on its plane (the cut is
+// the same), and seen as a knife aimed along the line it will cut.
 struct KnifePlace {
     const char* name;  // the child object
     const char* field; // the CutableBoss field that references it
     V3 position;
     double rollDegrees;
+    double alongBlade;
 };
 inline const std::vector<KnifePlace> kKnives{
-    {"KnifeLeft", "leftKnife", {0, 2.0, -0.9}, -40},    // from the upper left down to the right hip
-    {"KnifeRight", "rightKnife", {0, 2.0, -0.9}, 40},   // from the upper right down to the left hip
-    {"KnifeCenter", "centerKnife", {0, 1.76, -0.9}, 0}, // level through the waist
+    {"KnifeLeft", "leftKnife", {0, 2.0, -0.9}, -40, -2.1},    // from the upper left down to the right hip
+    {"KnifeRight", "rightKnife", {0, 2.0, -0.9}, 40, 2.1},    // from the upper right down to the left hip
+    {"KnifeCenter", "centerKnife", {0, 1.76, -0.9}, 0, -2.2}, // level through the waist
 };
+// A knife as drawn: its grip at the knife's place, its blade reaching towards the boss.
+inline constexpr double kKnifeGrip = 0.32, kKnifeBlade = 1.1, kKnifeWidth = 0.2, kKnifeThickness = 0.05;
 
 // The contact: a static trigger around the body, on the root beside CutableBoss.
 inline const V3 kContactCentre{0, 1.4, 0};

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     const NamedAsset controller = Controller();
     ok &= Write(dir, controller.name + ".asset.json", controller.json);
     for (const NamedAsset& material : Materials()) ok &= Write(dir, material.name + ".asset.json", material.json);
+    ok &= Write(dir, "BossKnife.mesh.json", KnifeMesh());
     const size_t total = content_tools::kPalette.size();
     for (size_t i = 0; i < total; ++i) {
         const content_tools::PaletteColour& colour = content_tools::kPalette[i];

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes content/effects/Vfx*.template.json: the five pooled particle effects (hair, spray, plus-one,
 coin shower, flying coins). Each is a VFX on the root with its particle systems as children; the
-systems in `paintable` take the effects pool's current gradient, the others keep their own colours."""
-import json, os, sys
+systems in `paintable` take the effects pool's current gradient, the others keep their own colours.
+Also the soft round shadow the figures stand on (SoftShadowDisc and SoftShadowMaterial)."""
+import json, math, os, sys
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "effects")
 GOLD = {"colorKeys": [{"color": "#ffd23f", "time": 0}, {"color": "#ffb000", "time": 1}], "alphaKeys": [{"alpha": 1, "time": 0}]}
@@ -51,3 +52,28 @@ EFFECTS = [
 os.makedirs(OUT, exist_ok=True)
 for name, doc in EFFECTS:
     open(os.path.join(OUT, name + ".template.json"), "w").write(json.dumps(doc, indent=2) + "\n")
+
+# The soft shadow under the runner, the enemies and the boss: a flat disc of diameter 1 on the
+# ground (scaled per figure), dark in the middle and fading to nothing at its rim through its
+# vertex colours' alpha, so it needs no texture.
+SHADOW_SEGMENTS = 24
+SHADOW_RINGS = [(0.0, 0.42), (0.28, 0.34), (0.5, 0.0)]  # (radius, alpha) from the centre out
+def shadow_mesh():
+    positions, colors, tris = [[0, 0, 0]], [[1, 1, 1, SHADOW_RINGS[0][1]]], []
+    for radius, alpha in SHADOW_RINGS[1:]:
+        for i in range(SHADOW_SEGMENTS):
+            a = 2 * math.pi * i / SHADOW_SEGMENTS
+            positions.append([round(radius * math.cos(a), 5), 0, round(radius * math.sin(a), 5)])
+            colors.append([1, 1, 1, alpha])
+    def ring(r, i): return 1 + r * SHADOW_SEGMENTS + i % SHADOW_SEGMENTS
+    # Clockwise seen from above (the front face), ring by ring outwards.
+    for i in range(SHADOW_SEGMENTS):
+        tris += [0, ring(0, i + 1), ring(0, i)]
+    for r in range(len(SHADOW_RINGS) - 2):
+        for i in range(SHADOW_SEGMENTS):
+            tris += [ring(r, i), ring(r, i + 1), ring(r + 1, i + 1), ring(r, i), ring(r + 1, i + 1), ring(r + 1, i)]
+    normals = [[0, 1, 0]] * len(positions)
+    return {"positions": positions, "normals": normals, "colors": colors, "submeshes": [tris]}
+open(os.path.join(OUT, "SoftShadowDisc.mesh.json"), "w").write(json.dumps(shadow_mesh()) + "\n")
+open(os.path.join(OUT, "SoftShadowMaterial.asset.json"), "w").write(json.dumps(
+    {"type": "Material", "fields": {"shader": "UnlitTransparent", "color": "#241c3a"}}, indent=2) + "\n")

@@ -5,7 +5,8 @@ sound starts."""
 
 # Clip names (the files tools/sounds writes) and their volumes.
 GAME_SOUNDS = [("blade_swish", 0.45), ("enemy_cut", 0.6), ("coin", 0.5), ("fury_start", 0.55), ("qte_tap", 0.6),
-               ("boss_slice", 0.7), ("win_jingle", 0.6), ("button_click", 0.5)]
+               ("boss_slice", 0.7), ("win_jingle", 0.6), ("button_click", 0.5), ("qte_open", 0.5), ("level_start", 0.5),
+               ("footstep", 0.3)]
 
 def sound_manager(nid):
     templates = [{"name": clip, "components": [{"type": "AudioSource", "id": nid(), "fields": {

@@ -16,10 +16,18 @@ def label(name, value, size, amin, amax, pos=(0, 0), box=(0, 0), tid=None, align
     if tid is not None: c["id"] = tid
     return {"name": name, "components": [rect(amin, amax, pos, box), c]}
 
-def button(name, bid, text, amin, amax, pos=(0, 0), box=(0, 0)):
-    return {"name": name, "components": [rect(amin, amax, pos, box),
-            {"type": "Image", "fields": {"color": BUTTON, "raycastTarget": True}}, {"type": "Button", "id": bid}],
-            "children": [label("Label", text, 30, (0, 0), (1, 1), align=4, color=INK)]}
+def button(name, bid, text, amin, amax, pos=(0, 0), box=(0, 0), flash=None):
+    """flash: the id to give the button's image, which then lights up on every press."""
+    image = {"type": "Image", "fields": {"color": BUTTON, "raycastTarget": True}}
+    comps = [rect(amin, amax, pos, box), image, {"type": "Button", "id": bid}]
+    if flash is not None:
+        image["id"] = flash
+        comps.append({"type": "ClickFlash", "fields": {"button": {"ref": bid}, "image": {"ref": flash},
+                                                       "flashColor": [1, 1, 1, 1], "duration": 0.4}})
+    return {"name": name, "components": comps, "children": [label("Label", text, 30, (0, 0), (1, 1), align=4, color=INK)]}
+
+# The band's split: the haptics report's lines are the widest, so its plate takes the larger part.
+SPLIT = 0.38
 
 def plate(name, amin, amax, children):
     return {"name": name, "components": [rect(amin, amax, (0, 0), (-16, -16)),
@@ -37,9 +45,15 @@ def ads_corner(nid):
         rows.append(label(name, "", 19, (0, 1), (1, 1), (0, -100 - 54 * i), (-40, 50), tid=tid))
     rows += [button("ShowInterstitial", show_inter, "SHOW INTERSTITIAL", (0, 0), (1, 0), (0, 140), (-60, 84)),
              button("ShowRewarded", show_rewarded, "SHOW REWARDED", (0, 0), (1, 0), (0, 48), (-60, 84))]
-    panel = plate("AdsPanel", (0, 0), (0.45, 1), rows)
+    panel = plate("AdsPanel", (0, 0), (SPLIT, 1), rows)
     panel["components"].append(status)
     return ads, panel
+
+def console_label(tid):
+    """The device and plug-in report: fifteen lines, as large as the plate lets them be."""
+    c = label("Console", "", 18, (0, 0), (1, 1), (0, 56), (-40, -258), tid=tid, align=0, wrap=False)
+    c["components"][1]["fields"]["lineSpacing"] = 0.9
+    return c
 
 def haptics_corner(nid):
     vib, console, field, field_text, toggle, check, play, cancel = (nid() for _ in range(8))
@@ -56,11 +70,12 @@ def haptics_corner(nid):
                       {"type": "Image", "id": check, "fields": {"color": INK, "raycastTarget": False}}]},
                      label("Label", "repeat", 24, (1, 0.5), (1, 0.5), (70, 0), (110, 40))]}
     rows = [label("Title", "HAPTICS", 36, (0, 1), (1, 1), (0, -34), (-40, 50), align=4),
-            label("Console", "", 14, (0, 0), (1, 1), (0, 65), (-40, -250), tid=console, align=0, wrap=False),
+            # The device and plug-in report, fifteen lines, as large as the plate lets them be.
+            console_label(console),
             timings, repeat,
-            button("Play", play, "PLAY", (0.5, 0), (0.5, 0), (10, 60), (150, 70)),
+            button("Play", play, "PLAY", (0.5, 0), (0.5, 0), (10, 60), (150, 70), flash=nid()),
             button("Cancel", cancel, "CANCEL", (1, 0), (1, 0), (-95, 60), (150, 70))]
-    panel = plate("HapticsPanel", (0.45, 0), (1, 1), rows)
+    panel = plate("HapticsPanel", (SPLIT, 0), (1, 1), rows)
     panel["components"].append(controller)
     return vib, panel
 

@@ -12,38 +12,47 @@ GRADIENTS = [
     ("RAINBOW", [0.7, 0.45, 1, 1], [{"color": c, "time": i / 5} for i, c in
                                     enumerate(["#ff4d6d", "#ffd23f", "#7cff6b", "#3ec1ff", "#c77dff", "#ff4d6d"])]),
 ]
-PAD = {"position": [-8, 0.05, -9], "size": [7, 0.1, 7]}
-CELL_ROW = [-10.5, 0.5, -15]
+# The pad sits back from the props corner's labels, and the pool's cells line up beyond it, under
+# the panel above: neither is covered by a label or by the ads and haptics panels below.
+PAD = {"position": [-8, 0.05, -6], "size": [6, 0.1, 5]}
+CELL_ROW = [-11, 0.5, -3]
 
-def row_of_buttons(prefix, labels, y, width, gap, nid, size=40):
+ROW = 64  # a button row's height
+def row_of_buttons(prefix, labels, y, width, gap, nid, size=40, first=0):
     """Buttons centred in a row at y below the panel's top; returns (objects, button ids)."""
     bids = [nid() for _ in labels]
     total = len(labels) * width + (len(labels) - 1) * gap
     x0 = -total / 2 + width / 2
-    return [button(prefix + str(i), label, bid, (x0 + i * (width + gap), y), (width, 78), size=size)
+    return [button(prefix + str(first + i), label, bid, (x0 + i * (width + gap), y), (width, ROW), size=size)
             for i, (label, bid) in enumerate(zip(labels, bids))], bids
 
 def objects(nid):
     labels = {k: nid() for k in ("speed", "effect", "pool")}
-    sounds1, sid1 = row_of_buttons("Sound", [c.replace("_", " ").upper() for c, _ in GAME_SOUNDS[:4]], -120, 245, 12, nid, 32)
-    sounds2, sid2 = row_of_buttons("Sound", [c.replace("_", " ").upper() for c, _ in GAME_SOUNDS[4:]], -210, 245, 12, nid, 32)
-    speeds, speed_ids = row_of_buttons("Speed", ["x%g" % s for s in SPEEDS], -300, 150, 12, nid)
-    effects, effect_ids = row_of_buttons("Effect", [e for e, _ in EFFECTS], -450, 190, 12, nid)
+    # Four game sounds a row, as many rows as it takes.
+    names = [c.replace("_", " ").upper() for c, _ in GAME_SOUNDS]
+    sounds, sound_ids = [], []
+    for r in range(0, len(names), 4):
+        objs, ids = row_of_buttons("Sound", names[r:r + 4], -100 - 74 * (r // 4), 245, 12, nid, 30, first=r)
+        sounds += objs
+        sound_ids += ids
+    below = -100 - 74 * ((len(names) + 3) // 4)  # the first row below the sounds
+    speeds, speed_ids = row_of_buttons("Speed", ["x%g" % s for s in SPEEDS], below, 150, 12, nid)
+    effects, effect_ids = row_of_buttons("Effect", [e for e, _ in EFFECTS], below - 135, 190, 12, nid)
     gradient_ids = [nid() for _ in GRADIENTS]
-    gradients = [button("Gradient" + name, name, gid, (-330 + i * 230, -540), (210, 70), color=swatch, size=34)
+    gradients = [button("Gradient" + name, name, gid, (-330 + i * 230, below - 210), (210, 60), color=swatch, size=34)
                  for i, ((name, swatch, _), gid) in enumerate(zip(GRADIENTS, gradient_ids))]
     take, give = nid(), nid()
     panel = [
-        text("SoundsTitle", "SOUNDS", 44, TOP, TOP, (0, -45), (1000, 60)),
-        *sounds1, *sounds2, *speeds,
-        text("SpeedLabel", "speed 1", 40, TOP, TOP, (400, -300), (240, 70), tid=labels["speed"]),
-        text("EffectsTitle", "EFFECTS", 44, TOP, TOP, (0, -375), (1000, 60)),
+        text("SoundsTitle", "SOUNDS", 44, TOP, TOP, (0, -40), (1000, 60)),
+        *sounds, *speeds,
+        text("SpeedLabel", "speed 1", 40, TOP, TOP, (400, below), (240, 70), tid=labels["speed"]),
+        text("EffectsTitle", "EFFECTS", 44, TOP, TOP, (0, below - 70), (1000, 60)),
         *effects, *gradients,
-        text("EffectLabel", "tap the pad", 34, TOP, TOP, (0, -615), (1000, 56), tid=labels["effect"]),
-        text("PoolTitle", "POOL", 44, TOP, TOP, (-420, -700), (200, 60)),
-        button("Take", "TAKE", take, (-170, -700), (220, 78)),
-        button("GiveBack", "GIVE BACK", give, (110, -700), (300, 78)),
-        text("PoolLabel", "idle: - | out: -", 32, TOP, TOP, (0, -790), (1040, 56), tid=labels["pool"]),
+        text("EffectLabel", "tap the pad", 34, TOP, TOP, (0, below - 270), (1000, 50), tid=labels["effect"]),
+        text("PoolTitle", "POOL", 44, TOP, TOP, (-420, below - 340), (200, 60)),
+        button("Take", "TAKE", take, (-170, below - 340), (220, ROW)),
+        button("GiveBack", "GIVE BACK", give, (110, below - 340), (300, ROW)),
+        text("PoolLabel", "idle: - | out: -", 32, TOP, TOP, (0, below - 410), (1040, 50), tid=labels["pool"]),
     ]
     canvas = band_canvas("FeedbackCanvas", 0.55, 1.0, 30, panel)
 
@@ -68,7 +77,7 @@ def objects(nid):
             {"type": "MeshRenderer", "fields": {"materials": ["ShowcasePurple"]}},
             {"type": "BoxCollider"},
             {"type": "FeedbackShowcase", "fields": {
-                "soundButtons": [{"ref": b} for b in sid1 + sid2], "soundNames": [c for c, _ in GAME_SOUNDS],
+                "soundButtons": [{"ref": b} for b in sound_ids], "soundNames": [c for c, _ in GAME_SOUNDS],
                 "speedButtons": [{"ref": b} for b in speed_ids], "speeds": SPEEDS, "speedLabel": {"ref": labels["speed"]},
                 "effectButtons": [{"ref": b} for b in effect_ids],
                 "gradientButtons": [{"ref": b} for b in gradient_ids],

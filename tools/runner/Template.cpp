@@ -66,6 +66,7 @@ enum Id : int {
     FuryParticlesId = 50,
     FurySparksId = 51,
     CameraAnchorId = 60,
+    ShadowId = 70,
 };
 
 Node Blade(const std::string& name, int id, int trailId, const std::string& mesh, double tipZ, bool left) {
@@ -85,9 +86,10 @@ Node Blade(const std::string& name, int id, int trailId, const std::string& mesh
     Node trail(left ? "TrailL" : "TrailR", trailId, Vec(0, 0, tipZ));
     Json width = Json::List();
     width.Push(Json::Object().Set("time", 0).Set("value", 1)).Push(Json::Object().Set("time", 1).Set("value", 0));
+    // Wide and lasting enough to read at a phone's size: a swing leaves a bright band behind the blade.
     trail.Add(Component("TrailRenderer", Json::Object()
-                                             .Set("time", 0.18)
-                                             .Set("widthMultiplier", 0.22)
+                                             .Set("time", 0.3)
+                                             .Set("widthMultiplier", 0.34)
                                              .Set("widthCurve", width)
                                              .Set("startColor", Color(0.18, 0.6, 1, 0.9))
                                              .Set("endColor", Color(0.18, 0.6, 1, 0))
@@ -202,7 +204,7 @@ Json RunnerTemplate() {
                            .Set("bladeTrails", trails)
                            .Set("furyGradient", GradientOf({{"#2f9bff", 0}, {"#b03cff", 0.5}, {"#ff2d55", 1}}))
                            .Set("bladeSubmeshIndex", 1)
-                           .Set("startTrailColor", Color(1, 1, 1, 0.9))
+                           .Set("startTrailColor", Color(1, 1, 1, 1))
                            .Set("endTrailColor", Color(1, 1, 1, 0))));
 
     Node model("Model", ModelId);
@@ -220,7 +222,13 @@ Json RunnerTemplate() {
                            .Set("idleStateName", "Run")
                            .Set("cutSceneIdleName", "CutSceneIdle")
                            .Set("crossFadeTime", 0.0625)
-                           .Set("vibratePattern", Json({0, 35}))));
+                           .Set("vibratePattern", Json({0, 35}))))
+        // The run clip's foot events sound a quiet step while the runner runs.
+        .Add(Component("Footsteps", Json::Object().Set("character", Ref(RunnerId))))
+        // Every cut holds the game still for a blink, so each one lands.
+        .Add(Component(
+            "HitPause",
+            Json::Object().Set("animatorController", Ref(ModelId)).Set("duration", 0.05).Set("timeScale", 0.05)));
     Json bones = Json::List();
     for (size_t i = 0; i < RunnerBones().size(); ++i) bones.Push(Ref(BoneBase + static_cast<int>(i)));
     Node body("Body", BodyId);
@@ -248,6 +256,13 @@ Json RunnerTemplate() {
     runner.Child(std::move(fury));
 
     runner.Child(Node("CameraAnchor", CameraAnchorId, Vec(0, 1.4, 0)));
+
+    // The soft round shadow the runner stands on, just above the course so it never flickers in it.
+    Node shadow("Shadow", ShadowId, Vec(0, 0.02, 0));
+    shadow.json.Set("scale", Vec(1.1, 1, 1.1));
+    shadow.Add(Component("MeshFilter", Json::Object().Set("mesh", "SoftShadowDisc")))
+        .Add(Component("MeshRenderer", Json::Object().Set("materials", Json(Json::Array{"SoftShadowMaterial"}))));
+    runner.Child(std::move(shadow));
 
     Json root = Json::Object();
     root.Set("root", runner.Build());

@@ -61,6 +61,17 @@ inline std::vector<Sound> GameSoundDesign() {
           {Wave::Triangle, 0.36, 0.55, Note(15), Note(15), 0.005, 3.5, 0.25},
           {Wave::Square, 0.36, 0.55, Note(3), Note(3), 0.005, 4, 0.06},
           {Wave::Square, 0.36, 0.55, Note(10), Note(10), 0.005, 4, 0.05}}},
+        // The quick-time meter opening: a bright two-note call, up a fifth.
+        {"qte_open",
+         {{Wave::Triangle, 0, 0.1, Note(19), Note(19), 0.003, 14, 0.22},
+          {Wave::Triangle, 0.08, 0.18, Note(26), Note(26), 0.003, 10, 0.22}}},
+        // The tap that starts a level: an upward rush over a rising tone.
+        {"level_start",
+         {{Wave::Noise, 0, 0.18, 700, 4500, 0.01, 12, 0.2},
+          {Wave::Triangle, 0, 0.16, Note(2), Note(14), 0.005, 10, 0.2}}},
+        // A runner's footstep: a soft, low thump, quiet under everything else.
+        {"footstep",
+         {{Wave::Triangle, 0, 0.06, 170, 90, 0.002, 40, 0.22}, {Wave::Noise, 0, 0.03, 1400, 900, 0.001, 70, 0.06}}},
         // A dry click.
         {"button_click",
          {{Wave::Square, 0, 0.03, 1800, 900, 0.0005, 80, 0.18}, {Wave::Noise, 0, 0.02, 4000, 4000, 0.0005, 120, 0.12}}},

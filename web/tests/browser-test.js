@@ -231,12 +231,13 @@ async function main() {
       const start = readPng(await page.screenshot({ path: shotPath }));
       check(start.width === 1170 && start.height === 2532, "the screenshot is 1170x2532 device pixels (" +
         start.width + "x" + start.height + ")");
-      // The sky at the top, the dialog's plate, its yellow button, the track at the bottom.
+      // The sky at the top, the dialog's plate, its yellow button, the track at the bottom; the dialog
+      // is modal, so the game behind it is dimmed.
       const sky = start.at(30, 30), plate = start.at(585, 1100), button = start.at(585, 1680), track = start.at(585, 2450);
-      check(near(sky, [197, 222, 252], 24), "the sky fills the top of the page (" + sky + ")");
+      check(near(sky, [139, 156, 179], 24), "the sky fills the top of the page, dimmed behind the dialog (" + sky + ")");
       check(near(plate, [41, 42, 62], 24), "the consent dialog's plate is in the middle (" + plate + ")");
       check(near(button, [255, 198, 26], 30), "its button is yellow (" + button + ")");
-      check(near(track, [246, 230, 214], 24), "the track reaches the bottom of the page (" + track + ")");
+      check(near(track, [172, 159, 148], 24), "the track reaches the bottom of the page, dimmed (" + track + ")");
 
       // The terms link opens in a new tab (answered here: there is no network).
       await context.route("https://ads.bladeway.example/**", (route) => route.fulfill({ body: "terms", contentType: "text/plain" }));
@@ -252,6 +253,7 @@ async function main() {
       await page.waitForTimeout(700);
       const afterConsent = readPng(await page.screenshot());
       check(!near(afterConsent.at(585, 1100), [41, 42, 62], 24), "a touch tap closed the consent dialog");
+      check(near(afterConsent.at(30, 30), [197, 222, 252], 24), "and the dim went with it (" + afterConsent.at(30, 30) + ")");
       lines.length = 0;
       await page.touchscreen.tap(195, 700);
       check(await waitForLine(lines, /^Lvl started/, 10000), "a touch tap started the level");

@@ -81,6 +81,7 @@ void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forc
     }
     if (auto* contact = collider.Get()) contact->SetEnabled(false);
     if (auto* effect = hitParticles.Get()) effect->Play(true);
+    if (auto* s = shadow.Get()) s->SetActive(false);
 }
 
 void CutableBoss::SliceHandler(const engine::SliceResult& result) {
@@ -114,6 +115,7 @@ void CutableBoss::Fields(engine::FieldVisitor& f) {
     f("leftKnife", leftKnife);
     f("rightKnife", rightKnife);
     f("centerKnife", centerKnife);
+    f("shadow", shadow);
     f("slicer", slicer);
     f("collider", collider);
     f("minVelocity", minVelocity);

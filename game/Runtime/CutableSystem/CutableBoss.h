@@ -49,6 +49,8 @@ public:
     bool destroyParts = true;
     float destroyDelay = 0.0f;
     engine::Ref<engine::Animator> animator;
+    // What the boss casts on the ground (its soft shadow): switched off by the cut.
+    engine::Ref<engine::SceneObject> shadow;
     // Hashes of the state names, set before the first frame.
     int32_t deathStateId = 0;
     int32_t idleStateId = 0;

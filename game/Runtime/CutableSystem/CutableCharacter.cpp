@@ -52,6 +52,7 @@ void CutableCharacter::Cut(const engine::AssetRef<MeshAnimation>& upperAnimation
     SoundManager::Play(GameSounds::EnemyCut);
     if (auto* body = full.Get())
         if (auto* r = body->Renderer()) r->SetEnabled(false);
+    if (auto* s = shadow.Get()) s->SetActive(false);
 
     auto* upperPlayer = upper.Get();
     auto* lowerPlayer = lower.Get();
@@ -117,6 +118,7 @@ void CutableCharacter::Fields(engine::FieldVisitor& f) {
     f("upperAnimations", upperAnimations);
     f("lowerAnimations", lowerAnimations);
     f("full", full);
+    f("shadow", shadow);
     f("upper", upper);
     f("lower", lower);
     f("upperBody", upperBody);

@@ -46,6 +46,8 @@ public:
     engine::Ref<MeshAnimatorType> lower;
     engine::Ref<engine::Rigidbody> upperBody;
     engine::Ref<engine::Rigidbody> lowerBody;
+    // What the figure casts on the ground (its soft shadow): switched off with the whole body.
+    engine::Ref<engine::SceneObject> shadow;
 
     // Pays one unit and cuts with the animations of the runner's attack side.
     void Cut(bool forceParts) override;

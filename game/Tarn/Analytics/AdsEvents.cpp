@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "Game/GameServices.h"
+#include "Game/GameSounds.h"
+#include "Game/SoundManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -109,6 +111,8 @@ void AdsEvents::CheckConsent(const engine::SdkConfiguration& configuration) {
         .SetPrivacyPolicyLink(settings_.privacyPolicyLink)
         .Build()
         .Show([self = engine::Ref<AdsEvents>(this)] {
+            // CONTINUE answers with the game's button click, as every button of the game does.
+            SoundManager::Play(GameSounds::ButtonClick);
             // The player's answer counts also when this component is gone by then.
             if (AdsEvents* ads = self.Get()) ads->TermsOfServiceDialogClosed();
             else AcceptConsent();

@@ -47,3 +47,22 @@ TEST(JsonRecordTest, BadTextOrTypesFailAndLeaveTheRecordAlone) {
 }
 
 } // namespace
+
+namespace {
+// Merging a record into a file's object replaces its own members in place and keeps the others
+// (another part's settings); text that is not an object is refused and nothing is written.
+TEST(JsonRecordTest, MergeWritesTheRecordsMembersIntoAnObjectAndKeepsTheRest) {
+    Save s{4, 7, "n"};
+    auto merged = engine::JsonRecord::MergeInto(R"({"money": 1, "ads": {"key": "k"}, "level": 0})", s);
+    ASSERT_TRUE(merged.Ok()) << merged.ErrorMessage();
+    Save back;
+    ASSERT_TRUE(engine::JsonRecord::FromJson(merged.Value(), back).Ok());
+    EXPECT_EQ(back.level, 4);
+    EXPECT_EQ(back.money, 7);
+    EXPECT_EQ(back.name, "n");
+    EXPECT_NE(merged.Value().find(R"("key": "k")"), std::string::npos) << merged.Value();
+    EXPECT_LT(merged.Value().find("money"), merged.Value().find("ads")) << "members keep their places";
+    EXPECT_TRUE(engine::JsonRecord::MergeInto("", s).Ok()) << "an empty file is an empty object";
+    for (const char* bad : {"[1]", "not json", "3"}) EXPECT_FALSE(engine::JsonRecord::MergeInto(bad, s).Ok()) << bad;
+}
+} // namespace

@@ -138,7 +138,7 @@ TEST_F(AdMediationTest, ConsentTurnsPersonalisedAdsOnAndOff) {
     EXPECT_FALSE(sdk.ServesPersonalisedAds());
 }
 
-TEST_F(AdMediationTest, TheConsentDialogShowsOnceRunsItsCallbackOnceAndLetsTapsBesideItThrough) {
+TEST_F(AdMediationTest, TheConsentDialogShowsOnceAndRunsItsCallbackOnce) {
     int closed = 0;
     auto dialog = TermsOfServiceDialog::Builder()
                       .SetTermsOfServiceLink("https://t.example/tos")
@@ -148,7 +148,7 @@ TEST_F(AdMediationTest, TheConsentDialogShowsOnceRunsItsCallbackOnceAndLetsTapsB
     dialog.Show([&closed] { closed += 100; }); // already showing: ignored
     ASSERT_TRUE(TermsOfServiceDialog::Showing());
     auto* window = TermsOfServiceDialog::Showing().Get();
-    EXPECT_EQ(window->Find("Backdrop"), nullptr) << "not modal";
+    EXPECT_NE(window->Find("Backdrop"), nullptr) << "modal: what it takes is in PlatformWindowModalTest";
     // The links are shown as text; tapping one in a headless run opens nothing.
     auto* link = window->Find("Plate/Line2");
     ASSERT_NE(link, nullptr);

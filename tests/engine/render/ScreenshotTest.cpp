@@ -237,6 +237,35 @@ TEST_F(ScreenshotTest, FramesWithDrawingOffSimulateWithoutDrawing) {
     EXPECT_EQ(renderer->CaptureFrame().Pixel(2, 2), 0x000000ffu);
 }
 
+// An overlay camera that draws over the interface (a celebration's confetti) lies over the screen
+// list, where one in the stack like the others lies under it.
+TEST_F(ScreenshotTest, AnOverlayCameraThatDrawsOverTheInterfaceLiesOverTheScreenList) {
+    for (bool over : {false, true}) {
+        SCOPED_TRACE(over);
+        Camera& cam = AddCamera(Color::Black());
+        cam.cullingMask = ~(1u << 6);
+        auto& stack = cam.Owner().AddComponent<CameraRenderSettings>();
+        SceneObject& confettiCamera = engine->CreateObject("Confetti camera");
+        Camera& confetti = confettiCamera.AddComponent<Camera>();
+        confetti.cullingMask = 1u << 6;
+        auto& settings = confettiCamera.AddComponent<CameraRenderSettings>();
+        settings.renderType = CameraRenderType::Overlay;
+        settings.drawOverInterface = over;
+        stack.cameraStack = {Ref<Camera>(confetti)};
+        SceneObject& piece =
+            MeshObject("Confetti", render_test::Quad(0.3f), MakeMaterial("Unlit", Color(0, 1, 0)), {0, 0, 3}, 6);
+        renderer->ScreenOverlay().AddQuad({0, 0}, {W, H}, Color(1, 0, 0, 1)); // a window over everything
+        engine->RunFrames(1);
+        const Rgb at = At(renderer->CaptureFrame(), cam.WorldToScreenPoint(piece.Position()));
+        EXPECT_EQ(at.g, over ? 255 : 0);
+        EXPECT_EQ(at.r, over ? 0 : 255);
+        Destroy(cam.Owner());
+        Destroy(confettiCamera);
+        Destroy(piece);
+        engine->RunFrames(1);
+    }
+}
+
 TEST_F(ScreenshotTest, ScreenDrawListLiesOverTheCamerasForOneFrame) {
     AddCamera(Color::Black());
     MeshObject("Near quad", render_test::Quad(2), MakeMaterial("Unlit", Color(0, 0, 1)), {0, 0, 1});

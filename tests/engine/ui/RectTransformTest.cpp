@@ -142,3 +142,28 @@ TEST_F(RectTransformTest, MatchWidthOrHeightChoosesTheScale) {
 }
 
 } // namespace
+
+namespace {
+// Expand: the whole reference resolution fits on every screen, scaled by the side that is shortest
+// relative to it; an element anchored to the canvas's top edge follows the screen's edge.
+TEST_F(RectTransformTest, ExpandFitsTheWholeReferenceOnAnyScreen) {
+    canvas.screenMatchMode = engine::Canvas::ScreenMatchMode::Expand;
+    canvas.referenceResolution = {1080, 1440};
+    struct Case {
+        float w, h, scale, canvasW, canvasH;
+    };
+    for (const Case& c :
+         {Case{1080, 1920, 1, 1080, 1920}, Case{720, 1680, 0.6667f, 1080, 2520}, Case{1536, 2048, 1.4222f, 1080, 1440},
+          Case{1920, 1080, 0.75f, 2560, 1440}, Case{1000, 600, 0.41667f, 2400, 1440}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        input.SetScreenSize({c.w, c.h});
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-3);
+        EXPECT_NEAR(canvas.CanvasSize().x, c.canvasW, 1);
+        EXPECT_NEAR(canvas.CanvasSize().y, c.canvasH, 1);
+        auto& top = Element(nullptr, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {600, 100}, {0, -40});
+        const engine::Rect r = top.ScreenRect();
+        EXPECT_NEAR(r.y + r.height, c.h - 40 * c.scale, 0.5) << "40 units below the screen's top edge";
+        EXPECT_NEAR(r.width, 600 * c.scale, 0.5);
+    }
+}
+} // namespace

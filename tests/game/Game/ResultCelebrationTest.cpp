@@ -43,8 +43,12 @@ TEST(ResultCelebration, AWonLevelPlaysTheWinParticlesAndTheWinSound) {
     p.e.RunFrames(1);
     for (auto& ps : p.Result().winParticles) EXPECT_TRUE(ps->IsPlaying()) << ps->Owner().Path();
     EXPECT_EQ(p.Plays(GameSounds::WinJingle), 1);
+    p.e.RunFrames(60);
+    for (auto& ps : p.Result().winParticles) EXPECT_TRUE(ps->IsAlive()) << "still falling a second in";
     p.Result().ContinueButton()->Press();
     EXPECT_EQ(p.Plays(GameSounds::ButtonClick), 1);
+    // The confetti falls in front of the windows: it ends with the result, not in the next level.
+    for (auto& ps : p.Result().winParticles) EXPECT_FALSE(ps->IsAlive()) << ps->Owner().Path();
 }
 
 TEST(ResultCelebration, ALostLevelPlaysNeitherConfettiNorTheWinSound) {
@@ -68,7 +72,10 @@ TEST(ResultCelebration, EveryGameSoundHasATemplateWhoseClipLoads) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{GameSounds::BladeSwish, GameSounds::EnemyCut, GameSounds::Coin,
                                                GameSounds::FuryStart, GameSounds::QteTap, GameSounds::BossSlice,
-                                               GameSounds::WinJingle, GameSounds::ButtonClick}));
+                                               GameSounds::WinJingle, GameSounds::ButtonClick, GameSounds::QteOpen,
+                                               GameSounds::LevelStart, GameSounds::Footstep}));
     for (auto& line : p.log.Lines(engine::LogLevel::Warning)) EXPECT_EQ(line.find("clip"), std::string::npos) << line;
-    EXPECT_EQ(p.audio->Record().size(), 0u) << "the templates never sound themselves";
+    // What sounded so far is the start tap's copy, never a template itself.
+    for (const auto& start : p.audio->Record())
+        EXPECT_EQ(start.source.find("Templates"), std::string::npos) << start.source;
 }

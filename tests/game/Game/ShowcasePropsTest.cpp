@@ -8,11 +8,16 @@
 #include "Game/PickUpAbleManager.h"
 #include "Game/PickUpCounter.h"
 #include "GameTestEngine.h"
+#include "Tarn/Analytics/AdsEvents.h"
 #include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/AdMediation.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -85,4 +90,47 @@ TEST_F(Showcase, ATapOnTheStackPicksBothItemsAndTheCounterSaysSo) {
     EXPECT_EQ(counter->label->GetText(), "PICKED 2");
 }
 
+} // namespace
+
+namespace {
+// The rewarded ad's placeholder over the props: its CLOSE button lies over the pick-up items, and
+// the tap on it closes the ad and picks nothing behind it; once the ad is gone, the same tap picks
+// both items.
+TEST(ShowcaseUnderAnAd, TapsOnTheShowingAdPickNothingBehindIt) {
+    GameTestEngine e{GameTestSettings(), UiModules()};
+    engine::LogCapture log;
+    engine::PlayerPrefs::SetInt("accepted", 1); // the consent dialog was answered in an earlier run
+    ASSERT_NE(e.Scenes().LoadScene("Showcase"), nullptr);
+    auto& sdk = e.System<engine::AdMediation>();
+    for (int i = 0; i < 1200 && !sdk.IsRewardedAdReady(Tarn::Analytics::AdsEvents::rewardedAdUnitId()); ++i)
+        e.RunFrames(1);
+    ASSERT_TRUE(sdk.IsRewardedAdReady(Tarn::Analytics::AdsEvents::rewardedAdUnitId()));
+    auto* manager = e.FindFirst<PickUpAbleManager>();
+    auto* counter = e.FindFirst<PickUpCounter>();
+    ASSERT_TRUE(manager && counter && manager->_camera);
+    engine::SceneObject* front = nullptr;
+    for (auto* item : e.FindAll<IPickUpAbleItem>())
+        if (item->Owner().Name() == "PickUpFront") front = &item->Owner();
+    ASSERT_NE(front, nullptr);
+    const engine::Vec3 p = manager->_camera->WorldToScreenPoint(front->Position() + engine::Vec3(0, 0.3f, 0));
+    auto& input = *e.FindSystem<engine::Input>();
+    auto tap = [&](engine::Vec2 at) {
+        input.PointerEvent({0, engine::RawPointerEvent::Down, at, {}});
+        input.PointerEvent({0, engine::RawPointerEvent::Up, at, {}});
+        e.RunFrames(2);
+    };
+
+    sdk.ShowRewardedAd(Tarn::Analytics::AdsEvents::rewardedAdUnitId());
+    e.RunFrames(1);
+    engine::SceneObject* ad = sdk.ShowingAd().Get();
+    ASSERT_NE(ad, nullptr);
+    engine::SceneObject* close = ad->Find("Plate/CloseButton");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->GetComponent<engine::RectTransform>()->ScreenRect().Contains({p.x, p.y}));
+    tap({p.x, p.y});
+    EXPECT_FALSE(sdk.ShowingAd());
+    EXPECT_EQ(counter->Picked(), 0) << "CLOSE picked what stands behind it";
+    tap({p.x, p.y});
+    EXPECT_EQ(counter->Picked(), 2);
+}
 } // namespace

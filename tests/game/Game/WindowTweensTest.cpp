@@ -73,7 +73,7 @@ TEST_F(GameplayScene, TheResultCardEntersEachTimeAndTheButtonAnswersAPress) {
         EXPECT_LT(image->color.a, 0.9f) << "mid-fade";
         e.RunFrames(30);
         EXPECT_FLOAT_EQ(card->LocalScale().x, 1);
-        EXPECT_FLOAT_EQ(image->color.a, 0.92f);
+        EXPECT_FLOAT_EQ(image->color.a, 1) << "opaque: nothing of the level shows through the card";
 
         engine::Button* button = result->ContinueButton();
         ASSERT_NE(button, nullptr);

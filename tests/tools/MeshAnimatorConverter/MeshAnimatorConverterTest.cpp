@@ -4,6 +4,7 @@
 #include "MeshAnimator/MeshAnimation.h"
 #include "MeshAnimator/MeshAnimator.h"
 #include "RegisterComponents.h"
+#include "Runtime/CutableSystem/CutableCharacter.h"
 #include "TestSupport.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -98,6 +99,15 @@ TEST_F(BakedEnemiesTest, TheTemplateHasTheWholeBodyPlayingAndTwoInactiveHalvesWi
     }
     EXPECT_NE(hit->GetComponent<engine::Component>(), nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << testing::PrintToString(log.Lines());
+
+    // The enemy stands on its soft shadow, which goes with the whole body when it is cut.
+    auto* shadow = enemy->Find("Full/Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->ActiveInHierarchy());
+    auto* cutable = enemy->GetComponent<Bladeway::Runtime::CutableSystem::CutableCharacter>();
+    ASSERT_NE(cutable, nullptr);
+    cutable->Cut(Bladeway::Runtime::CutableSystem::CutableCharacter::AttackSide::Left, true);
+    EXPECT_FALSE(shadow->ActiveInHierarchy()) << "a shadow left on the course where the enemy stood";
 }
 
 } // namespace

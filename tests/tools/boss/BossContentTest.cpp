@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/slicing/MeshSlicer.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBoss;
@@ -63,7 +64,7 @@ TEST_F(BossContent, EveryColourInstantiatesWithoutAReportWithASoundBodyInItsAcce
         ASSERT_NE(object, nullptr) << boss << ": " << testing::PrintToString(log.Lines());
         EXPECT_EQ(object->Name(), boss);
         EXPECT_NE(object->GetComponent<CutableBoss>(), nullptr) << boss;
-        for (const char* child : {"KnifeLeft", "KnifeRight", "KnifeCenter", "Hit", "Body"})
+        for (const char* child : {"KnifeLeft", "KnifeRight", "KnifeCenter", "Hit", "Shadow", "Figure/Body"})
             EXPECT_NE(object->Find(child), nullptr) << boss << " lacks " << child;
 
         auto body = Get<engine::Mesh>(boss + "_Body");
@@ -148,6 +149,42 @@ TEST_F(BossContent, ACutsceneSignalOnTheBossRootSlicesTheBossByItsHookName) {
     engine.Frame(0.05f);
     EXPECT_TRUE(boss->slicer->WasSliced());
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+    // Only the figure is sliced: the knives still hang where they were, drawn, and no piece carries
+    // a copy of them or of the shadow, which goes with the cut.
+    for (const char* knife : {"KnifeLeft", "KnifeRight", "KnifeCenter"}) {
+        engine::SceneObject* drawn = boss->Owner().Find(std::string(knife) + "/Drawn");
+        ASSERT_NE(drawn, nullptr) << knife;
+        EXPECT_TRUE(drawn->GetComponent<engine::MeshRenderer>()->IsActiveAndEnabled()) << knife;
+    }
+    EXPECT_FALSE(boss->Owner().Find("Shadow")->ActiveSelf());
+    int drawnKnives = 0;
+    for (auto* renderer : engine.FindAll<engine::MeshRenderer>())
+        drawnKnives += renderer->IsActiveAndEnabled() && renderer->Owner().Name() == "Drawn";
+    EXPECT_EQ(drawnKnives, 3);
+}
+
+// The three knives hang in the air beside the boss, each aimed along the line it cuts (its blade
+// points back towards the body), and a soft shadow lies under the boss.
+TEST_F(BossContent, TheKnivesHangBesideTheBossAimedAtItAndItStandsOnItsShadow) {
+    engine::SceneObject* boss = engine.InstantiateTemplate("BossGreen");
+    ASSERT_NE(boss, nullptr);
+    const engine::Vec3 chest(0, 1.8f, -0.9f);
+    for (const char* name : {"KnifeLeft", "KnifeRight", "KnifeCenter"}) {
+        engine::SceneObject* knife = boss->Find(name);
+        ASSERT_NE(knife, nullptr) << name;
+        EXPECT_GT(std::abs(knife->Position().x), 1.2f) << name << " hangs beside the body, not on it";
+        engine::SceneObject* drawn = knife->Find("Drawn");
+        ASSERT_NE(drawn, nullptr) << name;
+        EXPECT_NE(drawn->GetComponent<engine::MeshRenderer>(), nullptr) << name;
+        const engine::Vec3 towards = glm::normalize(chest - knife->Position());
+        EXPECT_GT(glm::dot(drawn->Forward(), towards), 0.6f) << name << " points at the boss";
+        const auto* plane = knife->GetComponent<Knife>();
+        EXPECT_GT(std::abs(glm::dot(drawn->Forward(), plane->BladeDirection())), 0.99f)
+            << name << " lies along its cut";
+    }
+    engine::SceneObject* shadow = boss->Find("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NEAR(shadow->Position().y, 0.02f, 0.01f) << "on the ground under the boss";
 }
 
 } // namespace

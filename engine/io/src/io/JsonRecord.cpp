@@ -89,6 +89,19 @@ Status Read(std::string_view json, StructField& record) {
     return {};
 }
 
+Result<std::string> Merge(std::string_view json, StructField& record) {
+    json_io::Json doc = json_io::Json::object();
+    if (json.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+        auto read = ParseRecord(json);
+        if (!read) return Error{read.ErrorMessage()};
+        if (!read.Value().is_object()) return Error{"record: /: expected an object"};
+        doc = std::move(read.Value());
+    }
+    json_io::FieldWriter writer(doc);
+    record.Fields(writer);
+    return doc.dump(2) + "\n";
+}
+
 PartialRead ReadEach(std::string_view json, StructField& record) {
     auto doc = ParseRecord(json);
     if (!doc) return {false, doc.ErrorMessage()};

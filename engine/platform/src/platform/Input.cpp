@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/PlatformWindows.h"
 
 namespace engine {
 namespace {
@@ -117,6 +118,9 @@ void Input::PointerEvent(const RawPointerEvent& e) {
     if (liveBlocked_ && !injecting_) return;
     switch (e.type) {
     case RawPointerEvent::Type::Down:
+        // A press on a modal platform window is the window's: the game's polling never sees it (the
+        // pointer event system routes it into the window alone). Releases still release.
+        if (PlatformWindows::CurrentModalWindow()) break;
         if (!heldPointers_.count(e.pointerId)) pointersDownThisFrame_.insert(e.pointerId);
         heldPointers_.insert(e.pointerId);
         break;

@@ -22,6 +22,23 @@ PlatformWindowPresenter* Presenter() {
 }
 } // namespace
 
+void PlatformWindows::Opened(Ref<SceneObject> window, bool modal) {
+    std::erase_if(open_, [](const Open& o) { return !o.window; });
+    if (window) open_.push_back({window, modal});
+}
+
+SceneObject* PlatformWindows::ModalWindow() {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (SceneObject* window = it->window.Get(); window && it->modal && window->ActiveInHierarchy()) return window;
+    return nullptr;
+}
+
+SceneObject* PlatformWindows::CurrentModalWindow() {
+    Engine* engine = Engine::TryCurrent();
+    auto* windows = engine ? engine->FindSystem<PlatformWindows>() : nullptr;
+    return windows ? windows->ModalWindow() : nullptr;
+}
+
 Ref<SceneObject> OpenPlatformWindow(PlatformWindowSpec spec) {
     PlatformWindowPresenter* presenter = Presenter();
     if (!presenter) {
@@ -29,7 +46,10 @@ Ref<SceneObject> OpenPlatformWindow(PlatformWindowSpec spec) {
                    "' not shown: the engine has no window presenter (assemble it with the ui module)");
         return {};
     }
-    return presenter->Open(std::move(spec));
+    const bool modal = spec.modal;
+    Ref<SceneObject> window = presenter->Open(std::move(spec));
+    Engine::Current().FindSystem<PlatformWindows>()->Opened(window, modal);
+    return window;
 }
 
 SceneObject* PlatformWindowCloseButton(SceneObject& window) {

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #endif
 
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/DriverAllocations.h"
@@ -17,6 +18,17 @@
 
 namespace engine {
 namespace {
+
+// Without a display SDL falls back to a video driver that draws nowhere: a window asked for then
+// would be an invisible game that never ends, so it is refused with the ways to play instead.
+Status DisplayDriverShows() {
+    const char* video = SDL_GetCurrentVideoDriver();
+    const std::string name = video ? video : "";
+    if (!name.empty() && name != "offscreen" && name != "dummy" && name != "evdev") return {};
+    return Error{"no display to show it on (SDL found only its '" + name +
+                 "' video driver); play headless with make headless, or under a virtual display with xvfb-run "
+                 "make play"};
+}
 
 Key MapKey(SDL_Keycode k) {
     switch (k) {
@@ -76,6 +88,8 @@ public:
 #endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error{std::string("SDL video: ") + SDL_GetError()};
         videoUp_ = true;
+        if (!o.offscreen)
+            if (Status shown = DisplayDriverShows(); !shown) return shown;
 #ifdef __EMSCRIPTEN__
         const bool gles = true; // WebGL 2
 #else
@@ -242,6 +256,26 @@ private:
 };
 
 } // namespace
+
+Status CheckWindowDisplay() {
+    // No X or Wayland display named (and no video driver chosen by hand): nothing to ask SDL, whose
+    // probing would only print the libraries' own complaints.
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+        return Error{"no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set); play headless with make "
+                     "headless, or under a virtual display with xvfb-run make play"};
+    DriverAllocations driver;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error{std::string("no display to show it on (SDL video: ") + SDL_GetError() +
+                     "); play headless with make headless, or under a virtual display with xvfb-run make play"};
+    Status shown = DisplayDriverShows();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shown;
+}
 
 Result<std::unique_ptr<PlatformBackend>> CreateWindowBackend(const WindowOptions& options) {
     auto b = std::make_unique<SdlWindowBackend>();

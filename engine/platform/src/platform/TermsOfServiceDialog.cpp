@@ -32,8 +32,9 @@ void TermsOfServiceDialog::Show(std::function<void()> onClosed) const {
     };
     spec.closeLabel = "CONTINUE";
     spec.onClose = std::move(onClosed);
-    // The game stays playable beside the dialog: only its plate takes taps.
-    spec.modal = false;
+    // The dialog takes every tap until it is answered; the game stays in view behind a light dim.
+    spec.modal = true;
+    spec.backdropOpacity = 0.55f;
     OpenPlatformWindow(std::move(spec));
 }
 

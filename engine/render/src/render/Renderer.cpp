@@ -350,6 +350,7 @@ void Renderer::Draw() {
         if (!s || s->renderType == CameraRenderType::Base) bases.push_back(c);
     }
     std::stable_sort(bases.begin(), bases.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<Camera*> overInterface;
     for (Camera* cam : bases) {
         drawCamera(*cam, cam->clearFlags == CameraClearFlags::SolidColor, cam->clearFlags != CameraClearFlags::Nothing);
         if (const auto* s = cam->GetComponent<CameraRenderSettings>()) {
@@ -359,12 +360,14 @@ void Renderer::Draw() {
                 if (!o || o == cam || !o->IsActiveAndEnabled()) continue;
                 const auto* os = o->GetComponent<CameraRenderSettings>();
                 if (!os || os->renderType != CameraRenderType::Overlay) continue;
-                drawCamera(*o, false, o->clearFlags != CameraClearFlags::Nothing);
+                if (os->drawOverInterface) overInterface.push_back(o);
+                else drawCamera(*o, false, o->clearFlags != CameraClearFlags::Nothing);
             }
         }
     }
     dev.DrawScreenList(screenList_, stats);
     screenList_.Clear();
+    for (Camera* cam : overInterface) drawCamera(*cam, false, true);
     stats.submissionMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     if (overlay_) dev.DrawOverlay(frameTimes_, stats_.submissionMs);
     stats_ = stats;

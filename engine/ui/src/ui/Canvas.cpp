@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -37,6 +38,7 @@ float Canvas::ScaleFactor(Vec2 screen) const {
     const Canvas& root = RootCanvas();
     const Vec2 ref = root.referenceResolution;
     if (ref.x <= 0 || ref.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    if (root.screenMatchMode == ScreenMatchMode::Expand) return std::min(screen.x / ref.x, screen.y / ref.y);
     const float logW = std::log2(screen.x / ref.x);
     const float logH = std::log2(screen.y / ref.y);
     const float m = std::clamp(root.matchWidthOrHeight, 0.0f, 1.0f);
@@ -62,6 +64,7 @@ void Canvas::Fields(FieldVisitor& f) {
     f("planeDistance", planeDistance);
     f("sortingOrder", sortingOrder);
     f("referenceResolution", referenceResolution);
+    f("screenMatchMode", screenMatchMode);
     f("matchWidthOrHeight", matchWidthOrHeight);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/HookCall.h"
 #include "engine/core/Time.h"
 #include "engine/io/FieldVisitor.h"
+#include "engine/platform/PlatformWindows.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Raycaster.h"
@@ -52,6 +53,8 @@ template <class H, class F> SceneObject* ExecuteHierarchy(SceneObject* o, F call
     return ref.Get();
 }
 
+bool Within(const SceneObject* o, const SceneObject& root) { return o && (o == &root || o->IsChildOf(root)); }
+
 PointerEventData::InputButton ButtonOf(int32_t id) {
     if (id == -2) return PointerEventData::InputButton::Right;
     if (id == -3) return PointerEventData::InputButton::Middle;
@@ -79,6 +82,14 @@ void EventSystem::Process(const std::vector<RawPointerEvent>& events, Vec2 scree
 }
 
 void EventSystem::ProcessOne(const RawPointerEvent& e, Vec2 screen) {
+    // A modal platform window takes every pointer event while it shows: presses held by anything
+    // else end as the first event after it opened arrives, and the rays see only the window.
+    if (SceneObject* modal = PlatformWindows::CurrentModalWindow(); modal != modal_.Get()) {
+        modal_ = Ref<SceneObject>(modal);
+        if (modal) CancelOutside(*modal);
+        // What the rays see changed: every pointer is cast for again at its next event.
+        for (auto& [id, pointer] : pointers_) pointer.cast = false;
+    }
     const bool known = pointers_.count(e.pointerId) != 0;
     Pointer& p = pointers_[e.pointerId];
     PointerEventData& d = p.data;
@@ -198,6 +209,25 @@ void EventSystem::Release(Pointer& p) {
     p.pressed = false;
 }
 
+void EventSystem::CancelOutside(const SceneObject& window) {
+    for (auto& [id, p] : pointers_) {
+        PointerEventData& d = p.data;
+        if (p.pressed && !Within(d.pointerPress.Get(), window) && !Within(d.pointerDrag.Get(), window)) {
+            // Released where it is, as a finger lifted off the game would be: no click, no drop.
+            Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            if (d.pointerDrag && d.dragging)
+                Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+            d.eligibleForClick = false;
+            d.dragging = false;
+            d.pointerPress.Reset();
+            d.rawPointerPress.Reset();
+            d.pointerDrag.Reset();
+            p.pressed = false;
+        }
+        if (!Within(d.pointerEnter.Get(), window)) UpdateHover(d, nullptr);
+    }
+}
+
 void EventSystem::UpdateHover(PointerEventData& d, SceneObject* over) {
     SceneObject* old = d.pointerEnter.Get();
     if (old == over) return;
@@ -219,10 +249,13 @@ void EventSystem::UpdateHover(PointerEventData& d, SceneObject* over) {
 
 void EventSystem::Raycast(PointerEventData& d) {
     // Only the first hit is the object under the pointer: each caster gives its first.
+    // While a modal platform window shows, only its own ray caster is asked.
+    const SceneObject* modal = PlatformWindows::CurrentModalWindow();
     std::vector<RaycastResult>& hits = firstHits_;
     hits.clear();
     for (auto& ref : raycasters_)
-        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) r->RaycastFirst(d, hits);
+        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled() && (!modal || Within(&r->Owner(), *modal)))
+            r->RaycastFirst(d, hits);
     Rank(hits);
     d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
 }
@@ -243,8 +276,11 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) co
     std::vector<Ref<Raycaster>> casters = raycasters_;
     if (!processing_)
         for (Raycaster* r : UiSystem::Raycasters()) casters.emplace_back(r);
+    // While a modal platform window shows, only its own ray caster is asked.
+    const SceneObject* modal = PlatformWindows::CurrentModalWindow();
     for (auto& ref : casters)
-        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled()) r->Raycast(d, hits);
+        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled() && (!modal || Within(&r->Owner(), *modal)))
+            r->Raycast(d, hits);
     Rank(hits);
     std::vector<RaycastResult> unique;
     for (auto& h : hits) {

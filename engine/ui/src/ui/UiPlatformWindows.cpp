@@ -1,5 +1,7 @@
 #include "ui/UiPlatformWindows.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,7 +14,7 @@ namespace engine {
 namespace {
 // Drawn above every window of the game.
 constexpr int32_t kSortingOrder = 30000;
-const Color kBackdrop{0.02f, 0.02f, 0.06f, 0.96f};
+const Color kBackdrop{0.02f, 0.02f, 0.06f, 1};
 const Color kPlate{0.16f, 0.16f, 0.24f, 1};
 const Color kLink{0.55f, 0.8f, 1, 1};
 const Color kButton{1, 0.78f, 0.1f, 1};
@@ -102,11 +104,18 @@ Ref<SceneObject> UiPlatformWindowPresenter::Open(PlatformWindowSpec spec) {
     root.KeepAcrossScenes();
     auto& canvas = root.AddComponent<Canvas>();
     canvas.sortingOrder = kSortingOrder;
+    // The plate fits a 3:4 screen with margins, so at Expand it stays whole on every screen.
+    canvas.referenceResolution = {1080, 1440};
+    canvas.screenMatchMode = Canvas::ScreenMatchMode::Expand;
     root.AddComponent<GraphicRaycaster>();
     auto& closer = root.AddComponent<PlatformWindowCloser>();
     closer.onClose = std::move(spec.onClose);
 
-    if (spec.modal) Plain(Element(root, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}), kBackdrop, true);
+    if (spec.modal) {
+        Color backdrop = kBackdrop;
+        backdrop.a = std::clamp(spec.backdropOpacity, 0.0f, 1.0f);
+        Plain(Element(root, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}), backdrop, true);
+    }
     const float lineHeight = 110;
     const float plateHeight = 520 + lineHeight * static_cast<float>(spec.lines.size());
     SceneObject& plate = Element(root, "Plate", mid, mid, {0, 0}, {940, plateHeight});

@@ -82,8 +82,10 @@ struct CutableBossTest : runner_test::RunnerFixture {
         return p;
     }
     // A piece the slicer made of a boss: "_neg" or "_pos".
+    // A piece of the boss's sliced figure (the slicer's object, named with the suffix).
     static engine::SceneObject* Piece(const CutableBoss& boss, const char* suffix) {
-        return boss.Owner().OwnerScene()->FindObject(boss.Owner().Name() + suffix);
+        const engine::SceneObject& sliced = boss.slicer ? boss.slicer->Owner() : boss.Owner();
+        return boss.Owner().OwnerScene()->FindObject(sliced.Name() + suffix);
     }
     // A boss of code without any designer data but the state names; its pieces stay.
     CutableBoss& Bare() {
@@ -356,7 +358,7 @@ TEST_F(CutableBossTest, BossesIdleOutOfStepUnlessTheRandomStartIsOff) {
             ASSERT_NE(object, nullptr);
             object->GetComponent<CutableBoss>()->randomIdleStart = c.random;
             engine.Frame(0.0f);
-            const auto info = object->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0);
+            const auto info = object->GetComponent<CutableBoss>()->animator->GetCurrentAnimatorStateInfo(0);
             EXPECT_TRUE(info.IsName("Idle"));
             times.push_back(info.normalizedTime);
         }

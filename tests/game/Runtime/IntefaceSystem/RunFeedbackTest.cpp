@@ -151,8 +151,12 @@ TEST(RunFeedback, ATapAtThePeakPopsPerfectAndAMissedEventPopsTheMinimum) {
         EXPECT_EQ(pop.pop->GetComponent<engine::RectTransform>()->Owner().LocalPosition(),
                   meter.qteValue->GetRectTransform()->Owner().LocalPosition())
             << "where the meter was";
-        r.e.RunFrames(static_cast<int>(pop.showTime * 60) + 2);
+        // showTime of game time: the runner's cuts meanwhile each hold the game for a blink.
+        const int shown = static_cast<int>(pop.showTime * 60);
+        int frames = 0;
+        for (; frames < shown + 30 && pop.canvas->IsEnabled(); ++frames) r.e.RunFrames(1);
         EXPECT_FALSE(pop.canvas->IsEnabled()) << "the pop goes after showTime";
+        EXPECT_GE(frames, shown - 1) << "and not before";
     }
 }
 
@@ -167,7 +171,8 @@ TEST(RunFeedback, FuryStartsWithItsCallout) {
     ASSERT_TRUE(runner->FuryMode());
     r.e.RunFrames(1);
     EXPECT_TRUE(callout.callout->Owner().ActiveSelf());
-    r.e.RunFrames(static_cast<int>(callout.showTime * 60) + 2);
+    // showTime of game time, which the cuts' hit pauses held for a few frames.
+    r.e.RunFrames(static_cast<int>(callout.showTime * 60) + 6);
     EXPECT_FALSE(callout.callout->Owner().ActiveSelf()) << "a moment, not the whole fury";
 }
 

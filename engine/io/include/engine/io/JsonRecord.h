@@ -25,6 +25,16 @@ struct PartialRead {
 // Like Read, but a member that does not read keeps its current value and the others are read.
 PartialRead ReadEach(std::string_view json, StructField& record);
 
+// The JSON object `json` (empty text: an empty object) with the record's members written into it:
+// members of the record replace those of the same name, every other member is kept as it was, in
+// its place. Written over several lines, as a file a person may edit. Text that is not a JSON object
+// is an error and gives nothing to write.
+Result<std::string> Merge(std::string_view json, StructField& record);
+template <class T> Result<std::string> MergeInto(std::string_view json, T& record) {
+    detail::StructFieldOf<T> f(record);
+    return Merge(json, f);
+}
+
 template <class T> std::string ToJson(T& record) {
     detail::StructFieldOf<T> f(record);
     return Write(f);

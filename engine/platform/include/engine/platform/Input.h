@@ -30,6 +30,8 @@ inline constexpr int kMouseMiddle = -3;
 //
 // Pointer events fed during a frame wait in a queue that the pointer event system takes in the
 // next frame's input phase; polling state (position, pressed this frame) changes as they are fed.
+// A press fed while a modal platform window shows (PlatformWindows) belongs to that window and is
+// not a press for polling: neither held nor pressed this frame.
 class Input final : public EngineSystem {
 public:
     static constexpr std::string_view OwningModule = "platform";

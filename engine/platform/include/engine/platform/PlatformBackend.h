@@ -67,6 +67,9 @@ std::unique_ptr<PlatformBackend> CreateHeadlessBackend(int width, int height);
 // An SDL2 window with an OpenGL 3.3 core context made current on this thread. The error carries
 // SDL's or the driver's message.
 Result<std::unique_ptr<PlatformBackend>> CreateWindowBackend(const WindowOptions& options);
+// Whether a window could be shown: a display SDL can draw on. Without one (no X or Wayland
+// display) the error says so and names the headless and virtual-display ways to play.
+Status CheckWindowDisplay();
 
 // The engine system that owns the backend of a run and pumps its events at the start of each
 // frame's input phase (before any other input-phase system). Reach it with

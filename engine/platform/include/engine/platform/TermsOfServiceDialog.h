@@ -11,7 +11,8 @@ class SceneObject;
 // The consent dialog of the advertising platform: a window over the middle of the game that shows
 // the terms-of-service and privacy-policy links as text (a tap on one opens it in the system
 // browser of a windowed desktop run, never in a headless one) and a close button. Closing runs
-// the callback given to Show, once. Taps beside the dialog reach the game.
+// the callback given to Show, once. The dialog is modal: while it shows, taps beside it reach
+// nothing of the game (PlatformWindows).
 //
 //   TermsOfServiceDialog::Builder().SetTermsOfServiceLink(tos).SetPrivacyPolicyLink(privacy).Build()
 //       .Show([this] { TermsOfServiceDialogClosed(); });

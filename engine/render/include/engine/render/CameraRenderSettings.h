@@ -18,16 +18,20 @@ enum class CameraRenderType {
 // camera, and (for a base camera) the overlay cameras drawn over it, in order. Both can change
 // at any time; the next frame draws the new arrangement. A camera without this component is a
 // base camera with an empty stack. Stack entries that are not overlay cameras, disabled, or
-// destroyed are skipped.
+// destroyed are skipped. An overlay camera that draws over the interface is drawn after the
+// screen's interface (the canvases) instead of with its stack, so what it shows (a celebration's
+// confetti) falls in front of the windows.
 class CameraRenderSettings final : public Component {
 public:
     static constexpr std::string_view RegisteredName = "CameraRenderSettings";
     CameraRenderType renderType = CameraRenderType::Base;
     std::vector<Ref<Camera>> cameraStack;
+    bool drawOverInterface = false;
 
     void Fields(FieldVisitor& f) override {
         f("renderType", renderType);
         f("cameraStack", cameraStack);
+        f("drawOverInterface", drawOverInterface);
     }
 };
 

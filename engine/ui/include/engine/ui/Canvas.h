@@ -14,6 +14,11 @@ class Canvas final : public Component {
 public:
     static constexpr std::string_view RegisteredName = "Canvas";
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+    // How the reference resolution meets the screen. MatchWidthOrHeight: a blend of the width's and
+    // the height's scale (matchWidthOrHeight). Expand: the largest scale at which the whole
+    // reference resolution still fits on the screen, so a layout made for it never leaves any
+    // screen; the canvas grows in the other direction (a taller phone, a landscape window).
+    enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1 };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // Camera object for ScreenSpaceCamera; the canvas lies planeDistance in front of it.
@@ -22,7 +27,8 @@ public:
     // Higher draws on top and takes pointer events first.
     int32_t sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
-    // 0 scales with the width, 1 with the height, between them a blend (log average).
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+    // MatchWidthOrHeight: 0 scales with the width, 1 with the height, between them a blend (log average).
     float matchWidthOrHeight = 0.5f;
 
     bool IsRootCanvas() const;

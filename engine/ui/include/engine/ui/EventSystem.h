@@ -19,7 +19,8 @@ namespace engine {
 // sibling first, raycast targets only), then the ray casters on cameras (nearest collider first).
 // The first hit is the object under the pointer. An event of a pointer that did not move and whose
 // button did not change (a Move or Scroll at the position of its last cast) keeps what the pointer
-// was over, unless a ray caster or canvas was made or destroyed since. Per pointer id:
+// was over, unless a ray caster or canvas was made or destroyed, or a modal window opened or
+// closed, since. Per pointer id:
 //
 //   raw event         receiver calls (in this order)
 //   Down              [exit old, enter new], down, initialize potential drag
@@ -34,6 +35,10 @@ namespace engine {
 // the pressed and dragged objects wherever the pointer is. No click follows a drag. Fingers are
 // tracked one by one through their ids. The drag threshold is pixelDragThreshold at the reference
 // resolution (1080x1920), scaled with the screen.
+//
+// While a modal platform window shows (PlatformWindows::ModalWindow), the rays see only that
+// window, and a press held by anything else is released (up and end drag, no click) when the
+// first event after the window opened comes: nothing under the window is pressed or dragged.
 class EventSystem final : public Component {
 public:
     static constexpr std::string_view RegisteredName = "EventSystem";
@@ -75,6 +80,7 @@ private:
     void Move(Pointer& p, Vec2 screen);
     void Release(Pointer& p);
     void UpdateHover(PointerEventData& data, SceneObject* over);
+    void CancelOutside(const SceneObject& window);
     void Raycast(PointerEventData& data);
     static void Rank(std::vector<RaycastResult>& hits);
 
@@ -83,6 +89,7 @@ private:
     std::vector<RaycastResult> firstHits_;
     bool processing_ = false;
     Ref<SceneObject> selected_;
+    Ref<SceneObject> modal_; // the modal platform window the last event saw
 };
 
 } // namespace engine
