@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "Game/SettingsFile.h"
+#include "Common/SettingsFile.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonRecord.h"
 

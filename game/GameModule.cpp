@@ -1,6 +1,6 @@
 #include "GameModule.h"
 
-#include "Game/GameServices.h"
+#include "Common/GameServices.h"
 #include "RegisterComponents.h"
 #include "RegisterPluginStandIns.h"
 #include "engine/core/Engine.h"

@@ -1,17 +1,29 @@
 #include "RegisterComponents.h"
 
+#include "Additions/StaticCutable.h"
+#include "Feedback/CentredWithBadge.h"
+#include "Feedback/CoinCountUp.h"
+#include "Feedback/CutFeedback.h"
+#include "Feedback/Footsteps.h"
+#include "Feedback/FuryCallout.h"
+#include "Feedback/HiddenWhileWindowShows.h"
+#include "Feedback/HitPause.h"
+#include "Feedback/MuteButton.h"
+#include "Feedback/QtePointsPopup.h"
+#include "Feedback/QteSounds.h"
+#include "Feedback/ResultCameraFrame.h"
+#include "Feedback/RunnerSounds.h"
+#include "Feedback/TotalMoneyLabel.h"
+#include "Feedback/UiSounds.h"
+#include "Feedback/WindowFade.h"
 #include "Game/BuoyancyFIeld.h"
 #include "Game/Drag.h"
 #include "Game/ForceField.h"
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
-#include "Game/LevelTableReadout.h"
-#include "Game/MuteButton.h"
 #include "Game/PickAbleIngredient.h"
 #include "Game/PickUpAbleManager.h"
-#include "Game/PickUpCounter.h"
 #include "Game/Pool.h"
-#include "Game/ResultCameraFrame.h"
 #include "Game/SDKInit.h"
 #include "Game/SoundManager.h"
 #include "Game/Toraue.h"
@@ -25,34 +37,25 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CharacterSystem/CharacterInput.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
-#include "Runtime/CharacterSystem/Footsteps.h"
-#include "Runtime/CharacterSystem/HitPause.h"
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBase.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#include "Runtime/CutableSystem/Knife.h"
-#include "Runtime/CutableSystem/StaticCutable.h"
-#include "Runtime/IntefaceSystem/CentredWithBadge.h"
-#include "Runtime/IntefaceSystem/CoinCountUp.h"
 #include "Runtime/IntefaceSystem/DragLabelController.h"
-#include "Runtime/IntefaceSystem/FuryCallout.h"
-#include "Runtime/IntefaceSystem/HiddenWhileWindowShows.h"
 #include "Runtime/IntefaceSystem/LevelProgressController.h"
-#include "Runtime/IntefaceSystem/QtePointsPopup.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/IntefaceSystem/ScoreController.h"
-#include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
-#include "Runtime/IntefaceSystem/WindowFade.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Runtime/MeshUtility/VertexStreamsRecolorable.h"
 #include "Runtime/PlayableSystem/CartControlTrack.h"
+#include "Showcase/AdsStatusPanel.h"
 #include "Showcase/ClickFlash.h"
 #include "Showcase/FeedbackShowcase.h"
+#include "Showcase/LevelTableReadout.h"
+#include "Showcase/PickUpCounter.h"
 #include "Showcase/ShowcaseCell.h"
 #include "Tarn/Analytics/AdsEvents.h"
 #include "Tarn/Analytics/AdsSettings.h"
-#include "Tarn/Analytics/AdsStatusPanel.h"
 #include "Tarn/Analytics/LvlEvents.h"
 #include "Tarn/Animations/AnimationSettingsObject.h"
 #include "Tarn/Animations/TweenAppendSequence.h"
@@ -73,17 +76,23 @@
 #include "engine/io/AssetCatalogue.h"
 
 void RegisterGameTypes() {
-    // Every component type of the game, each under the name it declares (RegisteredName).
+    // Every component type of the game, each under the name it declares (RegisteredName), by folder.
     engine::ComponentRegistry::Instance()
-        .Register<GameManager, LevelController, Window_Menu, Window_Gameplay, Window_Result,
-                  Bladeway::Runtime::LevelSystem::Level, Tarn::Analytics::LvlEvents, Tarn::CameraSystem::CameraManager,
+        // The game flow, its windows, the sound manager, the pool, the physics props and pick-ups.
+        .Register<GameManager, LevelController, Window_Menu, Window_Gameplay, Window_Result, SoundManager, Pool,
+                  SDKInit, BuoyancyFIeld, ForceField, Drag, Toraue, PickAbleIngredient, PickUpAbleManager,
+                  // The framework.
+                  Tarn::Analytics::LvlEvents, Tarn::Analytics::AdsEvents, Tarn::CameraSystem::CameraManager,
                   Tarn::InputSystem::InputManager, Tarn::InputSystem::PointerEventTrigger,
                   Tarn::InputSystem::BackgroundController, Tarn::Visual::Cameras::CameraUnit,
                   Tarn::Visual::Cameras::CamerasManager, Tarn::WindowsManager::WindowManager, Tarn::Vibrator::Vibrator,
-                  Bladeway::Runtime::CharacterSystem::Character, Bladeway::Runtime::CharacterSystem::CharacterInput,
+                  Tarn::Vibrator::VibratorController, Tarn::Visual::VFX, Tarn::Visual::VFXController,
+                  Tarn::Visual::PlacingConfetti, Tarn::Animations::TweenAppendSequence,
+                  // The gameplay.
+                  Bladeway::Runtime::LevelSystem::Level, Bladeway::Runtime::CharacterSystem::Character,
+                  Bladeway::Runtime::CharacterSystem::CharacterInput,
                   Bladeway::Runtime::CharacterSystem::CharacterAnimatorController,
-                  Bladeway::Runtime::CharacterSystem::CharacterTrigger, Bladeway::Runtime::CharacterSystem::HitPause,
-                  Bladeway::Runtime::CharacterSystem::Footsteps, Bladeway::Runtime::CutableSystem::StaticCutable,
+                  Bladeway::Runtime::CharacterSystem::CharacterTrigger,
                   Bladeway::Runtime::MeshUtility::VertexStreamsRecolorable,
                   Bladeway::Runtime::IntefaceSystem::DragLabelController,
                   Bladeway::Runtime::IntefaceSystem::LevelProgressController,
@@ -91,24 +100,17 @@ void RegisterGameTypes() {
                   Bladeway::Runtime::IntefaceSystem::ScoreController, MeshAnimator::MeshAnimator,
                   Bladeway::Runtime::CutableSystem::CutableBase, Bladeway::Runtime::CutableSystem::CutableCharacter,
                   Bladeway::Runtime::CutableSystem::CutableBoss,
-                  Bladeway::Runtime::CutableSystem::BossAnimatorController, Bladeway::Runtime::CutableSystem::Knife,
-                  // Feedback: sounds by clip name, pooled effects and confetti, the object pool.
-                  SoundManager, Pool, Tarn::Visual::VFX, Tarn::Visual::VFXController, Tarn::Visual::PlacingConfetti,
-                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell, Showcase::ClickFlash,
-                  // Declared tween sequences, physics props and pick-ups.
-                  Tarn::Animations::TweenAppendSequence, BuoyancyFIeld, ForceField, Drag, Toraue, PickAbleIngredient,
-                  PickUpAbleManager, PickUpCounter, LevelTableReadout,
-                  // The feedback of the run's ends: the quick-time points pop, the fury callout, the start
-                  // window's total, the result's count-up, fade and camera framing.
-                  Bladeway::Runtime::IntefaceSystem::QtePointsPopup, Bladeway::Runtime::IntefaceSystem::FuryCallout,
-                  Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel, Bladeway::Runtime::IntefaceSystem::CoinCountUp,
-                  Bladeway::Runtime::IntefaceSystem::WindowFade, ResultCameraFrame,
-                  // The start screen's one money counter and the result's total centred with its coin.
-                  Bladeway::Runtime::IntefaceSystem::HiddenWhileWindowShows,
-                  Bladeway::Runtime::IntefaceSystem::CentredWithBadge, MuteButton,
-                  // Ads with consent, the tweening set-up and the haptics test panel.
-                  SDKInit, Tarn::Analytics::AdsEvents, Tarn::Analytics::AdsStatusPanel,
-                  Tarn::Vibrator::VibratorController>();
+                  Bladeway::Runtime::CutableSystem::BossAnimatorController,
+                  // The project's own pieces the design does not name.
+                  Additions::StaticCutable,
+                  // The project's feedback: what the run shows and sounds beyond the design's own.
+                  Feedback::HitPause, Feedback::Footsteps, Feedback::QtePointsPopup, Feedback::FuryCallout,
+                  Feedback::TotalMoneyLabel, Feedback::CoinCountUp, Feedback::WindowFade, Feedback::ResultCameraFrame,
+                  Feedback::HiddenWhileWindowShows, Feedback::CentredWithBadge, Feedback::MuteButton,
+                  Feedback::RunnerSounds, Feedback::CutFeedback, Feedback::QteSounds, Feedback::UiSounds,
+                  // The showcase.
+                  Showcase::FeedbackShowcase, Showcase::ShowcaseCell, Showcase::ClickFlash, Showcase::PickUpCounter,
+                  Showcase::LevelTableReadout, Showcase::AdsStatusPanel>();
 
     // Asset types, the mesh animation loader and the cart's timeline track.
     engine::AssetCatalogue::RegisterType<Tarn::Core::Levels::LevelsData>("LevelsData");

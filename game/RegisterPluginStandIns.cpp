@@ -1,5 +1,5 @@
 #include "RegisterPluginStandIns.h"
 
-#include "Tarn/Vibrator/VibrateControllerStandIn.h"
+#include "Additions/VibrateControllerStandIn.h"
 
-void RegisterPluginStandIns() { Tarn::Vibrator::VibrateControllerStandIn::Register(); }
+void RegisterPluginStandIns() { Additions::VibrateControllerStandIn::Register(); }

@@ -1,5 +1,6 @@
 #include "Game/GameManager.h"
 
+#include "Common/GameFlowEvents.h"
 #include "Game/LevelController.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "Tarn/WindowsManager/WindowManager.h"
@@ -16,24 +17,18 @@ using Tarn::WindowsManager::WindowManager;
 using Tarn::WindowsManager::Windows;
 
 namespace {
-struct GameManagerEvents {
-    GameManagerEvents() {
-        levelStarted.Add([](int32_t) {});
-        levelFinished.Add([](bool, int32_t, int32_t) {});
-        winEvent.Add([](bool) {});
-    }
-    engine::Event<int32_t> levelStarted;
-    engine::Event<bool, int32_t, int32_t> levelFinished;
-    engine::Event<bool> winEvent;
-    engine::Event<GameManager::TargetFrameRate> frameRateChanged;
+// The frame rate's event is the game flow's own; the others are shared with the framework.
+struct FrameRateEvent {
+    engine::Event<GameManager::TargetFrameRate> changed;
 };
-GameManagerEvents& Events() { return engine::Engine::Current().System<GameServices>().Get<GameManagerEvents>(); }
 } // namespace
 
-engine::Event<int32_t>& GameManager::LevelStarted() { return Events().levelStarted; }
-engine::Event<bool, int32_t, int32_t>& GameManager::LevelFinished() { return Events().levelFinished; }
-engine::Event<bool>& GameManager::WinEvent() { return Events().winEvent; }
-engine::Event<GameManager::TargetFrameRate>& GameManager::onFrameRateChanged() { return Events().frameRateChanged; }
+engine::Event<int32_t>& GameManager::LevelStarted() { return GameFlowEvents::Current().levelStarted; }
+engine::Event<bool, int32_t, int32_t>& GameManager::LevelFinished() { return GameFlowEvents::Current().levelFinished; }
+engine::Event<bool>& GameManager::WinEvent() { return GameFlowEvents::Current().winEvent; }
+engine::Event<GameManager::TargetFrameRate>& GameManager::onFrameRateChanged() {
+    return engine::Engine::Current().System<GameServices>().Get<FrameRateEvent>().changed;
+}
 
 void GameManager::Fields(engine::FieldVisitor& f) {
     f("targetFrameRate", targetFrameRate);
@@ -82,10 +77,9 @@ void GameManager::SetUp() {
     LevelController* controller = LevelController::Instance();
     const Tarn::Core::Levels::LevelsData* catalogue = _levelsData.Get();
     if (!controller) {
-        engine::Log::Error("GameManager '" + Owner().Path() + "': no LevelController in the scene");
+        reports_.Error(*this, "no LevelController in the scene");
     } else if (!catalogue) {
-        engine::Log::Error("GameManager '" + Owner().Path() + "': _levelsData: no level catalogue '" +
-                           _levelsData.Name() + "'");
+        reports_.Error(*this, "_levelsData: no level catalogue '" + _levelsData.Name() + "'");
     } else if (const auto* setting = catalogue->GetLevel(PlayerStatistics::Level())) {
         controller->SetCatalogue(_levelsData.Shared());
         controller->SetUpLevel(*setting);
@@ -102,7 +96,7 @@ void GameManager::SetUp() {
         return;
     }
     if (auto* windows = WindowManager::Instance()) windows->Show(Windows::Menu, true);
-    else engine::Log::Error("GameManager '" + Owner().Path() + "': no WindowManager in the scene");
+    else reports_.Error(*this, "no WindowManager in the scene");
 }
 
 void GameManager::Play() {

@@ -3,11 +3,15 @@
 #include <memory>
 #include <string_view>
 
-#include "Game/SceneSingleton.h"
-#include "Runtime/LevelSystem/Level.h"
+#include "Common/SceneSingleton.h"
 #include "Tarn/Core/Levels/LevelsData.h"
+#include "engine/core/Check.h"
 #include "engine/core/Event.h"
 #include "engine/io/Asset.h"
+
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
 
 // The course of the game: sets up the player's current level, decides about the start window,
 // raises the class-wide level events, shows the result window and advances the level number.
@@ -62,4 +66,5 @@ private:
     bool won_ = false;
     int32_t place_ = 0;
     bool startHeld_ = false;
+    engine::ReportOnce reports_; // a manager or the catalogue missing from the scene
 };

@@ -1,11 +1,13 @@
 #include "Game/LevelController.h"
 
+#include "Common/SaturatingAdd.h"
 #include "Game/GameManager.h"
 #include "Game/IClearable.h"
 #include "Game/IResetable.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
@@ -46,9 +48,7 @@ void LevelController::VibrateOnce(const std::vector<int64_t>& timings) {
     try {
         v->VibrateWaveform(timings, -1);
     } catch (const std::exception& e) {
-        if (vibrationFailureReported_) return;
-        vibrationFailureReported_ = true;
-        engine::Log::Warning(std::string("[Vibrator] a vibration failed and was skipped: ") + e.what());
+        reports_.Warning("[Vibrator] a vibration failed and was skipped", e.what(), "vibration");
     }
 }
 
@@ -57,7 +57,7 @@ void LevelController::SetMoney(int32_t value) {
     if (onMoneyChanged.HasListeners()) onMoneyChanged.Raise(money);
 }
 
-void LevelController::AddMoney(int32_t amount) { SetMoney(PlayerStatistics::SaturatingAdd(money, amount)); }
+void LevelController::AddMoney(int32_t amount) { SetMoney(SaturatingAdd(money, amount)); }
 
 void LevelController::SetUpLevel(const LevelsSetting& levelSettings) {
     SetMoney(0);
@@ -69,8 +69,9 @@ void LevelController::BuildLevel(const LevelsSetting& levelSettings) {
     failedScenes_.clear();
     const std::string& name = levelSettings.sceneName;
     if (!engine::Engine::Current().System<engine::AssetCatalogue>().Find(name, "scene.json")) {
-        engine::Log::Error("LevelController: level setting '" + levelSettings.Name() + "' (" +
-                           levelSettings.SourceFile() + "): sceneName: the scene '" + name + "' cannot be loaded");
+        engine::ContentError("LevelController", "level setting '" + levelSettings.Name() + "' (" +
+                                                    levelSettings.SourceFile() + "): sceneName: the scene '" + name +
+                                                    "' cannot be loaded");
         failedScenes_.insert(name);
         FallBack(name);
         return;
@@ -84,7 +85,7 @@ void LevelController::BuildScene(const std::string& sceneName) {
     if (auto* gameplay = GameplayScene(); gameplay && gameplay->IsLoaded()) scenes.SetActiveScene(*gameplay);
     // The scene that holds the live level goes (the one whose load completed, or an older one
     // when that load had not completed yet).
-    if (Bladeway::Runtime::LevelSystem::Level* old = level_.Get()) {
+    if (engine::Component* old = levelComponent_.Get()) {
         if (engine::Scene* oldScene = old->Owner().OwnerScene(); oldScene && oldScene->IsLoaded())
             (void)scenes.UnloadSceneAsync(*oldScene);
     }
@@ -108,14 +109,14 @@ void LevelController::LoadCompleted(engine::AsyncOperation& op, uint64_t request
     }
     if (!scene) {
         failedScenes_.insert(levelSceneName);
-        engine::Log::Error("LevelController: the level scene '" + levelSceneName + "' failed to load");
+        engine::ContentError("LevelController", "the level scene '" + levelSceneName + "' failed to load");
         FallBack(levelSceneName);
         return;
     }
-    if (!registeredDuringLoad_ || !level_ || level_->Owner().OwnerScene() != scene) {
+    if (!registeredDuringLoad_ || !levelComponent_ || levelComponent_->Owner().OwnerScene() != scene) {
         const std::string name = levelSceneName;
-        engine::Log::Error("LevelController: the level scene '" + name + "' (" + scene->SourceFile() +
-                           ") holds no Level");
+        engine::ContentError("LevelController",
+                             "the level scene '" + name + "' (" + scene->SourceFile() + ") holds no Level");
         failedScenes_.insert(name);
         (void)scenes.UnloadSceneAsync(*scene);
         FallBack(name);
@@ -137,20 +138,21 @@ bool LevelController::FallBack(const std::string& failedScene) {
                 failedScenes_.insert(s->sceneName);
                 continue;
             }
-            engine::Log::Warning("LevelController: playing the scene '" + s->sceneName + "' instead of '" +
-                                 failedScene + "'");
+            engine::ContentWarning("LevelController",
+                                   "playing the scene '" + s->sceneName + "' instead of '" + failedScene + "'");
             BuildScene(s->sceneName);
             return true;
         }
     }
-    engine::Log::Error("LevelController: no level scene of the catalogue can be loaded");
+    engine::ContentError("LevelController", "no level scene of the catalogue can be loaded");
     loading_ = false;
     nothingToPlay_ = true;
     return false;
 }
 
-void LevelController::RegisterLevel(Bladeway::Runtime::LevelSystem::Level& level) {
-    level_ = engine::Ref<Bladeway::Runtime::LevelSystem::Level>(&level);
+void LevelController::Register(LevelType& level, engine::Component& component) {
+    levelComponent_ = engine::Ref<engine::Component>(&component);
+    level_ = &level;
     if (loading_) registeredDuringLoad_ = true;
     if (onSpawnLevel.HasListeners()) onSpawnLevel.Raise(level);
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "Game/SceneSingleton.h"
-#include "Runtime/LevelSystem/Level.h"
+#include "Common/SceneSingleton.h"
 #include "Tarn/Core/Levels/LevelsSetting.h"
 #include "Tarn/Vibrator/Vibrator.h"
+#include "engine/core/Check.h"
 #include "engine/core/Event.h"
 
 namespace engine {
@@ -17,6 +17,9 @@ class AsyncOperation;
 } // namespace engine
 namespace Tarn::Core::Levels {
 class LevelsData;
+}
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
 }
 
 // Loads each level's scene beside the gameplay scene and unloads the previous one, keeps the
@@ -48,7 +51,7 @@ public:
     void VibrateOnce(const std::vector<int64_t>& timings);
 
     // The registered level, or null once its object is gone.
-    Bladeway::Runtime::LevelSystem::Level* Level() const { return level_.Get(); }
+    LevelType* Level() const { return levelComponent_ ? level_ : nullptr; }
     engine::Scene* LevelScene() const;
     engine::Scene* GameplayScene() const;
     const std::string& LevelSceneName() const { return levelSceneName; }
@@ -69,7 +72,10 @@ public:
 
     void SetUpLevel(const LevelsSetting& levelSettings);
     void BuildLevel(const LevelsSetting& levelSettings);
-    void RegisterLevel(Bladeway::Runtime::LevelSystem::Level& level);
+    // A level registers itself when it is created. The game's flow knows the level by its name
+    // only (the gameplay's folder stands above this one): the call, made in the level's own code,
+    // hands it over as the component it is.
+    template <class L> void RegisterLevel(L& level) { Register(level, level); }
     void ClearLvl();
     void ResetObjects();
 
@@ -78,6 +84,7 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    void Register(LevelType& level, engine::Component& component);
     void BuildScene(const std::string& sceneName);
     void LoadCompleted(engine::AsyncOperation& op, uint64_t request);
     bool FallBack(const std::string& failedScene);
@@ -86,7 +93,9 @@ private:
 
     int32_t money = 0;
     std::string levelSceneName;
-    engine::Ref<Bladeway::Runtime::LevelSystem::Level> level_;
+    // The registered level: the pointer is used only while the component lives.
+    engine::Ref<engine::Component> levelComponent_;
+    LevelType* level_ = nullptr;
     int levelSceneId_ = 0;
     int gameplaySceneId_ = 0;
     bool loading_ = false;
@@ -94,6 +103,6 @@ private:
     bool nothingToPlay_ = false;
     uint64_t request_ = 0;
     std::set<std::string> failedScenes_;
-    bool vibrationFailureReported_ = false;
+    engine::ReportOnce reports_; // a vibration that failed
     std::shared_ptr<const Tarn::Core::Levels::LevelsData> catalogue_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
@@ -12,22 +13,19 @@ void Pool::Validate(engine::ValidationContext& context) {
     for (auto& ref : IPullablePrefabs)
         if (ref.Get() && !dynamic_cast<IPoolable*>(ref.Get()))
             context.Warning("IPullablePrefabs",
-                            "'" + ref->Owner().Path() + "' is not a poolable unit; it is never copied");
+                            engine::Quoted(ref->Owner()) + " is not a poolable unit; it is never copied");
 }
 
 void Pool::Add(IPoolable& unit) {
     auto* component = dynamic_cast<engine::Component*>(&unit);
-    if (!component) {
+    if (!BW_VERIFY(component != nullptr, "Pool.Add", "a unit must be a component to be pooled")) {
         unit.Off();
-        engine::Log::Error("Pool.Add: a unit must be a component to be pooled");
         return;
     }
     auto& idle = pullableLists[unit.Type()];
-    if (std::find(idle.begin(), idle.end(), engine::Ref<engine::Component>(component)) != idle.end()) {
-        engine::Log::Warning("Pool.Add: '" + component->Owner().Path() +
-                             "' is in the pool already; a unit handed back twice is kept once");
-        return;
-    }
+    BW_CHECK(std::find(idle.begin(), idle.end(), engine::Ref<engine::Component>(component)) == idle.end(), "Pool.Add",
+             engine::Quoted(component->Owner()) +
+                 " is in the pool already; a unit handed back twice is kept once. Hand a unit back once");
     unit.Off();
     idle.emplace_back(component);
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Common/SceneSingleton.h"
 #include "Game/IPoolable.h"
-#include "Game/SceneSingleton.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 

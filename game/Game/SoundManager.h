@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Game/SceneSingleton.h"
+#include "Common/SceneSingleton.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -1,9 +1,7 @@
 #include "Game/Window_Menu.h"
 
 #include "Game/GameManager.h"
-#include "Game/GameSounds.h"
 #include "Game/LevelController.h"
-#include "Game/SoundManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/core/Log.h"
 
@@ -40,7 +38,7 @@ void Window_Menu::SpawnLevelHandler(Bladeway::Runtime::LevelSystem::Level&) {
         controller->onSpawnLevel.Remove(this, &Window_Menu::SpawnLevelHandler);
     auto* input = InputManager::Instance();
     if (!input) {
-        engine::Log::Error("Window_Menu '" + Owner().Path() + "': no InputManager; the start window cannot hear taps");
+        reports_.Error(*this, "no InputManager; the start window cannot hear taps");
         return;
     }
     // One subscription at most, also when the window is shown again before a tap.
@@ -53,7 +51,6 @@ void Window_Menu::OnPointerDown(const Tarn::InputSystem::PointerEventRecord&) {
     if (auto* input = InputManager::Instance())
         (*input)[PointerEventTriggerType::PointerDown].callback.Remove(this, &Window_Menu::OnPointerDown);
     armed_ = false;
-    SoundManager::Play(GameSounds::LevelStart);
     Hide();
     if (auto* game = GameManager::Instance()) game->MenuHided();
 }

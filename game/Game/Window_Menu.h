@@ -1,9 +1,13 @@
 #pragma once
 #include <string_view>
 
-#include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/PointerEventRecord.h"
 #include "Tarn/WindowsManager/WindowBase.h"
+#include "engine/core/Check.h"
+
+namespace Bladeway::Runtime::LevelSystem {
+class Level;
+}
 
 // The start window: waits for the level to be spawned, then for a tap anywhere on the input
 // surface, hides itself and starts the run. The level is shown once, by the in-run window's label
@@ -25,4 +29,5 @@ public:
 
 private:
     bool armed_ = false;
+    engine::ReportOnce reports_;
 };

@@ -1,9 +1,7 @@
 #include "Game/Window_Result.h"
 
 #include "Game/GameManager.h"
-#include "Game/GameSounds.h"
 #include "Game/LevelController.h"
-#include "Game/SoundManager.h"
 #include "Tarn/Animations/TweenAppendSequence.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
@@ -71,7 +69,6 @@ void Window_Result::Show() {
     }
     for (auto& ref : won ? winParticles : loseParticles)
         if (auto* particles = ref.Get()) particles->Play(true);
-    if (won) SoundManager::Play(GameSounds::WinJingle);
     if (auto* label = _scoreTextHolder.Get())
         label->SetText("+" + std::to_string(LevelController::Instance() ? LevelController::Instance()->Money() : 0));
     if (auto* label = totalScoreLabel.Get())
@@ -103,6 +100,5 @@ engine::Button* Window_Result::ContinueButton() const {
 }
 
 void Window_Result::GoToGamePlay() {
-    SoundManager::Play(GameSounds::ButtonClick);
     if (auto* game = GameManager::Instance()) game->GoToGamePlay();
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "Autoplay.h"
-#include "Game/GameSounds.h"
+#include "Feedback/GameSounds.h"
 #include "GameTestEngine.h"
 #include "TestEngine.h"
 #include "engine/audio/AudioSystem.h"

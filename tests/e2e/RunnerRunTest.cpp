@@ -3,14 +3,15 @@
 // the finish, which ends the run with a win.
 #include <gtest/gtest.h>
 
+#include "Additions/VibrateControllerStandIn.h"
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutableCharacter.h"
+#include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/InputManager.h"
-#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "TestEngine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Screen.h"
@@ -58,7 +59,7 @@ TEST(RunnerRun, ADragRunCutsTheTargetsWithOneVibrationEachAndStopsOnTheFinish) {
     ASSERT_TRUE(runner->LevelStarted());
     auto targets = e.FindAll<CutableCharacter>();
     ASSERT_GE(targets.size(), 5u);
-    auto& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
+    auto& plugin = Additions::VibrateControllerStandIn::Current();
     plugin.ClearCalls();
 
     int finishes = 0;

@@ -204,7 +204,12 @@ std::string EnemyTemplate(const Variant& variant) {
           << "        \"upperAnimations\": " << Names(enemy, kUpperCuts) << ",\n"
           << "        \"lowerAnimations\": " << Names(enemy, kLowerCuts) << ",\n"
           << "        \"full\": {\"ref\": 13}, \"upper\": {\"ref\": 23}, \"lower\": {\"ref\": 33},\n"
-          << "        \"upperBody\": {\"ref\": 24}, \"lowerBody\": {\"ref\": 34}, \"shadow\": {\"ref\": 14} } }\n  ";
+          << "        \"upperBody\": {\"ref\": 24}, \"lowerBody\": {\"ref\": 34} } }";
+        // What the cut shows and sounds beyond the cut itself: the shadow goes, the cut sounds.
+        if (registry.Has("CutFeedback"))
+            t << ",\n    { \"type\": \"CutFeedback\", \"id\": 3, \"fields\": { \"shadow\": {\"ref\": 14}, "
+                 "\"sound\": \"enemy_cut\" } }";
+        t << "\n  ";
     }
     t << "],\n  \"children\": [\n"
       << "      { \"name\": \"Full\", \"id\": 10, \"components\": [\n"

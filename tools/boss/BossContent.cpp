@@ -185,8 +185,7 @@ Json Template(const std::string& colourName, Rgb /*accent*/) {
         .Set("idleStateName", kIdle.state)
         .Set("hitParticles", Ref(HitId))
         .Set("destroyDelay", kDestroyDelay)
-        .Set("animator", Ref(FigureId))
-        .Set("shadow", Ref(HitId + 1));
+        .Set("animator", Ref(FigureId));
 
     Json components = Json::List();
     components
@@ -195,7 +194,9 @@ Json Template(const std::string& colourName, Rgb /*accent*/) {
             Json::Object().Set("isTrigger", true).Set("center", Vec(kContactCentre)).Set("size", Vec(kContactSize))))
         .Push(Component("CutableBoss", cutable))
         // The cutscene's signal "BossAnimatorController.Cut" lands here; a centre blow by default.
-        .Push(Component("BossAnimatorController", Json::Object().Set("cutable", Ref(RootId)).Set("attackSide", 0)));
+        .Push(Component("BossAnimatorController", Json::Object().Set("cutable", Ref(RootId)).Set("attackSide", 0)))
+        // What the cut shows and sounds beyond the slice: the shadow goes, the slice sounds.
+        .Push(Component("CutFeedback", Json::Object().Set("shadow", Ref(HitId + 1)).Set("sound", "boss_slice")));
     root.Set("components", components);
 
     // The figure, what the blow slices: its animator, its body and bones. The knives, the sparks and

@@ -363,7 +363,12 @@ gameplay["components"][0]["id"] = 31
 result["components"][0]["id"] = 41
 # Windows come first: they apply their designer state before GameManager's first frame shows the
 # start window.
-scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(nid)] + ads_objects()}
+# The game's sounds that the gameplay types raise events for (Feedback/QteSounds, Feedback/UiSounds):
+# the quick-time event's, the start tap's, the win's and the buttons' (the runner's, the enemies'
+# and the boss's come with their templates).
+sounds = {"name": "Sounds", "components": [{"type": "QteSounds"}, {"type": "UiSounds", "fields": {
+    "startWindow": {"ref": 22}, "resultWindow": {"ref": 41}, "buttons": [{"ref": 45}, {"ref": 48}]}}]}
+scene = {"objects": [environment, ui, event_system] + cameras + [managers, analytics, vibrator, sound_manager(nid)] + ads_objects() + [sounds]}
 import os
 out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "Gameplay.scene.json")
 open(out, "w").write(json.dumps(scene, indent=2) + "\n")

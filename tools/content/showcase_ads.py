@@ -87,6 +87,8 @@ def objects(nid):
         {"type": "GraphicRaycaster"}],
         "children": [{"name": "Band", "components": [rect((0, 0), (1, 0.30))], "children": [ads_panel, haptics_panel]}]}
     return [{"name": "SDKInit", "components": [{"type": "SDKInit"}]},
-            {"name": "Ads", "id": ads, "position": [8, 0, 0], "components": [{"type": "AdsEvents", "fields": {"InterTime": 10}}]},
+            # The consent dialog's CONTINUE clicks, as in the game (Feedback/UiSounds).
+            {"name": "Ads", "id": ads, "position": [8, 0, 0], "components": [{"type": "AdsEvents", "fields": {"InterTime": 10}},
+                                                                            {"type": "UiSounds"}]},
             {"name": "ShowcaseVibrator", "id": vib, "position": [8, 0, 0], "components": [{"type": "Vibrator", "id": nid()}]},
             canvas]

@@ -205,7 +205,11 @@ Json RunnerTemplate() {
                            .Set("furyGradient", GradientOf({{"#2f9bff", 0}, {"#b03cff", 0.5}, {"#ff2d55", 1}}))
                            .Set("bladeSubmeshIndex", 1)
                            .Set("startTrailColor", Color(1, 1, 1, 1))
-                           .Set("endTrailColor", Color(1, 1, 1, 0))));
+                           .Set("endTrailColor", Color(1, 1, 1, 0))))
+        // The swish of each side attack and the call of fury; before the model's driver, so a
+        // contact swishes before it cuts.
+        .Add(Component("RunnerSounds",
+                       Json::Object().Set("character", Ref(RunnerId)).Set("animatorController", Ref(ModelId))));
 
     Node model("Model", ModelId);
     Json triggers = Json::List();

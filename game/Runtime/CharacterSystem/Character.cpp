@@ -1,6 +1,4 @@
 #include "Runtime/CharacterSystem/Character.h"
-#include "Game/GameSounds.h"
-#include "Game/SoundManager.h"
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -131,9 +129,9 @@ void Character::CutHandler(CutableSystem::ICutable& /*cutable*/) {
         furyTime = 0;
         furyPoints_ = 0;
         furyMode_ = true;
-        SoundManager::Play(GameSounds::FuryStart);
         if (CharacterAnimatorController* driver = animatorController.Get()) driver->EnableFury();
         if (engine::ParticleSystem* particles = furyParticles.Get()) particles->Play(true);
+        if (onFuryStarted.HasListeners()) onFuryStarted.Raise(*this);
     }
 }
 

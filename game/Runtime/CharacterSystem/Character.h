@@ -33,6 +33,9 @@ class Character final : public engine::Component {
 public:
     static constexpr std::string_view RegisteredName = "Character";
     engine::Event<Character&> onFinishReached;
+    // Raised when fury mode begins, for what else it shows or sounds (Feedback/RunnerSounds):
+    // raised only when it has listeners.
+    engine::Event<Character&> onFuryStarted;
 
     engine::Ref<CharacterInput> input;
     engine::Ref<engine::SceneObject> cameraAnchor;

@@ -1,6 +1,4 @@
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
-#include "Game/GameSounds.h"
-#include "Game/SoundManager.h"
 
 #include "Game/LevelController.h"
 #include "engine/animation/Animator.h"
@@ -51,7 +49,6 @@ void CharacterAnimatorController::SideAttack(size_t index, AttackSide side, Cuta
     CrossFadeTo(ids[index]);
     side_ = side;
     isBaseAttack = !isBaseAttack;
-    SoundManager::Play(GameSounds::BladeSwish);
     Cut(cutable);
 }
 

@@ -1,5 +1,6 @@
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/FieldVisitor.h"
@@ -12,7 +13,7 @@ void BossAnimatorController::Cut() {
         boss->Cut(attackSide, false);
         return;
     }
-    engine::Log::Error("BossAnimatorController '" + Owner().Path() + "': cutable is not set; the blow cuts nothing");
+    engine::ContentError(*this, "cutable is not set; the blow cuts nothing");
 }
 
 void BossAnimatorController::Fields(engine::FieldVisitor& f) {

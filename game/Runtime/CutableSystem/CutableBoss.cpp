@@ -1,10 +1,9 @@
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Game/GameSounds.h"
-#include "Game/SoundManager.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutPieces.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/ValidationContext.h"
@@ -20,7 +19,7 @@ engine::Random& IdleStream() { return engine::Random::Stream("bossidle"); }
 
 } // namespace
 
-const engine::Ref<Knife>& CutableBoss::KnifeFor(AttackSide side) const {
+const engine::Ref<engine::Knife>& CutableBoss::KnifeFor(AttackSide side) const {
     switch (side) {
     case AttackSide::Left: return leftKnife;
     case AttackSide::Right: return centerKnife;
@@ -58,15 +57,16 @@ void CutableBoss::Cut(AttackSide attackSide, bool /*forceParts*/) {
     CutAlong(KnifeFor(attackSide).Get(), KnifeFieldFor(attackSide), true);
 }
 
-void CutableBoss::Cut(const Knife& knife, bool forceParts) { CutAlong(&knife, "knife", forceParts); }
+void CutableBoss::Cut(const engine::Knife& knife, bool forceParts) { CutAlong(&knife, "knife", forceParts); }
 
-void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forceParts) {
+void CutableBoss::CutAlong(const engine::Knife* knife, const char* knifeField, bool forceParts) {
     if (cut_) return;
     cut_ = true;
-    SoundManager::Play(GameSounds::BossSlice);
     auto* sliceable = slicer.Get();
-    if (!knife) Report(std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
-    else if (!sliceable) Report("slicer is not set; the boss cannot be sliced and stays whole");
+    if (!knife)
+        engine::ContentError(*this,
+                             std::string(knifeField) + " is not set; the boss cannot be cut along it and stays whole");
+    else if (!sliceable) engine::ContentError(*this, "slicer is not set; the boss cannot be sliced and stays whole");
     if (knife && sliceable) {
         // The order of the cross product decides which piece is the positive one.
         const engine::SlicePlane plane{glm::cross(knife->MoveDirection(), knife->BladeDirection()), knife->Position()};
@@ -81,7 +81,7 @@ void CutableBoss::CutAlong(const Knife* knife, const char* knifeField, bool forc
     }
     if (auto* contact = collider.Get()) contact->SetEnabled(false);
     if (auto* effect = hitParticles.Get()) effect->Play(true);
-    if (auto* s = shadow.Get()) s->SetActive(false);
+    if (onCut.HasListeners()) onCut.Raise();
 }
 
 void CutableBoss::SliceHandler(const engine::SliceResult& result) {
@@ -107,15 +107,10 @@ engine::Routine CutableBoss::DestroyParts(engine::Ref<engine::SceneObject> pos, 
     return CutPieces::DestroyAfter(std::move(pos), std::move(neg), delay);
 }
 
-void CutableBoss::Report(const std::string& message) const {
-    engine::Log::Error("CutableBoss '" + Owner().Path() + "': " + message);
-}
-
 void CutableBoss::Fields(engine::FieldVisitor& f) {
     f("leftKnife", leftKnife);
     f("rightKnife", rightKnife);
     f("centerKnife", centerKnife);
-    f("shadow", shadow);
     f("slicer", slicer);
     f("collider", collider);
     f("minVelocity", minVelocity);

@@ -5,11 +5,12 @@
 
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CutableSystem/ICutable.h"
-#include "Runtime/CutableSystem/Knife.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/slicing/Knife.h"
 #include "engine/slicing/SliceResult.h"
 #include "engine/slicing/Sliceable.h"
 
@@ -30,9 +31,9 @@ public:
     static constexpr std::string_view RegisteredName = "CutableBoss";
     using AttackSide = Bladeway::Runtime::CharacterSystem::CharacterAnimatorController::AttackSide;
 
-    engine::Ref<Knife> leftKnife;
-    engine::Ref<Knife> rightKnife;
-    engine::Ref<Knife> centerKnife;
+    engine::Ref<engine::Knife> leftKnife;
+    engine::Ref<engine::Knife> rightKnife;
+    engine::Ref<engine::Knife> centerKnife;
     engine::Ref<engine::Sliceable> slicer;
     engine::Ref<engine::Collider> collider;
     engine::Vec3 minVelocity{0.4f, 0.7f, 0.9f};
@@ -49,8 +50,9 @@ public:
     bool destroyParts = true;
     float destroyDelay = 0.0f;
     engine::Ref<engine::Animator> animator;
-    // What the boss casts on the ground (its soft shadow): switched off by the cut.
-    engine::Ref<engine::SceneObject> shadow;
+    // Raised once, when the boss is cut (whether or not it can be sliced), for what else a cut
+    // shows or sounds (Feedback/CutFeedback): raised only when it has listeners.
+    engine::Event<> onCut;
     // Hashes of the state names, set before the first frame.
     int32_t deathStateId = 0;
     int32_t idleStateId = 0;
@@ -61,7 +63,7 @@ public:
     void Cut(AttackSide attackSide, bool forceParts);
     // Cuts along the knife's plane; with forceParts the slice result is handled (launch, death
     // state, removal), without it the slicer makes the pieces and they are left as they fall.
-    void Cut(const Knife& knife, bool forceParts);
+    void Cut(const engine::Knife& knife, bool forceParts);
     // The slicer's answer: launches both pieces, cross-fades them to the death state and, with
     // destroyParts, removes them after destroyDelay. A result that did not cut does nothing.
     void SliceHandler(const engine::SliceResult& result);
@@ -72,7 +74,7 @@ public:
     // True once a cut was asked for.
     bool IsCut() const { return cut_; }
     // The knife field a side cuts with, and its name for messages.
-    const engine::Ref<Knife>& KnifeFor(AttackSide side) const;
+    const engine::Ref<engine::Knife>& KnifeFor(AttackSide side) const;
     static const char* KnifeFieldFor(AttackSide side);
 
     void Started() override;
@@ -80,9 +82,8 @@ public:
     void Validate(engine::ValidationContext& context) override;
 
 private:
-    void CutAlong(const Knife* knife, const char* knifeField, bool forceParts);
+    void CutAlong(const engine::Knife* knife, const char* knifeField, bool forceParts);
     void Launch(engine::SceneObject& piece, bool negateSideways, float runnerSpeed);
-    void Report(const std::string& message) const;
 
     bool cut_ = false;
 };

@@ -1,10 +1,9 @@
 #include "Runtime/CutableSystem/CutableCharacter.h"
-#include "Game/GameSounds.h"
-#include "Game/SoundManager.h"
 #include <utility>
 
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutPieces.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/ValidationContext.h"
@@ -39,9 +38,11 @@ void CutableCharacter::Cut(AttackSide attackSide, bool /*forceParts*/) {
     const auto i = static_cast<size_t>(SideIndex(attackSide));
     const engine::AssetRef<MeshAnimation> none;
     if (i >= upperAnimations.size() || i >= lowerAnimations.size())
-        ReportOnce("no cut animation for side index " + std::to_string(i) + " in upperAnimations (" +
-                   std::to_string(upperAnimations.size()) + " entries) or lowerAnimations (" +
-                   std::to_string(lowerAnimations.size()) + " entries); the halves stay hidden");
+        reports_.Error(*this,
+                       "no cut animation for side index " + std::to_string(i) + " in upperAnimations (" +
+                           std::to_string(upperAnimations.size()) + " entries) or lowerAnimations (" +
+                           std::to_string(lowerAnimations.size()) + " entries); the halves stay hidden",
+                       "cut");
     Cut(i < upperAnimations.size() ? upperAnimations[i] : none, i < lowerAnimations.size() ? lowerAnimations[i] : none);
 }
 
@@ -49,15 +50,15 @@ void CutableCharacter::Cut(const engine::AssetRef<MeshAnimation>& upperAnimation
                            const engine::AssetRef<MeshAnimation>& lowerAnimation) {
     if (cut_) return;
     cut_ = true;
-    SoundManager::Play(GameSounds::EnemyCut);
     if (auto* body = full.Get())
         if (auto* r = body->Renderer()) r->SetEnabled(false);
-    if (auto* s = shadow.Get()) s->SetActive(false);
+    if (onCut.HasListeners()) onCut.Raise();
 
     auto* upperPlayer = upper.Get();
     auto* lowerPlayer = lower.Get();
     const bool halves = upperPlayer && lowerPlayer && upperAnimation && lowerAnimation;
-    if (!halves) ReportOnce("the cut has no halves to show (upper, lower or their animations missing)");
+    if (!halves)
+        reports_.Error(*this, "the cut has no halves to show (upper, lower or their animations missing)", "cut");
     if (halves) {
         upperPlayer->SetMeshAnimation(upperAnimation);
         lowerPlayer->SetMeshAnimation(lowerAnimation);
@@ -99,12 +100,6 @@ engine::Routine CutableCharacter::DestroyParts(engine::Ref<engine::SceneObject> 
     return CutPieces::DestroyAfter(std::move(pos), std::move(neg), delay);
 }
 
-void CutableCharacter::ReportOnce(const std::string& message) {
-    if (reported_) return;
-    reported_ = true;
-    engine::Log::Error("CutableCharacter '" + Owner().Path() + "': " + message);
-}
-
 void CutableCharacter::Fields(engine::FieldVisitor& f) {
     f("collider", collider);
     f("minVelocity", minVelocity);
@@ -118,7 +113,6 @@ void CutableCharacter::Fields(engine::FieldVisitor& f) {
     f("upperAnimations", upperAnimations);
     f("lowerAnimations", lowerAnimations);
     f("full", full);
-    f("shadow", shadow);
     f("upper", upper);
     f("lower", lower);
     f("upperBody", upperBody);

@@ -6,7 +6,9 @@
 #include "MeshAnimator/MeshAnimator.h"
 #include "Runtime/CharacterSystem/CharacterAnimatorController.h"
 #include "Runtime/CutableSystem/ICutable.h"
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -46,8 +48,9 @@ public:
     engine::Ref<MeshAnimatorType> lower;
     engine::Ref<engine::Rigidbody> upperBody;
     engine::Ref<engine::Rigidbody> lowerBody;
-    // What the figure casts on the ground (its soft shadow): switched off with the whole body.
-    engine::Ref<engine::SceneObject> shadow;
+    // Raised once, when the figure is cut (its body hidden), for what else a cut shows or sounds
+    // (Feedback/CutFeedback): raised only when it has listeners.
+    engine::Event<> onCut;
 
     // Pays one unit and cuts with the animations of the runner's attack side.
     void Cut(bool forceParts) override;
@@ -75,10 +78,9 @@ public:
 
 private:
     void Launch(engine::Rigidbody& body, bool negateSideways, float runnerSpeed);
-    void ReportOnce(const std::string& message);
 
     bool cut_ = false;
-    bool reported_ = false;
+    engine::ReportOnce reports_; // the first problem of a cut, once
 };
 
 } // namespace Bladeway::Runtime::CutableSystem

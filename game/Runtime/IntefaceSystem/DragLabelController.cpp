@@ -1,6 +1,7 @@
 #include "Runtime/IntefaceSystem/DragLabelController.h"
 
 #include "Game/Window_Menu.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
@@ -22,7 +23,7 @@ void DragLabelController::Validate(engine::ValidationContext& context) {
 void DragLabelController::Created() {
     if (auto* menu = GetComponentInParent<Window_Menu>())
         menu->onShow.Add(this, &DragLabelController::WindowShowHandler);
-    else engine::Log::Error("DragLabelController '" + Owner().Path() + "': no Window_Menu among its parents");
+    else engine::ContentError(*this, "no Window_Menu among its parents");
     halfLoop = loopDuration * 0.5f;
     // A loop that is not positive (reported by Validate) would divide by zero: the finger then rests.
     oneDiv = halfLoop > 0 ? 1.0f / halfLoop : 0.0f;

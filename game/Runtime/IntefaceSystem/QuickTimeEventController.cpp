@@ -1,8 +1,6 @@
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 
-#include "Game/GameSounds.h"
 #include "Game/LevelController.h"
-#include "Game/SoundManager.h"
 #include "Game/Window_Gameplay.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "engine/io/FieldVisitor.h"
@@ -50,8 +48,6 @@ void QuickTimeEventController::SpawnLevelHandler(Bladeway::Runtime::LevelSystem:
 
 void QuickTimeEventController::QteHandler(bool show) {
     if (auto* window = gameplayWindow.Get()) window->OnQte(show);
-    // The meter opens with a call, so the player looks up for the moment to tap.
-    if (show) SoundManager::Play(GameSounds::QteOpen);
     SetEnabled(show);
     time = 0;
 }

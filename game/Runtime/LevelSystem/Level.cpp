@@ -1,6 +1,4 @@
 #include "Runtime/LevelSystem/Level.h"
-#include "Game/GameSounds.h"
-#include "Game/SoundManager.h"
 
 #include <algorithm>
 #include <string>
@@ -12,6 +10,7 @@
 #include "Tarn/InputSystem/InputManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/FieldVisitor.h"
@@ -45,12 +44,11 @@ InputManager::Entry* TapRoute() {
 
 void Level::Created() {
     if (auto* controller = LevelController::Instance()) controller->RegisterLevel(*this);
-    else engine::Log::Error("Level '" + Owner().Path() + "': no LevelController to register with");
+    else engine::ContentError(*this, "no LevelController to register with");
 
     CharacterSystem::Character* character = characterController.Get();
     if (!character) {
-        engine::Log::Error("Level '" + Owner().Path() +
-                           "': characterController is not set; nothing runs to the finish");
+        engine::ContentError(*this, "characterController is not set; nothing runs to the finish");
     } else {
         character->Teleport(startPosition);
         character->onFinishReached.Add(this, &Level::FinishReachedHandler);
@@ -67,13 +65,13 @@ bool Level::HasCutscene() const {
 void Level::BindCutscene() {
     engine::PlayableDirector* director = bossCutscene.Get();
     if (!director) {
-        engine::Log::Error("Level '" + Owner().Path() +
-                           "': bossCutscene is not set; the finish goes to the result after the quick-time event");
+        engine::ContentError(*this,
+                             "bossCutscene is not set; the finish goes to the result after the quick-time event");
         return;
     }
     if (!director->playableAsset) {
-        engine::Log::Error("Level '" + Owner().Path() + "': bossCutscene '" + director->Owner().Path() +
-                           "' has no timeline; the finish goes to the result after the quick-time event");
+        engine::ContentError(*this, "bossCutscene " + engine::Quoted(director->Owner()) +
+                                        " has no timeline; the finish goes to the result after the quick-time event");
         return;
     }
 
@@ -103,13 +101,10 @@ void Level::BindCutscene() {
     for (int i = 0; i < 3; ++i)
         if (!seen[i]) missing += std::string(missing.empty() ? "" : ", ") + "\"" + names[i] + "\"";
     if (!missing.empty())
-        engine::Log::Error("Level '" + Owner().Path() + "': bossCutscene '" + director->Owner().Path() +
-                           "' has no track " + missing);
-    if (seen[0] && !animator)
-        engine::Log::Error("Level '" + Owner().Path() + "': the runner has no Animator for the \"Character\" track");
+        engine::ContentError(*this, "bossCutscene " + engine::Quoted(director->Owner()) + " has no track " + missing);
+    if (seen[0] && !animator) engine::ContentError(*this, "the runner has no Animator for the \"Character\" track");
     if (seen[2] && !brain)
-        engine::Log::Error("Level '" + Owner().Path() +
-                           "': the gameplay camera has no CameraBrain for the \"Camera\" track");
+        engine::ContentError(*this, "the gameplay camera has no CameraBrain for the \"Camera\" track");
 }
 
 void Level::Destroyed() {
@@ -199,10 +194,7 @@ engine::Routine Level::QuickTimeEvent() {
     ApplyQte();
 }
 
-void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) {
-    SoundManager::Play(GameSounds::QteTap);
-    ApplyQte();
-}
+void Level::TapHandler(const Tarn::InputSystem::PointerEventRecord& /*record*/) { ApplyQte(); }
 
 void Level::ApplyQte() {
     if (qteOpening_) {
@@ -220,7 +212,6 @@ void Level::ApplyQte() {
     LevelController* controller = LevelController::Instance();
     if (controller) {
         controller->AddMoney(qtePoints_);
-        SoundManager::Play(GameSounds::Coin);
         controller->VibrateOnce(qteVibratePattern);
     }
     if (HasCutscene()) bossCutscene->Resume();
@@ -237,7 +228,7 @@ void Level::GoToResult() {
     if (resultSent_) return;
     resultSent_ = true;
     if (auto* game = GameManager::Instance()) game->GoToResult(true, 1);
-    else engine::Log::Error("Level '" + Owner().Path() + "': no GameManager to end the run through");
+    else engine::ContentError(*this, "no GameManager to end the run through");
 }
 
 void Level::Fields(engine::FieldVisitor& f) {

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Game/GameServices.h"
-#include "Game/GameSounds.h"
-#include "Game/SoundManager.h"
+#include "Common/GameServices.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -28,6 +26,7 @@ struct AdsEventsState {
     engine::Event<> interstialDismissed;
     engine::Event<> getReward;
     engine::Event<> rewardDismissed;
+    engine::Event<> consentDialogClosed;
     std::string interstitialAdUnitId;
     std::string rewardedAdUnitId;
     engine::Ref<AdsEvents> instance;
@@ -47,6 +46,7 @@ void CountFailure(int32_t& failures) {
 } // namespace
 
 engine::Event<>& AdsEvents::InterstialDismissed() { return State().interstialDismissed; }
+engine::Event<>& AdsEvents::ConsentDialogClosed() { return State().consentDialogClosed; }
 engine::Event<>& AdsEvents::GetReward() { return State().getReward; }
 engine::Event<>& AdsEvents::RewardDismissed() { return State().rewardDismissed; }
 bool& AdsEvents::canShow() { return State().canShow; }
@@ -111,8 +111,7 @@ void AdsEvents::CheckConsent(const engine::SdkConfiguration& configuration) {
         .SetPrivacyPolicyLink(settings_.privacyPolicyLink)
         .Build()
         .Show([self = engine::Ref<AdsEvents>(this)] {
-            // CONTINUE answers with the game's button click, as every button of the game does.
-            SoundManager::Play(GameSounds::ButtonClick);
+            if (ConsentDialogClosed().HasListeners()) ConsentDialogClosed().Raise();
             // The player's answer counts also when this component is gone by then.
             if (AdsEvents* ads = self.Get()) ads->TermsOfServiceDialogClosed();
             else AcceptConsent();

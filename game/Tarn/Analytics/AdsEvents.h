@@ -30,6 +30,9 @@ public:
     static engine::Event<>& InterstialDismissed();
     static engine::Event<>& GetReward();
     static engine::Event<>& RewardDismissed();
+    // Raised when the player closes the consent dialog (also after this component is gone), for
+    // what else that shows or sounds (Feedback/UiSounds).
+    static engine::Event<>& ConsentDialogClosed();
     // True when an interstitial may be shown; whoever shows one clears it.
     static bool& canShow();
     // Whole seconds (modulo 60) the last EndTimer() measured.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
@@ -139,11 +140,10 @@ std::optional<AdsSettings::Values> AdsSettings::Load() {
     auto defaults = loaded ? std::dynamic_pointer_cast<AdsSettings>(loaded.Value()) : nullptr;
     if (!defaults) {
         std::string message;
-        if (!loaded && assets.Find(AssetName, "asset.json"))
-            message = "ads: " + WithoutQuotedText(loaded.ErrorMessage());
-        else if (loaded) message = "ads: " + loaded.Value()->SourceFile() + ": not an AdsSettings asset";
-        else message = std::string("ads: the content asset '") + AssetName + "' is missing";
-        engine::Log::Error(message + "; ads are off");
+        if (!loaded && assets.Find(AssetName, "asset.json")) message = WithoutQuotedText(loaded.ErrorMessage());
+        else if (loaded) message = loaded.Value()->SourceFile() + ": not an AdsSettings asset";
+        else message = std::string("the content asset '") + AssetName + "' is missing";
+        engine::ContentError("ads", message + "; ads are off");
         return std::nullopt;
     }
     Values values = defaults->values;
@@ -158,11 +158,11 @@ std::optional<AdsSettings::Values> AdsSettings::Load() {
             // The reader's message for text that is not JSON can quote the text around the fault:
             // keep to the file's name.
             if (!read.isObject) {
-                engine::Log::Error(path + ": not a JSON object, so the ads settings cannot be read; ads are off");
+                engine::ContentError(path, "not a JSON object, so the ads settings cannot be read; ads are off");
                 return std::nullopt;
             }
             if (!read.error.empty()) {
-                engine::Log::Error(path + ": ads setting " + MemberFault(read.error) + "; ads are off");
+                engine::ContentError(path, "ads setting " + MemberFault(read.error) + "; ads are off");
                 return std::nullopt;
             }
             if (file.ads.present) {
@@ -172,7 +172,7 @@ std::optional<AdsSettings::Values> AdsSettings::Load() {
         }
     }
     const auto problems = Problems(values);
-    for (auto& p : problems) engine::Log::Error(source + ": ads setting " + p + "; ads are off");
+    for (auto& p : problems) engine::ContentError(source, "ads setting " + p + "; ads are off");
     if (!problems.empty()) return std::nullopt;
     return values;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/SettingsFile.h"
+#include "Common/SettingsFile.h"
 #include "engine/io/Asset.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/platform/AdMediation.h"

@@ -1,6 +1,7 @@
 #include "Tarn/Analytics/EventsManager.h"
 
-#include "Game/GameServices.h"
+#include "Common/GameServices.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace Tarn::Analytics {

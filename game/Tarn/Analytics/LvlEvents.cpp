@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "Game/GameManager.h"
+#include "Common/GameFlowEvents.h"
 #include "Tarn/Analytics/EventsManager.h"
 #include "engine/core/Time.h"
 
@@ -11,13 +11,14 @@ namespace Tarn::Analytics {
 
 void LvlEvents::Created() {
     (void)EventsManager::Instance(); // the analytics service is ready before the first event
-    GameManager::LevelFinished().Add(this, &LvlEvents::LevelFinished);
-    GameManager::LevelStarted().Add(this, &LvlEvents::LevelStart);
+    // GameManager's level events.
+    GameFlowEvents::Current().levelFinished.Add(this, &LvlEvents::LevelFinished);
+    GameFlowEvents::Current().levelStarted.Add(this, &LvlEvents::LevelStart);
 }
 
 void LvlEvents::Destroyed() {
-    GameManager::LevelFinished().Remove(this, &LvlEvents::LevelFinished);
-    GameManager::LevelStarted().Remove(this, &LvlEvents::LevelStart);
+    GameFlowEvents::Current().levelFinished.Remove(this, &LvlEvents::LevelFinished);
+    GameFlowEvents::Current().levelStarted.Remove(this, &LvlEvents::LevelStart);
 }
 
 void LvlEvents::LevelStart(int32_t Level) {

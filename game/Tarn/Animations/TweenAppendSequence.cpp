@@ -1,5 +1,6 @@
 #include "Tarn/Animations/TweenAppendSequence.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/ValidationContext.h"
@@ -83,7 +84,7 @@ void TweenAppendSequence::Validate(engine::ValidationContext& context) {
     if (hasColour({click}))
         context.Error(clickFromAsset ? "_defaultClickAnim" : "_clickAnim",
                       "a colour step on an element without an Image; the step is skipped");
-    missingImageReported_ = true;
+    (void)reports_.First("image"); // told at load: the run skips the steps without another word
 }
 
 const AnimationsSimultanious& TweenAppendSequence::ClickGroup() const {
@@ -222,9 +223,8 @@ void TweenAppendSequence::FillFields(int32_t n) {
         return;
     }
     if (!HasGroup(n)) {
-        engine::Log::Warning("TweenAppendSequence on '" + Owner().Path() + "': PlayAnim(" + std::to_string(n) +
-                             ") asks for a group it lacks (it has " + std::to_string(AnimationsSequence().size()) +
-                             "); nothing plays");
+        engine::ContentWarning(*this, "PlayAnim(" + std::to_string(n) + ") asks for a group it lacks (it has " +
+                                          std::to_string(AnimationsSequence().size()) + "); nothing plays");
         return;
     }
     ResetPose(hasScale, hasMovement);
@@ -259,10 +259,7 @@ void TweenAppendSequence::Dispatch(Animations& step, bool withRestart) {
         if (_isTransform) break;
         if (!_image) _image = GetComponent<engine::Image>();
         if (!_image) {
-            if (!missingImageReported_)
-                engine::Log::Warning("TweenAppendSequence on '" + Owner().Path() +
-                                     "': a colour step on an element without an Image; colour steps are skipped");
-            missingImageReported_ = true;
+            reports_.Warning(*this, "a colour step on an element without an Image; colour steps are skipped", "image");
             break;
         }
         _Seq.Join(ColorTween(step));

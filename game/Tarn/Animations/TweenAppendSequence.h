@@ -8,6 +8,7 @@
 
 #include "Tarn/Animations/AnimationSettingsObject.h"
 #include "Tarn/Animations/TweenDeclaration.h"
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/io/Asset.h"
 #include "engine/tween/Sequence.h"
@@ -118,7 +119,7 @@ private:
     bool _isTransform = false;
     bool first = true;
     bool _appearAnimFinished = true;
-    bool missingImageReported_ = false;
+    engine::ReportOnce reports_;
     // The routines this component runs, by a token each routine knows itself by.
     std::vector<std::pair<uint32_t, engine::RoutineHandle>> routines_;
     uint32_t nextToken_ = 1;

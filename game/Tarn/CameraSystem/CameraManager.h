@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "Game/SceneSingleton.h"
+#include "Common/SceneSingleton.h"
 #include "Tarn/InputSystem/BackgroundController.h"
 #include "engine/camerarig/Composer.h"
 #include "engine/camerarig/Transposer.h"

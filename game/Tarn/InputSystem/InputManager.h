@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "Game/SceneSingleton.h"
+#include "Common/SceneSingleton.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
 #include "engine/io/FieldVisitor.h"
 

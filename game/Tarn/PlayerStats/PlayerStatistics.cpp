@@ -4,8 +4,10 @@
 #include <limits>
 #include <string_view>
 
-#include "Game/GameServices.h"
+#include "Common/GameServices.h"
+#include "Common/SaturatingAdd.h"
 #include "Tarn/PlayerStats/SaveUtil.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 
 namespace Tarn::PlayerStats {
@@ -48,13 +50,15 @@ void LoadUnreadable(State& s, const StoredRecord<PlayerStatistics::Data>& stored
     const std::string& file = engine::PlayerPrefs::StorePath();
     if (stored.record) {
         s.data = *stored.record;
-        engine::Log::Error(
-            Message({"PlayerStatistics: the stored \"", dataKey, "\" in ", file, " cannot be read in full (",
-                     stored.error, "); it was copied to \"", backup, "\" and the members that read are kept"}));
+        engine::ContentError(
+            "PlayerStatistics",
+            Message({"the stored \"", dataKey, "\" in ", file, " cannot be read in full (", stored.error,
+                     "); it was copied to \"", backup, "\" and the members that read are kept"}));
     } else {
         s.data = {};
-        engine::Log::Error(Message({"PlayerStatistics: the stored \"", dataKey, "\" in ", file, " cannot be read (",
-                                    stored.error, "); it was copied to \"", backup, "\" and a new game starts"}));
+        engine::ContentError("PlayerStatistics",
+                             Message({"the stored \"", dataKey, "\" in ", file, " cannot be read (", stored.error,
+                                      "); it was copied to \"", backup, "\" and a new game starts"}));
     }
 }
 
@@ -63,14 +67,14 @@ void KeepInRange(PlayerStatistics::Data& data) {
     const std::string dataKey = PlayerStatistics::DataKey;
     if (data.level < 0) {
         const std::string level = std::to_string(data.level);
-        engine::Log::Warning(Message(
-            {"PlayerStatistics: the stored \"", dataKey, "\" has the negative level ", level, "; playing level 0"}));
+        engine::ContentWarning("PlayerStatistics", Message({"the stored \"", dataKey, "\" has the negative level ",
+                                                            level, "; playing level 0"}));
         data.level = 0;
     }
     if (data.keys < 0 || data.keys > PlayerStatistics::MaxKeys) {
         const std::string keys = std::to_string(data.keys);
-        engine::Log::Warning(
-            Message({"PlayerStatistics: the stored \"", dataKey, "\" holds ", keys, " keys; kept within 0 to 3"}));
+        engine::ContentWarning("PlayerStatistics",
+                               Message({"the stored \"", dataKey, "\" holds ", keys, " keys; kept within 0 to 3"}));
         data.keys = data.keys < 0 ? 0 : PlayerStatistics::MaxKeys;
     }
 }
@@ -100,13 +104,6 @@ State& Loaded() {
 void Store(State& s) { SaveUtil::SetObjectValue(PlayerStatistics::DataKey, &s.data); }
 
 } // namespace
-
-int32_t PlayerStatistics::SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
-}
 
 engine::Event<int32_t>& PlayerStatistics::KeyUpdated() { return Loaded().keyUpdated; }
 engine::Event<int32_t, engine::Vec3>& PlayerStatistics::MoneyUpdated() { return Loaded().moneyUpdated; }

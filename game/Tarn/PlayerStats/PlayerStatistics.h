@@ -62,9 +62,6 @@ public:
     static void RemoveMoney(int32_t money);
     static void AddStars(int32_t count);
     static void ResetStars();
-
-    // a + b clamped to the 32-bit range.
-    static int32_t SaturatingAdd(int32_t a, int32_t b);
 };
 
 } // namespace Tarn::PlayerStats

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
@@ -27,8 +28,8 @@ void VFXController::Validate(engine::ValidationContext& context) {
         VFX* vfx = ref.Get();
         if (!vfx) continue;
         if (!seen.insert(vfx->type).second)
-            context.Warning("VFXs", std::string("two templates of type ") + VFXtypes::Name(vfx->type) + "; '" +
-                                        vfx->Owner().Path() + "' is never used, the first one is");
+            context.Warning("VFXs", std::string("two templates of type ") + VFXtypes::Name(vfx->type) + "; " +
+                                        engine::Quoted(vfx->Owner()) + " is never used, the first one is");
     }
 }
 
@@ -84,7 +85,7 @@ VFX* VFXController::createVFXPool(VFXtypes::VFXTypes type) {
         return nullptr;
     }
     if (!holder) {
-        engine::Log::Error("VFXController '" + Owner().Path() + "': no VFXPullHolder to pool effects under; set one");
+        reports_.Error(*this, "no VFXPullHolder to pool effects under; set one");
         return nullptr;
     }
     engine::SceneObject* copy = engine::Instantiate(prefab->Owner(), holder);

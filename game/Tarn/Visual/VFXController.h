@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Tarn/Visual/VFX.h"
+#include "engine/core/Check.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -38,6 +39,7 @@ private:
     engine::Routine active(engine::Ref<VFX> vfx);
     void Launch(VFX& vfx, const engine::Vec3& position);
     void ApplyCurrentGradient();
+    engine::ReportOnce reports_;
 };
 
 } // namespace Tarn::Visual

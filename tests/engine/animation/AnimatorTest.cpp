@@ -194,7 +194,7 @@ TEST_F(AnimatorTest, UnknownStateIdWarnsNamingTheObjectAndKeepsTheState) {
     LogCapture log;
     animator->CrossFade(Animator::StringToHash("Fly"), 0.1f, 0);
     animator->Play(Animator::StringToHash("Fly"));
-    ASSERT_EQ(log.Count(LogLevel::Warning), 2u);
+    ASSERT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_TRUE(log.Contains("Animator 'Model'"));
     EXPECT_TRUE(log.Contains("keeping state 'Run'"));
     Step(0.1f);

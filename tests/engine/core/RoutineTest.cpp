@@ -108,7 +108,7 @@ TEST_F(RoutineTest, StopOneAndDelayedCalls) {
     EXPECT_EQ(runner.log, (std::vector<std::string>{"lambda", "ping6"}));
     engine::LogCapture capture;
     runner.Invoke("Nope", 0);
-    EXPECT_TRUE(capture.Contains("has no method named 'Nope'"));
+    EXPECT_TRUE(capture.Contains("no method named 'Nope'"));
 }
 
 TEST_F(RoutineTest, EndOfFrameAndTimeScale) {

@@ -32,7 +32,7 @@ protected:
         Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 4, "rows": [1, 2, 3]}})");
         Write("Boss.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 2}})");
         Write("Level_0.scene.json", R"({"objects": []})");
-        engine.System<AssetCatalogue>().AddRoot(dir.Path());
+        engine.System<engine::AssetCatalogue>().AddRoot(dir.Path());
     }
     // Writes a content file and moves its time on, so the change shows however fast the test runs.
     void Write(const std::string& file, const std::string& text) {
@@ -40,7 +40,9 @@ protected:
         std::filesystem::last_write_time(dir.File(file), std::filesystem::file_time_type::clock::now() +
                                                              std::chrono::seconds(++writes_));
     }
-    std::shared_ptr<Tuning> Get(const std::string& name) { return engine.System<AssetCatalogue>().Get<Tuning>(name); }
+    std::shared_ptr<Tuning> Get(const std::string& name) {
+        return engine.System<engine::AssetCatalogue>().Get<Tuning>(name);
+    }
 
     test::TempDir dir;
     TestEngine engine;
@@ -52,7 +54,7 @@ TEST_F(AssetCatalogueReloadTest, AChangedAssetIsUpdatedInPlaceForWhoeverHoldsIt)
     ASSERT_TRUE(runner);
     Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 6.5, "next": "Boss"}})");
     engine::LogCapture log;
-    const auto report = engine.System<AssetCatalogue>().ReloadChanged();
+    const auto report = engine.System<engine::AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(report.Applied());
     EXPECT_EQ(report.changed, std::vector<std::string>{dir.File("Runner.asset.json")});
     EXPECT_EQ(Get("Runner"), runner) << "the same asset, changed in place";
@@ -63,7 +65,7 @@ TEST_F(AssetCatalogueReloadTest, AChangedAssetIsUpdatedInPlaceForWhoeverHoldsIt)
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 
     // Nothing changed since: nothing to take.
-    const auto again = engine.System<AssetCatalogue>().ReloadChanged();
+    const auto again = engine.System<engine::AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(again.changed.empty());
     EXPECT_FALSE(again.Applied());
 }
@@ -77,7 +79,7 @@ TEST_F(AssetCatalogueReloadTest, OneBrokenFileKeepsTheRunningContentAndIsNamed) 
     Write("Added.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 3}})");
     {
         engine::LogCapture log;
-        const auto report = engine.System<AssetCatalogue>().ReloadChanged();
+        const auto report = engine.System<engine::AssetCatalogue>().ReloadChanged();
         EXPECT_FALSE(report.Applied());
         EXPECT_EQ(report.changed.size(), 4u);
         EXPECT_EQ(report.failed,
@@ -88,12 +90,12 @@ TEST_F(AssetCatalogueReloadTest, OneBrokenFileKeepsTheRunningContentAndIsNamed) 
     }
     EXPECT_FLOAT_EQ(runner->speed, 4) << "the good change waits for the broken one";
     EXPECT_FLOAT_EQ(boss->speed, 2);
-    EXPECT_FALSE(engine.System<AssetCatalogue>().Find("Added", "asset.json")) << "nor does a new file join";
+    EXPECT_FALSE(engine.System<engine::AssetCatalogue>().Find("Added", "asset.json")) << "nor does a new file join";
 
     // Mended, the next reload takes them all.
     Write("Boss.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 1.5}})");
     Write("Level_0.scene.json", R"({"objects": [{"name": "Start"}]})");
-    const auto report = engine.System<AssetCatalogue>().ReloadChanged();
+    const auto report = engine.System<engine::AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(report.Applied());
     EXPECT_EQ(report.changed.size(), 4u);
     EXPECT_FLOAT_EQ(runner->speed, 9);
@@ -137,10 +139,10 @@ TEST_F(AssetCatalogueReloadTest, AScenesFileChangedOnDiskLoadsAsTheCatalogueTook
 TEST_F(AssetCatalogueReloadTest, ARemovedFileLeavesItsAssetInUse) {
     auto boss = Get("Boss");
     std::filesystem::remove(dir.File("Boss.asset.json"));
-    const auto report = engine.System<AssetCatalogue>().ReloadChanged();
+    const auto report = engine.System<engine::AssetCatalogue>().ReloadChanged();
     EXPECT_TRUE(report.Applied());
     EXPECT_EQ(report.changed, std::vector<std::string>{dir.File("Boss.asset.json")});
-    EXPECT_FALSE(engine.System<AssetCatalogue>().Find("Boss", "asset.json"));
+    EXPECT_FALSE(engine.System<engine::AssetCatalogue>().Find("Boss", "asset.json"));
     EXPECT_EQ(Get("Boss"), boss);
 }
 
@@ -148,18 +150,18 @@ TEST_F(AssetCatalogueReloadTest, AReloadHappensWhenAskedForOrWatched) {
     auto runner = Get("Runner");
     Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 5}})");
     engine::LogCapture log;
-    engine.System<AssetCatalogue>().ReloadIfRequested();
+    engine.System<engine::AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 4) << "not asked";
-    engine.System<AssetCatalogue>().RequestReload();
-    engine.System<AssetCatalogue>().ReloadIfRequested();
+    engine.System<engine::AssetCatalogue>().RequestReload();
+    engine.System<engine::AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 5);
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"content: reloaded 1 changed file"});
 
     Write("Runner.asset.json", R"({"type": "ReloadTuning", "fields": {"speed": 7}})");
-    engine.System<AssetCatalogue>().ReloadIfRequested();
+    engine.System<engine::AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 5) << "a request is used once";
-    engine.System<AssetCatalogue>().Watch(true);
-    engine.System<AssetCatalogue>().ReloadIfRequested();
+    engine.System<engine::AssetCatalogue>().Watch(true);
+    engine.System<engine::AssetCatalogue>().ReloadIfRequested();
     EXPECT_FLOAT_EQ(runner->speed, 7);
 }
 

@@ -241,7 +241,7 @@ TEST_F(MoverTest, ADisplacementThatIsNotANumberIsIgnoredWithAWarning) {
     const Vec3 before = runner->Position();
     EXPECT_EQ(mover->Move(Vec3(std::nanf(""), 0, 0)), CollisionFlags::None);
     EXPECT_EQ(runner->Position(), before);
-    EXPECT_TRUE(capture.Contains("CharacterController on 'Runner'"));
+    EXPECT_TRUE(capture.Contains("CharacterController 'Runner'"));
 }
 
 } // namespace

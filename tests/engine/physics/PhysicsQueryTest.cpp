@@ -236,9 +236,9 @@ TEST_F(PhysicsTest, BadShapesAreClampedWithOneWarningNamingTheObject) {
     Sphere(Object("Dot", Vec3(5, 0, 0)), -1.0f);
     Object("Empty", Vec3(9, 0, 0)).AddComponent<engine::MeshCollider>();
     Steps(3);
-    EXPECT_TRUE(capture.Contains("BoxCollider on 'Flat': size (2, 0, 2) must be > 0 on every axis"));
-    EXPECT_TRUE(capture.Contains("SphereCollider on 'Dot': radius -1 must be > 0; clamped to 0.001"));
-    EXPECT_TRUE(capture.Contains("MeshCollider on 'Empty': no mesh"));
+    EXPECT_TRUE(capture.Contains("BoxCollider 'Flat': size (2, 0, 2) must be > 0 on every axis"));
+    EXPECT_TRUE(capture.Contains("SphereCollider 'Dot': radius -1 must be > 0; clamped to 0.001"));
+    EXPECT_TRUE(capture.Contains("MeshCollider 'Empty': no mesh"));
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 3u);
     // The clamped box is still there to hit.
     RaycastHit hit;
@@ -256,7 +256,7 @@ TEST(PhysicsWithoutWorld, ACollierLogsOneErrorAndQueriesFindNothing) {
     box.SetEnabled(true);
     engine.RunFrames(2);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u);
-    EXPECT_TRUE(capture.Contains("BoxCollider on 'Lonely': there is no PhysicsWorld system"));
+    EXPECT_TRUE(capture.Contains("BoxCollider 'Lonely': there is no PhysicsWorld system"));
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
 }
 

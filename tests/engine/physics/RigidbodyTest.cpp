@@ -187,13 +187,14 @@ TEST_F(PhysicsTest, BadBodyDataIsClampedOrFrozenWithAWarning) {
     broken.SetVelocity(Vec3(std::nanf(""), 0, 0));
     nan.SetPosition(Vec3(std::nanf(""), 0, 0));
     Steps(30);
-    EXPECT_TRUE(capture.Contains("Rigidbody on 'Weightless': mass 0"));
-    EXPECT_TRUE(capture.Contains("Rigidbody on 'Broken': velocity (nan, 0, 0) is not a number; ignored"));
-    EXPECT_TRUE(capture.Contains("Rigidbody on 'Broken': position"));
+    EXPECT_TRUE(capture.Contains("Rigidbody 'Weightless': mass 0"));
+    EXPECT_TRUE(capture.Contains("Rigidbody 'Broken': velocity (nan, 0, 0) is not a number; ignored"));
+    EXPECT_TRUE(capture.Contains("Rigidbody 'Broken': position"));
     // The clamped body still falls; nothing else went wrong.
     EXPECT_LT(light.Position().y, 9.0f);
     EXPECT_TRUE(std::isfinite(weightless.Velocity().y));
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 3u);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 2u) << "the mass and the frozen body";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u) << "the velocity, refused at the call";
 }
 
 } // namespace

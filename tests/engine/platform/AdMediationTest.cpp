@@ -189,8 +189,14 @@ TEST(ConsentDialogLinks, OnlyAWebLinkReachesTheOpenerAsItsOneArgument) {
     auto* window = TermsOfServiceDialog::Showing().Get();
     ASSERT_NE(window, nullptr);
     window->Find("Plate/Line2")->GetComponent<engine::Button>()->Press();
-    EXPECT_EQ(log.Lines(engine::LogLevel::Error),
-              Lines{"a link that is not an http:// or https:// link with a host is not opened"});
+    const auto errors = log.Lines(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("OpenLinkInBrowser: a link that is not an http:// or https:// link with a host is not "
+                              "opened; give a web link [",
+                              0),
+              0u)
+        << errors[0];
+    EXPECT_EQ(errors[0].find("SECRETVALUE"), std::string::npos) << "the link itself is never logged";
     window->Find("Plate/Line3")->GetComponent<engine::Button>()->Press();
     std::string opened;
     for (int i = 0; i < 500 && opened.empty(); ++i) {

@@ -197,7 +197,7 @@ TEST(MeshSlicerTest, DegeneratePlaneOrEmptyMeshGivesOneWarning) {
         LogCapture log;
         const MeshSliceResult r = MeshSlicer::Slice(*c.mesh, c.plane);
         EXPECT_FALSE(r.sliced);
-        ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.Contains(c.expect)) << log.Lines()[0];
     }
 }

@@ -208,9 +208,9 @@ TEST_F(SliceableTest, BadRequestsAnswerNotSlicedWithOneWarning) {
         });
         engine.RunFrames(1);
         EXPECT_EQ(calls, 1);
-        ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.Contains(c.expect));
-        EXPECT_TRUE(log.Contains("Sliceable on 'Crate'"));
+        EXPECT_TRUE(log.Contains("Sliceable 'Crate'"));
     }
 }
 

@@ -67,16 +67,17 @@ TEST(EaseTest, DeclarationWithKindsOutOfRangeWarnsOnceAndFallsBack) {
     Ease ease = static_cast<Ease>(57);
     LoopType loop = static_cast<LoopType>(9);
     int32_t loops = -1;
-    EXPECT_FALSE(ValidateEase(ease, "AnimationSettings_0", "Ease"));
-    EXPECT_FALSE(ValidateLoopType(loop, loops, "AnimationSettings_0", "loopType"));
+    ValidationContext asset("AnimationSettings_0.asset.json", "", "AnimationSettingsObject");
+    EXPECT_FALSE(ValidateEase(ease, asset, "Ease"));
+    EXPECT_FALSE(ValidateLoopType(loop, loops, asset, "loopType"));
     EXPECT_EQ(ease, Ease::Linear);
     EXPECT_EQ(loop, LoopType::Restart);
     EXPECT_EQ(loops, 1);
     ASSERT_EQ(log.Count(LogLevel::Warning), 2u);
-    EXPECT_EQ(log.Lines(LogLevel::Warning)[0],
-              "AnimationSettings_0: Ease: ease 57 is not an ease kind (0..32); Linear is used");
-    EXPECT_EQ(log.Lines(LogLevel::Warning)[1],
-              "AnimationSettings_0: loopType: loop kind 9 is not a loop kind (0..2); the tween plays once");
+    EXPECT_EQ(log.Lines(LogLevel::Warning)[0], "AnimationSettings_0.asset.json: AnimationSettingsObject.Ease: ease 57 "
+                                               "is not an ease kind (0..32); Linear is used");
+    EXPECT_EQ(log.Lines(LogLevel::Warning)[1], "AnimationSettings_0.asset.json: AnimationSettingsObject.loopType: loop "
+                                               "kind 9 is not a loop kind (0..2); the tween plays once");
 
     log.Clear();
     ValidationContext ctx("content/ui/Start.scene.json", "Canvas/Button", "TweenAppendSequence");

@@ -213,7 +213,7 @@ TEST_F(SequenceTest, AFreeSequenceDiesWhenItCompletesAndRefusesLaterJoins) {
     LogCapture log;
     Tween t = MoveX(b, 1, 0.1f);
     s.Join(t);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("Sequence::Join: the sequence was killed"));
     EXPECT_TRUE(t.IsPlaying()); // it plays as a free tween instead
 }

@@ -217,7 +217,7 @@ TEST_F(TweenTest, StaleHandleIsRefusedAfterItsSlotIsRecycled) {
     {
         LogCapture log;
         old.SetDelay(3.0f);
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(log.Contains("Tween::SetDelay: the tween was killed"));
     }
     EXPECT_TRUE(fresh.IsPlaying());
@@ -262,7 +262,7 @@ TEST_F(TweenTest, WithoutSafeModeADestroyedTargetIsReported) {
     engine.Destroy(box);
     Play(0.5f);
     EXPECT_FALSE(t.IsActive());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("target was destroyed"));
 }
 

@@ -1,3 +1,4 @@
+#include "Feedback/TotalMoneyLabel.h"
 #include "Game/GameManager.h"
 #include "Game/IClearable.h"
 #include "Game/IResetable.h"
@@ -6,7 +7,6 @@
 #include "Game/Window_Menu.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
-#include "Runtime/IntefaceSystem/TotalMoneyLabel.h"
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
@@ -30,7 +30,7 @@ struct Game {
 
     // Loads the gameplay scene; `tune` may change GameManager's designer values before its first frame.
     void Start(const std::function<void(GameManager&)>& tune = {}) {
-        engine::Assemble(e, {engine::physics::Module()});
+        engine::Assemble(e, GameplayModules());
         ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);
         if (tune) tune(*GameManager::Instance());
     }
@@ -292,7 +292,7 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_EQ(g.Count("Lvl started 0"), 0);
     // The level is shown once, by the in-run window's label; the start window shows the total money.
     EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 1");
-    auto* total = g.e.FindFirst<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+    auto* total = g.e.FindFirst<Feedback::TotalMoneyLabel>();
     ASSERT_TRUE(total && total->label);
     EXPECT_EQ(total->label->GetText(), "0");
     EXPECT_TRUE(total->label->Owner().ActiveInHierarchy());
@@ -317,11 +317,12 @@ TEST(GameFlow, WindowsShowTheLevelTheMoneyAndTheirCanvases) {
     EXPECT_TRUE(cameras->ResultCamera()->IsEnabled());
     EXPECT_FALSE(cameras->GameplayCamera()->IsEnabled());
     Tarn::WindowsManager::WindowManager::Instance()->Show(Tarn::WindowsManager::Windows::Result, true);
-    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 2u); // shown twice: continue and the click, once each
+    // Shown twice: continue and the press's tween once each, beside the click's sound (UiSounds).
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 3u);
     g.Continue();
     EXPECT_FALSE(cameras->ResultCamera()->IsEnabled());
     EXPECT_TRUE(cameras->GameplayCamera()->IsEnabled());
-    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 0u);
+    EXPECT_EQ(g.Result()->_winButton->onClick.Count(), 1u) << "only the click's sound stays";
     g.Frames(3);
     EXPECT_EQ(g.Gameplay()->_levelText->GetText(), "LEVEL 2");
 }
@@ -423,7 +424,7 @@ TEST(GameFlow, TheLargestLevelNumberIsLabelledWithoutOverflow) {
         g.Start();
         g.Frames(3);
         EXPECT_EQ(g.Gameplay()->_levelText->GetText(), c.label);
-        auto* total = g.e.FindFirst<Bladeway::Runtime::IntefaceSystem::TotalMoneyLabel>();
+        auto* total = g.e.FindFirst<Feedback::TotalMoneyLabel>();
         ASSERT_TRUE(total && total->label);
         EXPECT_EQ(total->label->GetText(), c.total);
     }

@@ -15,7 +15,9 @@ namespace {
 // The gameplay scene with the pointer event system fed by Input; the camera ray reaches the input
 // surface wherever the screen is tapped (the collider queries of the physics module stand in).
 struct Screen {
-    GameTestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
+    GameTestEngine e{
+        GameTestSettings(),
+        {engine::platform::Module(), engine::physics::Module(), engine::ui::Module(), engine::camerarig::Module()}};
     engine::Input& input = e.System<engine::Input>();
     engine::UiSystem& ui = e.System<engine::UiSystem>();
     engine::LogCapture log;
@@ -76,7 +78,9 @@ TEST(PointerPath, TheContinueButtonTakesItsTapAndSetsUpTheNextLevel) {
 // the camera's new aspect after the frame of each change, so a tap in any corner still reaches it
 // (this time with the real camera rays and physics casts).
 TEST(PointerPath, AfterTheWindowIsResizedATapAnywhereStillReachesTheInputSurface) {
-    GameTestEngine e{GameTestSettings(), {engine::platform::Module(), engine::physics::Module(), engine::ui::Module()}};
+    GameTestEngine e{
+        GameTestSettings(),
+        {engine::platform::Module(), engine::physics::Module(), engine::ui::Module(), engine::camerarig::Module()}};
     engine::LogCapture log;
     engine::Input& input = e.System<engine::Input>();
     // The consent dialog was answered in an earlier run, so it does not take the taps in its middle.

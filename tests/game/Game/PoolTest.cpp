@@ -128,16 +128,17 @@ TEST(Pool, AGetOfAnotherTypeLeavesTheIdleUnitWhereItIs) {
     EXPECT_EQ(idle.resets, 1);
 }
 
-TEST(Pool, AUnitHandedBackTwiceIsKeptOnceWithOneWarning) {
+TEST(Pool, AUnitHandedBackTwiceIsKeptOnceWithOneError) {
     Pooled p;
     p.pool->IPullablePrefabs.emplace_back(p.prefab);
     Cell& unit = p.e.CreateObject("Unit").AddComponent<Cell>();
     p.pool->Add(unit);
     p.pool->Add(unit);
     EXPECT_EQ(unit.offs, 1);
-    ASSERT_EQ(
-        p.log.Lines(engine::LogLevel::Warning),
-        (std::vector<std::string>{"Pool.Add: 'Unit' is in the pool already; a unit handed back twice is kept once"}));
+    const auto errors = p.log.Lines(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Pool.Add: 'Unit' is in the pool already; a unit handed back twice is kept once", 0), 0u)
+        << errors[0];
     Cell* first = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr);
     Cell* second = p.pool->Get<Cell>(UnitType::Cell, engine::Vec3(1), nullptr);
     EXPECT_EQ(first, &unit);

@@ -1,5 +1,5 @@
+#include "Feedback/GameSounds.h"
 #include "Game/GameManager.h"
-#include "Game/GameSounds.h"
 #include "Game/SoundManager.h"
 #include "Game/Window_Gameplay.h"
 #include "Game/Window_Result.h"

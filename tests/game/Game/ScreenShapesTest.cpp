@@ -5,13 +5,13 @@
 // with a margin (full-screen backdrops aside), and no two things a finger can press may overlap.
 #include <gmock/gmock.h>
 
+#include "Feedback/FuryCallout.h"
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "Game/Window_Result.h"
 #include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/Character.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Runtime/IntefaceSystem/FuryCallout.h"
 #include "Runtime/IntefaceSystem/QuickTimeEventController.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Analytics/AdsEvents.h"
@@ -31,8 +31,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
-using Bladeway::Runtime::IntefaceSystem::FuryCallout;
 using Bladeway::Runtime::IntefaceSystem::QuickTimeEventController;
+using Feedback::FuryCallout;
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "GameTestEngine.h"
 #include "RegisterComponents.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
-#include "Runtime/CutableSystem/Knife.h"
 #include "TestEngine.h"
 #include "TestSupport.h"
 #include "engine/animation/AnimatorController.h"
@@ -19,10 +18,11 @@
 #include "engine/geometry/Mesh.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/slicing/Knife.h"
 #include "engine/slicing/MeshSlicer.h"
 
 using Bladeway::Runtime::CutableSystem::CutableBoss;
-using Bladeway::Runtime::CutableSystem::Knife;
+using engine::Knife;
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "Runtime/CutableSystem/BossAnimatorController.h"
 #include "Runtime/CutableSystem/CutableBoss.h"
 #include "Runtime/CutableSystem/ICutable.h"
-#include "Runtime/CutableSystem/Knife.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/Core/Levels/LevelsData.h"
 #include "TestEngine.h"
@@ -22,12 +21,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/io/AssetCatalogue.h"
+#include "engine/slicing/Knife.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
 
 using Bladeway::Runtime::CharacterSystem::Character;
-using Bladeway::Runtime::CutableSystem::Knife;
 using Bladeway::Runtime::LevelSystem::Level;
+using engine::Knife;
 
 namespace {
 

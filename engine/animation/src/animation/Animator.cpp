@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "animation/Pose.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -72,13 +71,12 @@ struct Animator::Runtime {
     std::vector<LayerRuntime> layers;
     std::vector<const void*> drivers;
     std::vector<PendingEvent> events;
-    std::set<std::string> warnedReceivers;
+    ReportOnce reports; // a clip's missing path, an event without a receiver
     Pose a, b, final;
     Pose handBack;                     // the pose a driver left when it handed the animator back
     bool handedBack = false;           // until the next update: a cross-fade starts from handBack
     std::vector<uint8_t> externalMask; // the parts the driver wrote last
     std::vector<float> parameters;     // by the controller's parameter index
-    bool warnedSystem = false;
 };
 
 Animator::Animator() = default;
@@ -96,8 +94,10 @@ int TargetFor(Animator::Runtime& rt, SceneObject& owner, const std::string& path
         if (rt.paths[i] == path) return rt.targets[i] ? static_cast<int>(i) : -1;
     SceneObject* o = path.empty() ? &owner : owner.Find(path);
     if (!o) {
-        Log::Warning("Animator '" + owner.Path() + "': clip '" + clipName + "' animates '" + path + "', which '" +
-                     owner.Name() + "' lacks; the curve is ignored");
+        rt.reports.Warning("Animator " + Quoted(owner),
+                           "clip '" + clipName + "' animates '" + path + "', which '" + owner.Name() +
+                               "' lacks; the curve is ignored",
+                           "path\n" + clipName + "\n" + path);
         return -1;
     }
     rt.paths.push_back(path);
@@ -116,8 +116,7 @@ const ClipBinding* BindingFor(Animator::Runtime& rt, SceneObject& owner,
         if (b.clip == clip) return &b;
     ClipBinding b;
     b.clip = clip;
-    // A missing path is reported once per clip: remember it like a bound one.
-    std::set<std::string> reported;
+    // A missing path is reported once per clip (TargetFor).
     for (const auto& curve : clip->curves) {
         int t = -1;
         bool known = false;
@@ -126,10 +125,7 @@ const ClipBinding* BindingFor(Animator::Runtime& rt, SceneObject& owner,
                 t = static_cast<int>(i);
                 known = true;
             }
-        if (!known && !reported.count(curve.path)) {
-            t = TargetFor(rt, owner, curve.path, clip->Name());
-            if (t < 0) reported.insert(curve.path);
-        }
+        if (!known) t = TargetFor(rt, owner, curve.path, clip->Name());
         b.targets.push_back(t);
     }
     rt.clips.push_back(std::move(b));
@@ -254,29 +250,28 @@ std::string StateName(const Animator::Runtime& rt, int layer, int state) {
 
 int Animator::ResolveLayer(int32_t stateHash, int layer, const char* call) const {
     Runtime& rt = State();
-    if (!EnsureReady()) {
-        Log::Warning("Animator '" + Owner().Path() + "': " + call + " without a controller; nothing plays");
-        return -1;
-    }
+    BW_CHECK_OR(EnsureReady(), -1, *this,
+                std::string(call) + " without a controller; nothing plays. Give it a controller first");
     const int count = static_cast<int>(rt.layers.size());
-    if (layer >= count) {
-        Log::Warning("Animator '" + Owner().Path() + "': " + call + " on layer " + std::to_string(layer) +
-                     ", but the controller '" + rt.controller->Name() + "' has " + std::to_string(count) + " layers");
-        return -1;
-    }
+    BW_CHECK_OR(layer < count, -1, *this,
+                std::string(call) + " on layer " + std::to_string(layer) + ", but the controller '" +
+                    rt.controller->Name() + "' has " + std::to_string(count) + " layers; name one of them or -1");
+    int found = -1;
     if (layer < 0) {
-        for (int l = 0; l < count; ++l)
-            if (rt.controller->FindState(l, stateHash) >= 0) return l;
+        for (int l = 0; l < count && found < 0; ++l)
+            if (rt.controller->FindState(l, stateHash) >= 0) found = l;
     } else if (rt.controller->FindState(layer, stateHash) >= 0) {
-        return layer;
+        found = layer;
     }
     const int shown = layer < 0 ? 0 : layer;
-    const std::string keep =
-        count > 0 ? StateName(rt, shown, rt.layers[static_cast<size_t>(shown)].current.state) : std::string("(none)");
-    Log::Warning("Animator '" + Owner().Path() + "': " + call + ": no state with id " + std::to_string(stateHash) +
-                 (layer < 0 ? std::string(" in any layer") : " in layer " + std::to_string(layer)) +
-                 " of controller '" + rt.controller->Name() + "'; keeping state '" + keep + "'");
-    return -1;
+    BW_CHECK_OR(found >= 0, -1, *this,
+                std::string(call) + ": no state with id " + std::to_string(stateHash) +
+                    (layer < 0 ? std::string(" in any layer") : " in layer " + std::to_string(layer)) +
+                    " of controller '" + rt.controller->Name() + "'; keeping state '" +
+                    (count > 0 ? StateName(rt, shown, rt.layers[static_cast<size_t>(shown)].current.state)
+                               : std::string("(none)")) +
+                    "'. Name a state of the controller");
+    return found;
 }
 
 void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
@@ -550,17 +545,17 @@ void Animator::DispatchEvents() {
     for (const auto& e : events) {
         SceneObject* o = self.Get();
         if (!o) break;
-        if (o->CallByName(e.method, e.argument) == 0 && State().warnedReceivers.insert(e.method).second)
-            Log::Warning("Animator '" + o->Path() + "': animation event '" + e.method + "' has no receiver");
+        if (o->CallByName(e.method, e.argument) == 0)
+            State().reports.Warning(*this, "animation event '" + e.method + "' has no receiver", "event\n" + e.method);
     }
 }
 
 int Animator::ParameterIndex(int32_t id, const char* call) const {
     if (!EnsureReady()) return -1;
     const int p = rt_->controller->FindParameter(id);
-    if (p < 0)
-        Log::Warning("Animator '" + Owner().Path() + "': " + call + ": controller '" + rt_->controller->Name() +
-                     "' has no parameter with id " + std::to_string(id));
+    BW_CHECK_OR(p >= 0, -1, *this,
+                std::string(call) + ": controller '" + rt_->controller->Name() + "' has no parameter with id " +
+                    std::to_string(id) + "; name a parameter of the controller");
     return p;
 }
 
@@ -641,14 +636,10 @@ void Animator::ApplyExternalClips(const std::vector<AnimationClipSample>& clips)
 void Animator::Enabled() {
     Engine* e = Engine::TryCurrent();
     AnimationSystem* sys = e ? e->FindSystem<AnimationSystem>() : nullptr;
-    if (sys) {
-        sys->Add(*this);
-    } else if (!State().warnedSystem) {
-        State().warnedSystem = true;
-        Log::Warning("Animator '" + Owner().Path() +
-                     "': the engine has no AnimationSystem, so nothing advances it (assemble the engine with the "
-                     "animation module)");
-    }
+    BW_CHECK(sys != nullptr, *this,
+             "the engine has no AnimationSystem, so nothing advances it; assemble the engine with the animation "
+             "module");
+    sys->Add(*this);
 }
 
 void Animator::Disabled() {

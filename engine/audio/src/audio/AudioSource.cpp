@@ -32,12 +32,9 @@ void AudioSource::Play() {
     if (!c) {
         // A source without a clip is silent by design; a clip named but missing is content error.
         // Reported once per clip name, however many sources (copies of one template) name it.
-        if (!clip.Name().empty() && warnedFor_ != clip.Name()) {
-            warnedFor_ = clip.Name();
-            if (Engine::Current().System<AssetCatalogue>().FirstReport(clip.Name()))
-                Log::Warning("AudioSource '" + Owner().Path() + "': clip '" + clip.Name() +
-                             "' not found; it plays nothing");
-        }
+        if (!clip.Name().empty())
+            Engine::Current().System<AssetCatalogue>().Reports().Warning(
+                *this, "clip '" + clip.Name() + "' not found; it plays nothing", clip.Name());
         return;
     }
     playing_ = true;

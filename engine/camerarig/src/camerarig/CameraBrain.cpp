@@ -108,7 +108,7 @@ void CameraBrain::Apply(const CameraState& state) {
     camerarig::ApplyLensToCamera(Owner(), state.lens);
 }
 
-void CameraBrain::Enabled() { CameraRigSystem::Join(*this, "CameraBrain"); }
+void CameraBrain::Enabled() { CameraRigSystem::Join(*this); }
 
 void CameraBrain::Disabled() { CameraRigSystem::Leave(*this); }
 

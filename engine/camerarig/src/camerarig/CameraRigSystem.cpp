@@ -5,8 +5,8 @@
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/PathCart.h"
 #include "engine/camerarig/VirtualCamera.h"
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -16,10 +16,12 @@ CameraRigSystem* CameraRigSystem::Current() {
     return e ? e->FindSystem<CameraRigSystem>() : nullptr;
 }
 
-void CameraRigSystem::WarnNoRig(const Component& member, const char* typeName) {
-    Log::Warning(
-        std::string(typeName) + " '" + member.Owner().Path() +
-        "': the engine has no CameraRigSystem, so nothing updates it (assemble the engine with the camerarig module)");
+CameraRigSystem* CameraRigSystem::RigFor(const Component& member) {
+    CameraRigSystem* rig = Current();
+    BW_CHECK_OR(rig != nullptr, nullptr, member,
+                "the engine has no CameraRigSystem, so nothing updates it; assemble the engine with the camerarig "
+                "module");
+    return rig;
 }
 
 namespace {

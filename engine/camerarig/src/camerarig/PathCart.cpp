@@ -2,7 +2,6 @@
 
 #include "engine/camerarig/CameraRigSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -14,20 +13,19 @@ void PathCart::SetCartPosition(float distanceAlongPath) {
 void PathCart::Place() {
     CameraPath* p = path.Get();
     SceneObject& o = Owner();
+    // One report for the cart's path, whichever of its problems comes first.
     if (!p) {
-        if (!warned_) {
-            warned_ = true;
-            Log::Warning("PathCart '" + o.Path() + "': no path is set; the cart stays where it stands");
-        }
+        reports_.Warning(*this, "no path is set; the cart stays where it stands", "path");
         return;
     }
     if (!p->IsValid()) {
-        if (!warned_) {
-            warned_ = true;
-            Log::Warning("PathCart '" + o.Path() + "': path '" + p->Owner().Path() + "' has " +
-                         std::to_string(p->waypoints.size()) +
-                         " waypoint(s), a path needs at least two; the cart stays at its first point");
-        }
+        reports_.Warning(
+            *this,
+            [&] {
+                return "path " + Quoted(p->Owner()) + " has " + std::to_string(p->waypoints.size()) +
+                       " waypoint(s), a path needs at least two; the cart stays at its first point";
+            },
+            "path");
         o.SetPosition(p->waypoints.empty() ? p->Owner().Position() : p->EvaluatePosition(0));
         return;
     }
@@ -51,7 +49,7 @@ void PathCart::LateTick(float dt) {
     if (updateMethod == CartUpdateMethod::LateTick) Advance(dt);
 }
 
-void PathCart::Enabled() { CameraRigSystem::Join(*this, "PathCart"); }
+void PathCart::Enabled() { CameraRigSystem::Join(*this); }
 void PathCart::Disabled() { CameraRigSystem::Leave(*this); }
 
 } // namespace engine

@@ -1,20 +1,18 @@
 #include "engine/camerarig/TrackedDolly.h"
 
 #include "engine/camerarig/VirtualCamera.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
 void TrackedDolly::MutateCameraState(VirtualCamera& camera, CameraState& state, float dt, bool previousValid) {
     CameraPath* p = path.Get();
     if (!p || !p->IsValid()) {
-        if (!warned_) {
-            warned_ = true;
-            Log::Warning(
-                "TrackedDolly '" + camera.Owner().Path() + "': " +
-                (p ? "path '" + p->Owner().Path() + "' has fewer than two waypoints" : std::string("no path is set")) +
-                "; the camera stays where it stands");
-        }
+        if (!reports_.Reported("path"))
+            reports_.Warning(
+                "TrackedDolly " + Quoted(camera.Owner()),
+                (p ? "path " + Quoted(p->Owner()) + " has fewer than two waypoints" : std::string("no path is set")) +
+                    "; the camera stays where it stands",
+                "path");
         return;
     }
     pathPosition = p->StandardizeUnit(pathPosition, positionUnits);

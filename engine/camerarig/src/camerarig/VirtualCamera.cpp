@@ -54,8 +54,7 @@ void VirtualCamera::Validate(ValidationContext& context) {
 }
 
 void VirtualCamera::Enabled() {
-    if (CameraRigSystem* rig = CameraRigSystem::Join(*this, "VirtualCamera"))
-        activationStamp_ = rig->NextActivationStamp();
+    if (CameraRigSystem* rig = CameraRigSystem::Join(*this)) activationStamp_ = rig->NextActivationStamp();
     state_.position = Owner().Position();
     state_.rotation = Owner().Rotation();
     state_.lens = lens;

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/core/Check.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HookCall.h"
@@ -40,10 +41,8 @@ std::string Component::DebugName() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (IsDestroyed() || !owner_ || !owner_->ActiveInHierarchy()) {
-        Log::Warning("routine not started: " + DebugName() + " is not active");
-        return {};
-    }
+    BW_CHECK_OR(!IsDestroyed() && owner_ && owner_->ActiveInHierarchy(), {}, *this,
+                "routine not started: the component is not active; start routines once it is (Enabled, Started)");
     return owner_->engine_->Routines().Start(std::move(routine), Id());
 }
 
@@ -73,10 +72,8 @@ void Component::Invoke(std::function<void()> call, float delaySeconds) {
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
-    if (!HasMethod(method)) {
-        Log::Warning("Invoke: " + DebugName() + " has no method named '" + std::string(method) + "'");
-        return;
-    }
+    BW_CHECK(HasMethod(method), *this,
+             "Invoke: no method named '" + std::string(method) + "'; name a method its Methods() lists");
     std::string name(method);
     Invoke([this, name] { CallByName(name); }, delaySeconds);
 }
@@ -93,9 +90,9 @@ bool Component::HasMethod(std::string_view method) {
 }
 
 bool Component::CallByName(std::string_view method, const std::string& argument) {
-    if (CallIfRegistered(method, argument)) return true;
-    Log::Warning(DebugName() + " has no method named '" + std::string(method) + "'");
-    return false;
+    BW_CHECK_OR(CallIfRegistered(method, argument), false, *this,
+                "CallByName: no method named '" + std::string(method) + "'; name a method its Methods() lists");
+    return true;
 }
 
 bool Component::CallIfRegistered(std::string_view method, const std::string& argument) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Assert.h"
+#include "engine/core/Check.h"
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
@@ -274,9 +275,9 @@ SceneObject& Engine::CreateDetachedObject(std::string name) {
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
-    if (parent && parent->IsDestroyed()) {
-        Log::Error("CreateObject: '" + name + "' not created under '" + parent->Path() +
-                   "': the parent was destroyed; create it under a live parent or in the scene");
+    if (!BW_VERIFY(!parent || !parent->IsDestroyed(), "CreateObject",
+                   "'" + name + "' not created under " + Quoted(*parent) +
+                       ": the parent was destroyed; create it under a live parent or in the scene")) {
         // A stand-in that never enters the world: destroyed at once, freed at the frame's end.
         SceneObject& refused = CreateDetachedObject(std::move(name));
         refused.refused_ = true;
@@ -473,15 +474,11 @@ void Engine::Free(SceneObject& object) {
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
-    if (original.IsDestroyed()) {
-        Log::Error("Instantiate: the original object was destroyed");
-        return nullptr;
-    }
-    if (parent && parent->IsDestroyed()) {
-        Log::Error("Instantiate: '" + original.Name() + "' not copied under '" + parent->Path() +
-                   "': the parent was destroyed");
-        return nullptr;
-    }
+    BW_CHECK_OR(!original.IsDestroyed(), nullptr, "Instantiate",
+                "the original object was destroyed; copy a live object (check its Ref first)");
+    BW_CHECK_OR(!parent || !parent->IsDestroyed(), nullptr, "Instantiate",
+                "'" + original.Name() + "' not copied under " + Quoted(*parent) +
+                    ": the parent was destroyed; copy it under a live parent or in the scene");
     SceneObject* copy = CopyDetached(original);
     if (!copy) return nullptr;
     AttachTree(*copy, parent ? nullptr : scenes_->ActiveScene(), parent);
@@ -489,11 +486,9 @@ SceneObject* Engine::Instantiate(const SceneObject& original, SceneObject* paren
 }
 
 SceneObject* Engine::InstantiateTemplate(const std::string& name, SceneObject* parent) {
-    if (parent && parent->IsDestroyed()) {
-        Log::Error("InstantiateTemplate: '" + name + "' not made under '" + parent->Path() +
-                   "': the parent was destroyed");
-        return nullptr;
-    }
+    BW_CHECK_OR(!parent || !parent->IsDestroyed(), nullptr, "InstantiateTemplate",
+                "'" + name + "' not made under " + Quoted(*parent) +
+                    ": the parent was destroyed; make it under a live parent or in the scene");
     auto result = System<SceneSource>().BuildTemplate(*this, name);
     if (!result) {
         Log::Error(result.ErrorMessage());

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
@@ -57,10 +58,8 @@ Scene* SceneManager::LoadScene(const std::string& name) { return LoadNow(name); 
 
 Scene* SceneManager::LoadNow(const std::string& name) {
     SceneSource* source = engine_.FindSystem<SceneSource>();
-    if (!source) {
-        Log::Error("scene '" + name + "' not loaded: the engine has no scene source (assemble it with the io module)");
-        return nullptr;
-    }
+    BW_CHECK_OR(source, nullptr, "SceneManager",
+                "scene '" + name + "' not loaded: the engine has no scene source; assemble it with the io module");
     auto built = source->BuildScene(engine_, name);
     if (!built) {
         Log::Error(built.ErrorMessage());

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
@@ -61,11 +62,9 @@ void SceneObject::RefreshActiveInHierarchy() {
 }
 
 void SceneObject::SetLayer(int layer) {
-    if (layer < 0 || layer > 31) {
-        Log::Warning("object '" + Path() + "': layer " + std::to_string(layer) + " is outside 0..31, kept " +
-                     std::to_string(layer_));
-        return;
-    }
+    BW_CHECK(layer >= 0 && layer <= 31, *this,
+             "layer " + std::to_string(layer) + " is outside 0..31, kept " + std::to_string(layer_) +
+                 "; give a layer of 0..31");
     if (layer == layer_) return;
     layer_ = layer;
     if (transformObserver_) transformObserver_->LayerChanged(*this);
@@ -163,16 +162,11 @@ Vec3 SceneObject::InverseTransformDirection(const Vec3& d) const { return glm::i
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    if (IsDestroyed() || (parent && parent->IsDestroyed())) {
-        Log::Warning("object '" + Path() + "': not moved under '" +
-                     (parent ? parent->Path() : std::string("the scene")) +
-                     "': " + (IsDestroyed() ? "it" : "the new parent") + " was destroyed");
-        return;
-    }
-    if (parent && (parent == this || parent->IsChildOf(*this))) {
-        Log::Warning("object '" + Path() + "': cannot be parented to its own descendant '" + parent->Path() + "'");
-        return;
-    }
+    BW_CHECK(!IsDestroyed() && !(parent && parent->IsDestroyed()), *this,
+             "not moved under " + (parent ? Quoted(*parent) : std::string("the scene")) + ": " +
+                 (IsDestroyed() ? "it" : "the new parent") + " was destroyed; move live objects only");
+    BW_CHECK(!parent || (parent != this && !parent->IsChildOf(*this)), *this,
+             "cannot be parented to its own descendant " + Quoted(*parent) + "; choose a parent outside its subtree");
     const Vec3 worldPos = Position();
     const Quat worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
@@ -255,9 +249,10 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component, ui
     c.ticks_ = ticks;
     components_.push_back(std::move(component));
     if (IsDestroyed()) {
-        if (!refused_)
-            Log::Error("AddComponent: " + c.TypeName() + " not added to '" + Path() +
-                       "': the object was destroyed; add components before destroying it, or to a live object");
+        // The stand-in of a refused CreateObject takes components silently: its refusal was told.
+        BW_VERIFY(refused_ || !IsDestroyed(), "AddComponent",
+                  c.TypeName() + " not added to " + Quoted(*this) +
+                      ": the object was destroyed; add components before destroying it, or to a live object");
         engine_->RefuseComponent(c);
         return c;
     }

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/ContentLimits.h"
@@ -315,8 +316,8 @@ void AssetCatalogue::ReloadIfRequested() {
         Log::Info("content: reloaded " + std::to_string(report.changed.size()) + " changed file" +
                   (report.changed.size() == 1 ? "" : "s"));
     } else if (!report.failed.empty()) {
-        Log::Error("content: " + std::to_string(report.failed.size()) + " of " + std::to_string(report.changed.size()) +
-                   " changed files failed to load; the game keeps the content it runs on");
+        ContentError("content", std::to_string(report.failed.size()) + " of " + std::to_string(report.changed.size()) +
+                                    " changed files failed to load; the game keeps the content it runs on");
     }
 }
 

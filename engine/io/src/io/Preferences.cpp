@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "io/FaultVfs.h"
 #include "io/StoreFile.h"
@@ -155,8 +156,8 @@ Opened OpenFile(const std::string& path, const char* vfs) {
     auto aside = store_file::MoveAside(path);
     if (!aside)
         return WithoutWriting("it is damaged (" + damage + ") and cannot be moved aside: " + aside.ErrorMessage());
-    Log::Error("preferences: " + path + " is damaged (" + damage + "); moved it to " + aside.Value() +
-               " and started with defaults");
+    ContentError("preferences",
+                 path + " is damaged (" + damage + "); moved it to " + aside.Value() + " and started with defaults");
     o = Fresh(path, vfs);
     o.movedAside = aside.Value();
     return o;
@@ -335,8 +336,8 @@ void Preferences::ReportSaveProblems() {
     reportedProblem_ = problem;
     if (problem.empty()) return;
     everFailed_ = true;
-    Log::Error("preferences: progress cannot be saved to " + path_ + ": " + problem +
-               "; the game goes on without saving");
+    ContentError("preferences",
+                 "progress cannot be saved to " + path_ + ": " + problem + "; the game goes on without saving");
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/core/Check.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -256,7 +257,7 @@ Status Builder::BuildOverrides(const Json& node, const std::string& path, SceneO
                     component = c.get();
                     break;
                 }
-            if (!component) return Fail(opath + "/type", "object '" + target->Path() + "' has no " + type);
+            if (!component) return Fail(opath + "/type", "object " + Quoted(*target) + " has no " + type);
             pending_.push_back({component, &o["fields"], opath + "/fields"});
         }
     }
@@ -296,8 +297,8 @@ Status Builder::ApplyFields() {
         reader.SetAssetBinder([this](AssetField& field) -> Status {
             auto asset = engine_.System<AssetCatalogue>().Load(field.Name());
             if (!asset && field.Optional()) {
-                if (engine_.System<AssetCatalogue>().FirstReport(field.Name()))
-                    Log::Warning(file_ + ": " + asset.ErrorMessage() + "; it is left out");
+                engine_.System<AssetCatalogue>().Reports().Warning(file_, asset.ErrorMessage() + "; it is left out",
+                                                                   field.Name());
                 field.MarkUnavailable();
                 return {};
             }
@@ -445,14 +446,14 @@ SceneObject* CopyTree(Engine& engine, const SceneObject& original) {
     const Json node = WriteObject(original, ids);
     std::vector<Built> built;
     BuildState state;
-    Builder builder(engine, "copy of '" + original.Path() + "'", built, state);
+    Builder builder(engine, "copy of " + Quoted(original), built, state);
     SceneObject* root = nullptr;
-    Status s = json_io::Guarded("copy of '" + original.Path() + "'", [&]() -> Status {
+    Status s = json_io::Guarded("copy of " + Quoted(original), [&]() -> Status {
         if (Status b = builder.BuildObject(node, "", nullptr, root); !b) return b;
         return builder.ApplyFields();
     });
     if (!s) {
-        Log::Error("Instantiate: " + s.ErrorMessage());
+        ContentError("Instantiate", s.ErrorMessage());
         for (SceneObject* r : builder.Roots()) engine.DiscardDetached(*r);
         return nullptr;
     }

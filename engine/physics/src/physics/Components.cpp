@@ -1,9 +1,9 @@
 // The physics components: fields, lifecycle and the calls that reach the world.
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,15 +20,15 @@
 namespace engine {
 namespace {
 
-PhysicsWorld* WorldFor(Component& c, bool& reported) {
+// The world a collider or body joins; without one it is told once that it takes no part.
+PhysicsWorld* WorldFor(Component& c, ReportOnce& reports) {
     Engine* e = Engine::TryCurrent();
     PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr;
-    if (!w && !reported) {
-        reported = true;
-        Log::Error(c.TypeName() + " on '" + c.Owner().Path() +
-                   "': there is no PhysicsWorld system; assemble the engine with the physics module before loading "
-                   "scenes with colliders (this one takes no part in physics)");
-    }
+    if (!w)
+        reports.Error(c,
+                      "there is no PhysicsWorld system; assemble the engine with the physics module before loading "
+                      "scenes with colliders (this one takes no part in physics)",
+                      "world");
     return w;
 }
 
@@ -80,7 +80,7 @@ void Collider::Fields(FieldVisitor& f) {
 }
 
 void Collider::Enabled() {
-    if (PhysicsWorld* w = WorldFor(*this, missingWorldReported_)) w->Internal().AddCollider(*this);
+    if (PhysicsWorld* w = WorldFor(*this, reports_)) w->Internal().AddCollider(*this);
 }
 
 void Collider::Disabled() {
@@ -203,8 +203,7 @@ void Rigidbody::Validate(ValidationContext& context) {
 }
 
 void Rigidbody::Enabled() {
-    bool reported = false;
-    if (PhysicsWorld* w = WorldFor(*this, reported)) w->Internal().AddBody(*this);
+    if (PhysicsWorld* w = WorldFor(*this, reports_)) w->Internal().AddBody(*this);
 }
 
 void Rigidbody::Disabled() {
@@ -215,9 +214,7 @@ void Rigidbody::Disabled() {
 
 namespace {
 bool CheckVector(const Rigidbody& b, const char* what, const Vec3& v) {
-    if (Finite(v)) return true;
-    Log::Warning("Rigidbody on '" + b.Owner().Path() + "': " + what + " " + Fmt(v) + " is not a number; ignored");
-    return false;
+    return BW_VERIFY(Finite(v), b, std::string(what) + " " + Fmt(v) + " is not a number; ignored. Pass a finite one");
 }
 } // namespace
 

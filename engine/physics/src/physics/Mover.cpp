@@ -1,7 +1,7 @@
 // The kinematic capsule mover: sweeps, sliding, steps and slopes.
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
@@ -255,11 +255,8 @@ uint32_t World::MoveOnce(ColliderRecord& r, btConvexShape& shape, Vec3& pos, con
 uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     ColliderRecord* r = cc.record_;
     if (!r) return CollisionFlags::None;
-    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) {
-        Log::Warning("CharacterController on '" + r->object->Path() +
-                     "': Move by a displacement that is not a number; ignored");
-        return CollisionFlags::None;
-    }
+    BW_CHECK_OR(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z), CollisionFlags::None, cc,
+                "Move by a displacement that is not a number; ignored. Move by a finite displacement");
     // The world as of the last sync (a step or a query), with this mover where its transform is
     // now; a full sync per move would look at every static collider again.
     if (structureDirty_ || !r->shape) Sync();

@@ -1,7 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "physics/BulletMath.h"
 #include "physics/World.h"
@@ -77,11 +77,8 @@ void Physics::SetGravity(const Vec3& gravity) {
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (!LayerOk(layerA) || !LayerOk(layerB)) {
-        Log::Warning("Physics::IgnoreLayerCollision: layers " + std::to_string(layerA) + " and " +
-                     std::to_string(layerB) + " must lie in 0..31; ignored");
-        return;
-    }
+    BW_CHECK(LayerOk(layerA) && LayerOk(layerB), "Physics::IgnoreLayerCollision",
+             "layers " + std::to_string(layerA) + " and " + std::to_string(layerB) + " must lie in 0..31; ignored");
     if (PhysicsWorld* w = Current()) w->IgnoreLayerCollision(layerA, layerB, ignore);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HookCall.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -181,10 +181,8 @@ void World::LayerChanged(SceneObject& object) {
 }
 
 void World::SetGravity(const Vec3& g) {
-    if (!Finite(g)) {
-        Log::Warning("PhysicsWorld: gravity " + Fmt(g) + " is not a number; kept " + Fmt(gravity_));
-        return;
-    }
+    BW_CHECK(Finite(g), "PhysicsWorld",
+             "gravity " + Fmt(g) + " is not a number; kept " + Fmt(gravity_) + ". Set a finite gravity");
     gravity_ = g;
     world_->setGravity(ToBt(g));
     for (auto& b : bodies_) {
@@ -224,16 +222,15 @@ void World::AddCollider(Collider& c) {
     r.object = &c.Owner();
     r.serial = nextSerial_++;
     r.index = colliders_.size();
+    bool knownShape = true;
     if (dynamic_cast<CharacterController*>(&c)) r.kind = ShapeKind::Mover;
     else if (dynamic_cast<BoxCollider2D*>(&c)) r.kind = ShapeKind::Box2D;
     else if (dynamic_cast<BoxCollider*>(&c)) r.kind = ShapeKind::Box;
     else if (dynamic_cast<SphereCollider*>(&c)) r.kind = ShapeKind::Sphere;
     else if (dynamic_cast<CapsuleCollider*>(&c)) r.kind = ShapeKind::Capsule;
     else if (dynamic_cast<MeshCollider*>(&c)) r.kind = ShapeKind::Mesh;
-    else {
-        Log::Error(c.TypeName() + " on '" + r.object->Path() + "': not a collider shape the physics world knows");
-        return;
-    }
+    else knownShape = false;
+    BW_CHECK(knownShape, c, "not a collider shape the physics world knows; use one of the physics module's colliders");
     c.record_ = &r;
     colliders_.push_back(std::move(rec));
     byObject_[r.object].records.push_back(&r);
@@ -387,9 +384,7 @@ btTransform World::PoseOf(const ColliderRecord& r) const {
 bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
     const Collider& c = *r.collider;
     std::string warning;
-    auto warn = [&](const std::string& field, const std::string& what) {
-        warning = c.TypeName() + " on '" + r.object->Path() + "': " + field + " " + what;
-    };
+    auto warn = [&](const std::string& field, const std::string& what) { warning = field + " " + what; };
     r.shape.reset();
     r.mesh.reset();
     r.tiles.clear();
@@ -465,18 +460,12 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
         if (mesh)
             for (auto& sm : mesh->submeshes) triangles += sm.indices.size() / 3;
         if (!mesh || triangles == 0) {
-            warning = "MeshCollider on '" + r.object->Path() +
-                      "': " + (mesh ? "mesh '" + mesh->Name() + "' has no triangles" : std::string("no mesh")) +
-                      "; the collider takes no part in physics";
-            if (warning != r.warned) Log::Warning(warning);
-            r.warned = warning;
+            r.reports.Warning(c, (mesh ? "mesh '" + mesh->Name() + "' has no triangles" : std::string("no mesh")) +
+                                     "; the collider takes no part in physics");
             return false;
         }
         if (Status st = mesh->Check(); !st) {
-            warning = "MeshCollider on '" + r.object->Path() + "': " + st.ErrorMessage() +
-                      "; the collider takes no part in physics";
-            if (warning != r.warned) Log::Warning(warning);
-            r.warned = warning;
+            r.reports.Warning(c, st.ErrorMessage() + "; the collider takes no part in physics");
             return false;
         }
         r.mesh = std::make_unique<btTriangleMesh>(true, false);
@@ -491,8 +480,7 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
         break;
     }
     }
-    if (!warning.empty() && warning != r.warned) Log::Warning(warning);
-    if (!warning.empty()) r.warned = warning;
+    if (!warning.empty()) r.reports.Warning(c, warning);
     return true;
 }
 
@@ -516,11 +504,8 @@ void World::BuildCollider(ColliderRecord& r) {
     if (r.body && !r.trigger && simulated && r.kind != ShapeKind::Mover) {
         if (r.kind == ShapeKind::Mesh) {
             if (!r.body->kinematic) {
-                const std::string w = "MeshCollider on '" + r.object->Path() +
-                                      "': triangle meshes are static only; left out of the dynamic body on '" +
-                                      r.body->object->Path() + "'";
-                if (w != r.warned) Log::Warning(w);
-                r.warned = w;
+                r.reports.Warning(*r.collider, "triangle meshes are static only; left out of the dynamic body on " +
+                                                   Quoted(*r.body->object));
                 return;
             }
             // A kinematic body carries its mesh as a follower object (below).
@@ -541,11 +526,12 @@ void World::BuildCollider(ColliderRecord& r) {
     const btTransform pose = PoseOf(r);
     if (!Finite(ToGlm(pose.getOrigin()))) {
         r.frozen = true;
-        Log::Warning(c.TypeName() + " on '" + r.object->Path() + "': position is not a number; the collider is frozen");
+        r.reports.Warning(c, "position is not a number; the collider is frozen", "frozen");
         r.object3d.reset();
         return;
     }
     r.frozen = false;
+    r.reports.Forget("frozen");
     o.setWorldTransform(pose);
     o.setInterpolationWorldTransform(pose);
     if (r.moving) {
@@ -760,10 +746,8 @@ void World::ApplyBodySettings(BodyRecord& b, bool force) {
     if (force || !sameMassField || body.isKinematic != b.kinematic) {
         mass = body.mass;
         if (!body.isKinematic && !(std::isfinite(mass) && mass >= kMinSize)) {
-            if (!b.massWarned)
-                Log::Warning("Rigidbody on '" + b.object->Path() + "': mass " + Fmt(mass) +
-                             " must be > 0 on a dynamic body; clamped to 0.001");
-            b.massWarned = true;
+            b.reports.Warning(*b.body, "mass " + Fmt(mass) + " must be > 0 on a dynamic body; clamped to 0.001",
+                              "mass");
             mass = kMinSize;
         }
         b.fieldMass = body.mass;
@@ -854,14 +838,14 @@ void World::SyncBodyPose(BodyRecord& b) {
         const Quat q = b.object->Rotation();
         if (!Finite(p) || !Finite(q)) {
             if (!b.frozen)
-                Log::Warning("Rigidbody on '" + b.object->Path() + "': position " + Fmt(p) +
-                             " is not a number; the body is frozen");
+                b.reports.Warning(*b.body, "position " + Fmt(p) + " is not a number; the body is frozen", "frozen");
             b.frozen = true;
             RemoveBodyFromBullet(b);
             return;
         }
         if (b.frozen) {
             b.frozen = false;
+            b.reports.Forget("frozen");
             AddBodyToBullet(b);
         }
         const btTransform pose(ToBt(q), ToBt(p));
@@ -915,9 +899,9 @@ void World::WriteBack() {
         const Quat q = ToGlm(t.getRotation());
         const Vec3 v = ToGlm(b.rb->getLinearVelocity());
         if (!Finite(p) || !Finite(q) || !Finite(v)) {
-            Log::Warning("Rigidbody on '" + b.object->Path() +
-                         "': the simulation gave a position that is not a "
-                         "number; the body is frozen where it was");
+            b.reports.Warning(*b.body,
+                              "the simulation gave a position that is not a number; the body is frozen where it was",
+                              "frozen");
             b.frozen = true;
             b.rb->setLinearVelocity(btVector3(0, 0, 0));
             b.rb->setAngularVelocity(btVector3(0, 0, 0));
@@ -1004,8 +988,7 @@ void World::SyncOne(ColliderRecord& r) {
         if (!r.object3d) return;
         const btTransform pose = PoseOf(r);
         if (!Finite(ToGlm(pose.getOrigin()))) {
-            Log::Warning(r.collider->TypeName() + " on '" + r.object->Path() +
-                         "': position is not a number; the collider is frozen");
+            r.reports.Warning(*r.collider, "position is not a number; the collider is frozen", "frozen");
             RemoveFromBullet(r);
             r.frozen = true;
             return;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
@@ -90,7 +91,7 @@ struct ColliderRecord : Actor {
     bool dead = false;               // left the world; kept until no event names it
     bool proxyOnly = false;          // static: in the broadphase only, not in the world's object list
     btDbvtNode* solidLeaf = nullptr; // a solid static collider's leaf in World::solidStatics_
-    std::string warned;              // the last shape warning logged (logged once)
+    ReportOnce reports;              // its shape's problems and a pose that is not a number, each told once
 };
 
 struct BodyRecord : Actor {
@@ -115,7 +116,7 @@ struct BodyRecord : Actor {
     Vec3 gravity{0, 0, 0};
     Vec3 pendingAcceleration{0, 0, 0};
     Vec3 pendingAngularAcceleration{0, 0, 0};
-    bool massWarned = false;
+    ReportOnce reports; // a mass that is not > 0, a pose that is not a number (until it is again)
 };
 
 // An overlap of two colliders, at least one a trigger; a < b by serial.

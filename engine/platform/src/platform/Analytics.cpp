@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/AnalyticsService.h"
@@ -106,7 +107,7 @@ void Analytics::Flush() {
         const std::string path = dir + "/analytics.jsonl";
         const std::string error = AppendLines(path, lines);
         if (!error.empty() && error != s.lastWriteError)
-            Log::Error("analytics: cannot append to '" + path + "' (" + error + "); these events are dropped");
+            ContentError("analytics", "cannot append to '" + path + "' (" + error + "); these events are dropped");
         s.lastWriteError = error;
     }
     KeepFlushed(s.flushed, lines);

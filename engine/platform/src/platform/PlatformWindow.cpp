@@ -7,8 +7,8 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WebLink.h"
 
@@ -41,11 +41,9 @@ SceneObject* PlatformWindows::CurrentModalWindow() {
 
 Ref<SceneObject> OpenPlatformWindow(PlatformWindowSpec spec) {
     PlatformWindowPresenter* presenter = Presenter();
-    if (!presenter) {
-        Log::Error("platform window '" + spec.objectName +
-                   "' not shown: the engine has no window presenter (assemble it with the ui module)");
-        return {};
-    }
+    BW_CHECK_OR(presenter != nullptr, {}, "OpenPlatformWindow",
+                "platform window '" + spec.objectName +
+                    "' not shown: the engine has no window presenter; assemble it with the ui module");
     const bool modal = spec.modal;
     Ref<SceneObject> window = presenter->Open(std::move(spec));
     Engine::Current().FindSystem<PlatformWindows>()->Opened(window, modal);
@@ -66,10 +64,8 @@ void OpenLinkInBrowser(const std::string& url) {
     if (Application::IsHeadless() || url.empty()) return;
     // Only a web page goes to the opener: a local file, a program or an option would be opened or
     // run by it. The link itself is not logged (it comes from settings).
-    if (!IsWebLink(url)) {
-        Log::Error("a link that is not an http:// or https:// link with a host is not opened");
-        return;
-    }
+    BW_CHECK(IsWebLink(url), "OpenLinkInBrowser",
+             "a link that is not an http:// or https:// link with a host is not opened; give a web link");
 #ifdef __EMSCRIPTEN__
     // In the web page: a new tab, with no way back to this page from it.
     // (Under node, the web build's tests, there is no browser to open it in.)

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "slicing/CapTriangulator.h"
@@ -129,12 +130,11 @@ private:
 bool Cutter::Prepare(const SlicePlane& plane, MeshSliceResult& result) {
     const size_t n = src_.positions.size();
     skinned_ = src_.IsSkinned() && options_.boneMatrices && !options_.boneMatrices->empty();
-    if (skinned_ && options_.boneMatrices->size() < src_.bindPoses.size()) {
-        Log::Warning("MeshSlicer: " + options_.name + ": " + std::to_string(options_.boneMatrices->size()) +
-                     " bone matrices for " + std::to_string(src_.bindPoses.size()) +
-                     " bones; the mesh is cut in its bind pose");
+    if (skinned_ && !BW_VERIFY(options_.boneMatrices->size() >= src_.bindPoses.size(), "MeshSlicer: " + options_.name,
+                               std::to_string(options_.boneMatrices->size()) + " bone matrices for " +
+                                   std::to_string(src_.bindPoses.size()) +
+                                   " bones; the mesh is cut in its bind pose. Pass a matrix for every bone"))
         skinned_ = false;
-    }
     if (skinned_) {
         posedStore_.resize(n);
         const auto& bones = *options_.boneMatrices;
@@ -426,8 +426,8 @@ void Cutter::BuildCaps(MeshSliceResult& result) {
 
     slicing::CapTriangulation tri = slicing::TriangulateCap(kept, keptRanges);
     if (!tri.ok)
-        Log::Warning("MeshSlicer: " + options_.name +
-                     ": the cut outline could not be triangulated fully; its cap may have gaps");
+        ContentWarning("MeshSlicer: " + options_.name,
+                       "the cut outline could not be triangulated fully; its cap may have gaps");
     // Back to indices into points (extras follow the points).
     const auto keptCount = static_cast<uint32_t>(kept.size());
     const auto pointCount = static_cast<uint32_t>(points.size());
@@ -559,22 +559,17 @@ MeshSliceResult Cutter::Run(const SlicePlane& plane) {
 
 MeshSliceResult MeshSlicer::Slice(const Mesh& mesh, const SlicePlane& plane, const Options& options) {
     const std::string who = options.name.empty() ? (mesh.Name().empty() ? "(unnamed)" : mesh.Name()) : options.name;
-    if (!(glm::length(plane.normal) > 1e-12f) || !std::isfinite(glm::length(plane.normal)) ||
-        !std::isfinite(plane.point.x + plane.point.y + plane.point.z)) {
-        Log::Warning("MeshSlicer: mesh '" + who +
-                     "': the cutting plane has no direction (zero normal); nothing is cut");
-        return {};
-    }
+    const auto subject = [&] { return "MeshSlicer: mesh '" + who + "'"; };
+    BW_CHECK_OR(glm::length(plane.normal) > 1e-12f && std::isfinite(glm::length(plane.normal)) &&
+                    std::isfinite(plane.point.x + plane.point.y + plane.point.z),
+                {}, subject(),
+                "the cutting plane has no direction (zero normal); nothing is cut. Give a plane a normal");
     size_t triangles = 0;
     for (const auto& sm : mesh.submeshes) triangles += sm.indices.size() / 3;
-    if (mesh.positions.empty() || triangles == 0) {
-        Log::Warning("MeshSlicer: mesh '" + who + "' has no triangles; nothing is cut");
-        return {};
-    }
-    if (Status s = mesh.Check(); !s) {
-        Log::Warning("MeshSlicer: " + s.ErrorMessage() + "; nothing is cut");
-        return {};
-    }
+    BW_CHECK_OR(!mesh.positions.empty() && triangles > 0, {}, subject(),
+                "the mesh has no triangles; nothing is cut. Cut a mesh that has some");
+    const Status meshCheck = mesh.Check();
+    BW_CHECK_OR(meshCheck.Ok(), {}, "MeshSlicer", meshCheck.ErrorMessage() + "; nothing is cut. Cut a whole mesh");
     Options named = options;
     named.name = "mesh '" + who + "'";
     Cutter cutter(mesh, named);

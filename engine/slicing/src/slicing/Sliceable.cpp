@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/slicing/MeshSlicer.h"
@@ -71,22 +71,13 @@ void Sliceable::Slice(const SlicePlane& plane, Callback callback) {
 
 SliceResult Sliceable::Perform(const SlicePlane& worldPlane) {
     SceneObject& original = Owner();
-    const std::string who = "Sliceable on '" + original.Path() + "'";
-    if (!(glm::length(worldPlane.normal) > 1e-12f)) {
-        Log::Warning(who + ": the cutting plane has no direction (zero normal); nothing is cut");
-        return {};
-    }
-    if (wasSliced_) {
-        Log::Warning(who + ": the object was sliced already; slice its pieces instead");
-        return {};
-    }
+    BW_CHECK_OR(glm::length(worldPlane.normal) > 1e-12f, {}, *this,
+                "the cutting plane has no direction (zero normal); nothing is cut. Give the plane a normal");
+    BW_CHECK_OR(!wasSliced_, {}, *this, "the object was sliced already; slice its pieces instead");
     SliceRig& rig = Rig();
     std::vector<SliceMeshPart> parts;
     rig.CollectMeshes(original, parts);
-    if (parts.empty()) {
-        Log::Warning(who + ": the object draws no mesh; nothing is cut");
-        return {};
-    }
+    BW_CHECK_OR(!parts.empty(), {}, *this, "the object draws no mesh; nothing is cut. Slice an object that draws one");
 
     struct Cut {
         const SliceMeshPart* part;

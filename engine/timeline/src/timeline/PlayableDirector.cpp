@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/timeline/TimelineSystem.h"
@@ -49,10 +48,12 @@ double PlayableDirector::duration() const {
 bool PlayableDirector::BuildGraph() {
     std::shared_ptr<TimelineAsset> asset = playableAsset.Shared();
     if (!asset) {
-        Log::Warning("PlayableDirector '" + Owner().Path() + "': " +
-                     (playableAsset.Name().empty() ? std::string("no timeline asset is set")
-                                                   : "the timeline asset '" + playableAsset.Name() + "' is missing") +
-                     "; nothing plays");
+        reports_.Warning(*this,
+                         (playableAsset.Name().empty()
+                              ? std::string("no timeline asset is set")
+                              : "the timeline asset '" + playableAsset.Name() + "' is missing") +
+                             "; nothing plays",
+                         "asset");
         return false;
     }
     graph_ = std::make_unique<Graph>(*this);
@@ -61,8 +62,8 @@ bool PlayableDirector::BuildGraph() {
     for (const auto& track : asset->tracks) {
         const TimelineTrackType* type = TimelineTrackTypes::Find(track.type);
         if (!type) {
-            Log::Warning("PlayableDirector '" + Owner().Path() + "': track '" + track.name +
-                         "' has the unknown type '" + track.type + "'; the track is skipped");
+            reports_.Warning(*this, "track '" + track.name + "' has the unknown type '" + track.type +
+                                        "'; the track is skipped");
             continue;
         }
         graph_->tracks.push_back(timeline::MakeTrackRuntime(track, *type));
@@ -203,12 +204,14 @@ void PlayableDirector::EvaluateRange(double from, double to, float dt, bool play
         if (!bound && t.Type().name == timeline::kSignal) bound = &Owner();
         Object* target = bound && t.Type().resolveBinding ? t.Type().resolveBinding(bound) : bound;
         if (!target) {
-            if (bound && !t.warnedBinding) {
-                t.warnedBinding = true;
-                Log::Warning("PlayableDirector '" + Owner().Path() + "': track '" + t.Track().name + "' (" +
-                             t.Track().type + ") is bound to '" + NameOf(bound) + "', which is not " +
-                             t.Type().bindingKind + "; the track is skipped");
-            }
+            if (bound)
+                t.reports.Warning(
+                    *this,
+                    [&] {
+                        return "track '" + t.Track().name + "' (" + t.Track().type + ") is bound to '" + NameOf(bound) +
+                               "', which is not " + t.Type().bindingKind + "; the track is skipped";
+                    },
+                    "binding");
             t.Release(false);
             continue;
         }
@@ -304,11 +307,11 @@ Object* PlayableDirector::GetReferenceValue(std::string_view name) const {
 }
 
 void PlayableDirector::Enabled() {
-    if (TimelineSystem* s = System()) s->Add(*this);
-    else
-        Log::Warning("PlayableDirector '" + Owner().Path() +
-                     "': the engine has no TimelineSystem, so nothing advances it (assemble the engine with the "
-                     "timeline module)");
+    TimelineSystem* s = System();
+    if (BW_VERIFY(s != nullptr, *this,
+                  "the engine has no TimelineSystem, so nothing advances it; assemble the engine with the timeline "
+                  "module"))
+        s->Add(*this);
     if (resumeOnEnable_) {
         resumeOnEnable_ = false;
         if (graph_) state_ = PlayState::Playing;

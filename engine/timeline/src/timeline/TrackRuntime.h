@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/timeline/TimelineAsset.h"
 #include "engine/timeline/TimelineTrackTypes.h"
 
@@ -33,7 +34,7 @@ public:
     // The director paused, stopped, or lost the binding: hand back what the track controls.
     virtual void Release(bool stopping) { (void)stopping; }
 
-    bool warnedBinding = false;
+    ReportOnce reports;    // its binding, its signals' receivers, its clips' cameras
     bool tornDown = false; // its graph was torn down (a receiver stopped the director mid-evaluation)
 
 protected:

@@ -1,12 +1,10 @@
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/animation/Animator.h"
 #include "engine/camerarig/CameraBrain.h"
 #include "engine/camerarig/VirtualCamera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "timeline/BuiltinClips.h"
 #include "timeline/TrackRuntime.h"
@@ -145,7 +143,8 @@ public:
 };
 
 // ---- signal ----
-void Deliver(PlayableDirector& director, const std::string& trackName, Object& bound, const TimelineMarker& m) {
+void Deliver(PlayableDirector& director, const std::string& trackName, Object& bound, const TimelineMarker& m,
+             ReportOnce& reports) {
     std::string type, method = m.method;
     if (auto dot = m.method.rfind('.'); dot != std::string::npos) {
         type = m.method.substr(0, dot);
@@ -180,8 +179,9 @@ void Deliver(PlayableDirector& director, const std::string& trackName, Object& b
         handled = object->CallByName(method, m.argument) > 0;
     }
     if (!handled)
-        Log::Warning("PlayableDirector '" + director.Owner().Path() + "': signal '" + m.method + "' of track '" +
-                     trackName + "' found no receiver on '" + object->Path() + "'");
+        reports.Warning(
+            director, "signal '" + m.method + "' of track '" + trackName + "' found no receiver on " + Quoted(*object),
+            "signal\n" + m.method + "\n" + object->Path());
 }
 
 class SignalTrack final : public TrackRuntime {
@@ -194,7 +194,7 @@ public:
             for (const auto& m : track_.markers) {
                 if (!self || tornDown || !director.IsPlaying()) return;
                 if ((m.time > from || (inclusive && m.time == from)) && m.time <= to)
-                    Deliver(director, track_.name, bound, m);
+                    Deliver(director, track_.name, bound, m, reports);
             }
         };
         if (r.wrapped) {
@@ -248,13 +248,17 @@ private:
         }
         auto* cam =
             static_cast<VirtualCamera*>(dynamic_cast<Component*>(TimelineTrackTypes::ResolveAs<VirtualCamera>(found)));
-        if (!cam && warned_.insert(&c).second)
-            Log::Warning("PlayableDirector '" + director.Owner().Path() + "': camera track '" + track_.name +
-                         "' names the virtual camera '" + data->virtualCamera + "', which is not found");
+        if (!cam)
+            reports.Warning(
+                director,
+                [&] {
+                    return "camera track '" + track_.name + "' names the virtual camera '" + data->virtualCamera +
+                           "', which is not found";
+                },
+                "camera\n" + data->virtualCamera);
         return cam;
     }
     Ref<CameraBrain> brain_;
-    std::set<const TimelineClip*> warned_;
 };
 
 // ---- custom tracks: clip behaviours ----

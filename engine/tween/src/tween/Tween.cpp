@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/Check.h"
 #include "engine/tween/Sequence.h"
 #include "tween/TweenImpl.h"
 
@@ -24,9 +24,8 @@ tweening::Node* Find(const Tween& h) {
 // have dropped (or checked with IsActive).
 tweening::Node* FindToConfigure(const Tween& h, const char* what) {
     tweening::Node* n = Find(h);
-    if (!n)
-        Log::Warning(std::string("Tween::") + what +
-                     ": the tween was killed (or never made); the call is ignored. Check IsActive() first.");
+    BW_CHECK_OR(n != nullptr, nullptr, std::string("Tween::") + what,
+                "the tween was killed (or never made); the call is ignored. Check IsActive() first.");
     return n;
 }
 
@@ -39,11 +38,9 @@ Tween& Tween::SetDelay(float seconds) {
 
 Tween& Tween::SetEase(Ease ease) {
     if (auto* n = FindToConfigure(*this, "SetEase")) {
-        if (!IsValidEase(static_cast<int32_t>(ease))) {
-            Log::Warning("Tween::SetEase: " + std::to_string(static_cast<int32_t>(ease)) +
-                         " is not an ease kind; Linear is used");
+        if (!BW_VERIFY(IsValidEase(static_cast<int32_t>(ease)), "Tween::SetEase",
+                       std::to_string(static_cast<int32_t>(ease)) + " is not an ease kind; Linear is used"))
             ease = Ease::Linear;
-        }
         n->ease = ease;
     }
     return *this;
@@ -59,9 +56,8 @@ Tween& Tween::SetEase(EaseFunction curve) {
 
 Tween& Tween::SetLoops(int32_t count, LoopType type) {
     if (auto* n = FindToConfigure(*this, "SetLoops")) {
-        if (!IsValidLoopType(static_cast<int32_t>(type))) {
-            Log::Warning("Tween::SetLoops: " + std::to_string(static_cast<int32_t>(type)) +
-                         " is not a loop kind; the tween plays once");
+        if (!BW_VERIFY(IsValidLoopType(static_cast<int32_t>(type)), "Tween::SetLoops",
+                       std::to_string(static_cast<int32_t>(type)) + " is not a loop kind; the tween plays once")) {
             type = LoopType::Restart;
             count = 1;
         }
@@ -179,15 +175,12 @@ int32_t Tween::CompletedLoops() const {
 
 namespace {
 
-// The sequence and the element, or null (with a warning) when the call cannot be honoured.
+// The sequence, or null (with an error) when the call cannot be honoured.
 tweening::Node* SequenceFor(const Sequence& seq, const char* what) {
     tweening::Node* n = Find(seq);
-    if (!n || n->kind != tweening::Kind::Sequence) {
-        Log::Warning(std::string("Sequence::") + what +
-                     ": the sequence was killed (or never made); the call is ignored. Link a sequence you keep "
-                     "to its owner (Tweens::Sequence(owner)) so that it stays valid after it completes.");
-        return nullptr;
-    }
+    BW_CHECK_OR(n && n->kind == tweening::Kind::Sequence, nullptr, std::string("Sequence::") + what,
+                "the sequence was killed (or never made); the call is ignored. Link a sequence you keep to its "
+                "owner (Tweens::Sequence(owner)) so that it stays valid after it completes.");
     return n;
 }
 
@@ -195,20 +188,14 @@ void AddElement(Sequence& seq, const Tween& element, int mode, double time, cons
     tweening::Node* s = SequenceFor(seq, what);
     if (!s) return;
     tweening::Node* e = Find(element);
-    if (!e) {
-        Log::Warning(std::string("Sequence::") + what + ": the tween was killed (or never made); it is not added");
-        return;
-    }
-    if (e->parent != 0) {
-        Log::Warning(std::string("Sequence::") + what + ": the tween is already in a sequence; it is not added again");
-        return;
-    }
+    BW_CHECK(e != nullptr, std::string("Sequence::") + what,
+             "the tween was killed (or never made); it is not added. Add a live tween");
+    BW_CHECK(e->parent == 0, std::string("Sequence::") + what,
+             "the tween is already in a sequence; it is not added again. Add it to one only");
     auto& impl = *System();
     for (tweening::Node* up = s;; up = &impl.At(up->parent)) {
-        if (up == e) {
-            Log::Warning(std::string("Sequence::") + what + ": a sequence cannot hold itself; the call is ignored");
-            return;
-        }
+        BW_CHECK(up != e, std::string("Sequence::") + what,
+                 "a sequence cannot hold itself; the call is ignored. Add another tween");
         if (up->parent == 0) break;
     }
     impl.Add(*s, *e, mode, time);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Check.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HookCall.h"
 #include "engine/core/Log.h"
@@ -152,9 +153,9 @@ bool TweenSystem::Impl::CheckTarget(Node& n) {
     const bool linkDead = n.link.IsSet() && !n.link;
     const bool targetDead = n.target.IsSet() && !n.target;
     if (!linkDead && !targetDead) return true;
-    if (targetDead && !linkDead && !safeMode)
-        Log::Warning("Tweens: a tween's target was destroyed while the tween was alive; the tween is killed "
-                     "(kill tweens with their target, or turn on safe mode in Tweens::Init)");
+    BW_VERIFY(!targetDead || linkDead || safeMode, "Tweens",
+              "a tween's target was destroyed while the tween was alive; the tween is killed (kill tweens with "
+              "their target, or turn on safe mode in Tweens::Init)");
     // A nested tween goes alone; its sequence plays on.
     Kill(n, false);
     return false;

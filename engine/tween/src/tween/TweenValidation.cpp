@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/io/ValidationContext.h"
 
 namespace engine {
@@ -30,21 +29,6 @@ bool ValidateEase(Ease& ease, ValidationContext& context, std::string_view field
 bool ValidateLoopType(LoopType& loopType, int32_t& loops, ValidationContext& context, std::string_view field) {
     if (IsValidLoopType(static_cast<int32_t>(loopType))) return true;
     context.Warning(field, LoopProblem(loopType));
-    loopType = LoopType::Restart;
-    loops = 1;
-    return false;
-}
-
-bool ValidateEase(Ease& ease, std::string_view assetName, std::string_view field) {
-    if (IsValidEase(static_cast<int32_t>(ease))) return true;
-    Log::Warning(std::string(assetName) + ": " + std::string(field) + ": " + EaseProblem(ease));
-    ease = Ease::Linear;
-    return false;
-}
-
-bool ValidateLoopType(LoopType& loopType, int32_t& loops, std::string_view assetName, std::string_view field) {
-    if (IsValidLoopType(static_cast<int32_t>(loopType))) return true;
-    Log::Warning(std::string(assetName) + ": " + std::string(field) + ": " + LoopProblem(loopType));
     loopType = LoopType::Restart;
     loops = 1;
     return false;

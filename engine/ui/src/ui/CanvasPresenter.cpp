@@ -1,7 +1,6 @@
 #include "ui/CanvasPresenter.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/io/AssetCatalogue.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenDrawList.h"
@@ -39,9 +38,13 @@ const CanvasPresenter::Image* CanvasPresenter::Lookup(const std::string& name) {
     if (!image->texture) {
         // A file that is there but cannot be read is reported with its own reason (which names it).
         if (!loaded && assets.FindAny(name))
-            Log::Warning("Image: sprite '" + name + "' cannot be drawn: " + loaded.ErrorMessage() +
-                         "; drawn as a plain rectangle");
-        else Log::Warning("Image: sprite '" + name + "' not found; drawn as a plain rectangle");
+            assets.Reports().Warning("Image",
+                                     "sprite '" + name + "' cannot be drawn: " + loaded.ErrorMessage() +
+                                         "; drawn as a plain rectangle",
+                                     "sprite:" + name);
+        else
+            assets.Reports().Warning("Image", "sprite '" + name + "' not found; drawn as a plain rectangle",
+                                     "sprite:" + name);
     }
     return (images_[name] = std::move(image)).get();
 }

@@ -110,7 +110,7 @@ std::shared_ptr<Font> Font::Find(const std::string& name) {
             }
             // A content font that cannot be read: one error naming the file, then the system's font
             // of the name stands in.
-            if (!loaded && assets.FirstReport("font file:" + n))
+            if (!loaded && assets.Reports().First("font file:" + n))
                 Log::Error(loaded.ErrorMessage() + "; the system's font of that name is used instead");
         }
     }

@@ -1,6 +1,5 @@
 #include "engine/ui/Text.h"
 
-#include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -11,12 +10,10 @@ const Font* Text::LoadedFont() const {
     if (loadedName_ != font) {
         loadedName_ = font;
         font_ = Font::Find(font);
-        warned_ = false;
     }
-    if (!font_ && !warned_) {
-        warned_ = true;
-        Log::Warning("Text '" + Owner().Path() + "': font '" + font + "' not found; the label shows nothing");
-    }
+    if (!font_)
+        reports_.Warning(
+            *this, [&] { return "font '" + font + "' not found; the label shows nothing"; }, font);
     return font_.get();
 }
 

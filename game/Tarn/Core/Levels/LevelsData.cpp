@@ -1,5 +1,6 @@
 #include "Tarn/Core/Levels/LevelsData.h"
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/ValidationContext.h"
@@ -27,7 +28,8 @@ void LevelsData::Validate(engine::ValidationContext& context) {
 const LevelsSetting* LevelsData::GetLevel(int32_t level) const {
     const int32_t n = static_cast<int32_t>(_levels.size());
     if (n == 0) {
-        engine::Log::Error("LevelsData '" + Name() + "' (" + SourceFile() + "): _levels is empty; no level to play");
+        engine::ContentError("LevelsData '" + Name() + "' (" + SourceFile() + ")",
+                             "_levels is empty; no level to play");
         return nullptr;
     }
     if (level < 0) level = 0;

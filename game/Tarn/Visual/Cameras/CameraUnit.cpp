@@ -1,6 +1,7 @@
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 
 #include "Tarn/Visual/Cameras/CamerasManager.h"
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/io/FieldVisitor.h"
 #include "engine/tween/Tweens.h"
@@ -38,7 +39,7 @@ void CameraUnit::Created() {
         }
     }
     if (auto* manager = CamerasManager::Instance()) manager->AddCameraUnit(*this);
-    else engine::Log::Error("CameraUnit '" + Owner().Path() + "': no CamerasManager to register with");
+    else engine::ContentError(*this, "no CamerasManager to register with");
 }
 
 void CameraUnit::StopGlides() { engine::Tweens::Kill(Owner()); }

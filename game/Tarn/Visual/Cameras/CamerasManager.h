@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Game/SceneSingleton.h"
+#include "Common/SceneSingleton.h"
 #include "Tarn/Visual/Cameras/CameraUnit.h"
 
 namespace Tarn::Visual::Cameras {

@@ -60,7 +60,7 @@ TEST_F(AnimatorControllerTest, TheVibrationComesBeforeOnCutAndAfterTheObjectsCut
     plugin.ClearCalls();
     std::vector<size_t> callsSeen;
     struct Probe final : engine::Component, ICutable {
-        Tarn::Vibrator::VibrateControllerStandIn* plugin = nullptr;
+        Additions::VibrateControllerStandIn* plugin = nullptr;
         std::vector<size_t>* seen = nullptr;
         void Cut(bool) override { seen->push_back(plugin->Calls().size()); }
     };

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "Additions/StaticCutable.h"
 #include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/CharacterTrigger.h"
-#include "Runtime/CutableSystem/StaticCutable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/io/ValidationContext.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 
+using Additions::StaticCutable;
 using Bladeway::Runtime::CharacterSystem::CharacterTrigger;
 using Bladeway::Runtime::CutableSystem::ICutable;
-using Bladeway::Runtime::CutableSystem::StaticCutable;
 
 namespace {
 

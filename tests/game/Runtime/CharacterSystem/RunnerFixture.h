@@ -6,6 +6,7 @@
 // together, as a scene load would.
 #include <gtest/gtest.h>
 
+#include "Additions/VibrateControllerStandIn.h"
 #include "Game/LevelController.h"
 #include "GameTestEngine.h"
 #include "Runtime/CharacterSystem/Character.h"
@@ -15,7 +16,6 @@
 #include "Runtime/CutableSystem/ICutable.h"
 #include "Runtime/LevelSystem/Level.h"
 #include "Tarn/InputSystem/InputManager.h"
-#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "WithPluginStandIns.h"
 #include "engine/animation/AnimationClip.h"
@@ -79,7 +79,7 @@ struct RunnerFixture : ::testing::Test {
     engine::LogCapture quiet;
     WithPluginStandIns standIns;
     GameTestEngine engine{{}, {engine::physics::Module()}};
-    Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
+    Additions::VibrateControllerStandIn& plugin = Additions::VibrateControllerStandIn::Current();
     LevelController* levelController = nullptr;
     Bladeway::Runtime::LevelSystem::Level* level = nullptr;
     Tarn::InputSystem::InputManager* inputManager = nullptr;

@@ -24,7 +24,9 @@
 using namespace Bladeway::Runtime::IntefaceSystem;
 
 TEST(IndicatorsInGameplayScene, FollowTheWindowsTheRunnerTheMoneyAndTheEvent) {
-    GameTestEngine e{GameTestSettings(), UiModules()};
+    auto modules = UiModules();
+    for (const auto& m : GameplayModules()) modules.push_back(m); // the scene's runner, cameras, cutscene
+    GameTestEngine e{GameTestSettings(), modules};
     engine::LogCapture log;
     auto* ui = e.FindSystem<engine::UiSystem>();
     ASSERT_NE(e.Scenes().LoadScene("Gameplay"), nullptr);

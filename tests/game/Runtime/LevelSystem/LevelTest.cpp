@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "Additions/VibrateControllerStandIn.h"
 #include "Game/GameManager.h"
 #include "Game/LevelController.h"
 #include "GameTestEngine.h"
@@ -11,7 +12,6 @@
 #include "Tarn/CameraSystem/CameraManager.h"
 #include "Tarn/InputSystem/InputManager.h"
 #include "Tarn/InputSystem/PointerEventTrigger.h"
-#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "TestEngine.h"
 #include "engine/animation/Animator.h"
@@ -75,7 +75,7 @@ std::shared_ptr<engine::TimelineAsset> Cutscene(std::vector<std::string> tracks,
 struct LevelRun {
     engine::LogCapture log;
     GameTestEngine engine{GameTestSettings()};
-    Tarn::Vibrator::VibrateControllerStandIn& plugin = Tarn::Vibrator::VibrateControllerStandIn::Current();
+    Additions::VibrateControllerStandIn& plugin = Additions::VibrateControllerStandIn::Current();
     LevelController* controller = nullptr;
     Tarn::InputSystem::PointerEventTrigger* surface = nullptr;
     Tarn::InputSystem::InputManager* input = nullptr;

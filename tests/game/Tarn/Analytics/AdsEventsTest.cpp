@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "GameTestEngine.h"
+#include "Showcase/AdsStatusPanel.h"
 #include "Tarn/Analytics/AdsEvents.h"
-#include "Tarn/Analytics/AdsStatusPanel.h"
 #include "Tarn/PlayerStats/PlayerStatistics.h"
 #include "TestEngine.h"
 #include "engine/core/Log.h"
@@ -18,8 +18,8 @@
 
 using engine::AdMediation;
 using engine::TermsOfServiceDialog;
+using ::Showcase::AdsStatusPanel;
 using Tarn::Analytics::AdsEvents;
-using Tarn::Analytics::AdsStatusPanel;
 using Tarn::PlayerStats::PlayerStatistics;
 
 namespace {

@@ -243,7 +243,7 @@ TEST_F(Tweening, AOneGroupPlayOutsideTheGroupsWarnsAndPlaysNothing) {
     for (int n : {-1, 1}) t.PlayAnim(n);
     Seconds(0.2f);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
-    EXPECT_TRUE(log.Contains("TweenAppendSequence on 'Item': PlayAnim(1) asks for a group it lacks"));
+    EXPECT_TRUE(log.Contains("TweenAppendSequence 'Item': PlayAnim(1) asks for a group it lacks"));
     EXPECT_FLOAT_EQ(o.LocalScale().x, 1.5f) << "no reset, no tween";
 }
 

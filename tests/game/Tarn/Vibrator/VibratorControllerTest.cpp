@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Additions/VibrateControllerStandIn.h"
 #include "GameTestEngine.h"
-#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "Tarn/Vibrator/VibratorController.h"
 #include "WithPluginStandIns.h"
@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
-using Tarn::Vibrator::VibrateControllerStandIn;
+using Additions::VibrateControllerStandIn;
 using Tarn::Vibrator::Vibrator;
 using Tarn::Vibrator::VibratorController;
 using Lines = std::vector<std::string>;

@@ -3,8 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "Additions/VibrateControllerStandIn.h"
 #include "GameTestEngine.h"
-#include "Tarn/Vibrator/VibrateControllerStandIn.h"
 #include "Tarn/Vibrator/Vibrator.h"
 #include "WithPluginStandIns.h"
 #include "engine/core/Engine.h"
@@ -12,10 +12,10 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaClass.h"
 
+using Additions::VibrateControllerStandIn;
 using engine::JavaBridge;
 using engine::JavaValue;
 using Tarn::Vibrator::CompositionPrimitiveId;
-using Tarn::Vibrator::VibrateControllerStandIn;
 using Tarn::Vibrator::VibrationEffect;
 using Tarn::Vibrator::VibrationEffectSupport;
 using Tarn::Vibrator::Vibrator;

@@ -52,7 +52,6 @@ private:
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;
-    std::string warnedFor_;
     uint32_t deviceSource_ = 0;
 };
 

@@ -24,11 +24,10 @@ public:
     // The current engine's rig, or null.
     static CameraRigSystem* Current();
     // Adds a member (a virtual camera, brain or cart being enabled) to the current engine's rig and
-    // returns the rig; without one, warns naming the member and returns null.
-    template <class T> static CameraRigSystem* Join(T& member, const char* typeName) {
-        CameraRigSystem* rig = Current();
+    // returns the rig; without one, refuses it with one error naming the member and returns null.
+    template <class T> static CameraRigSystem* Join(T& member) {
+        CameraRigSystem* rig = RigFor(member);
         if (rig) rig->Add(member);
-        else WarnNoRig(member, typeName);
         return rig;
     }
     // Takes a member (being disabled) off the current engine's rig.
@@ -47,7 +46,7 @@ public:
     uint64_t NextActivationStamp() { return ++stamp_; }
 
 private:
-    static void WarnNoRig(const Component& member, const char* typeName);
+    static CameraRigSystem* RigFor(const Component& member);
 
     std::vector<Ref<VirtualCamera>> cameras_;
     std::vector<Ref<CameraBrain>> brains_;

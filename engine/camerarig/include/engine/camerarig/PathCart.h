@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "engine/camerarig/CameraPath.h"
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/io/FieldVisitor.h"
 
@@ -43,7 +44,7 @@ public:
 
 private:
     void Advance(float dt);
-    bool warned_ = false;
+    ReportOnce reports_;
 };
 
 } // namespace engine

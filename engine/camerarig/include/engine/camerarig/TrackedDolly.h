@@ -4,6 +4,7 @@
 #include "engine/camerarig/CameraPath.h"
 #include "engine/camerarig/CameraStage.h"
 #include "engine/camerarig/DampedPosition.h"
+#include "engine/core/Check.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ public:
 
 private:
     DampedPosition position_;
-    bool warned_ = false;
+    ReportOnce reports_;
 };
 
 } // namespace engine

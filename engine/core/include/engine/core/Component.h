@@ -98,6 +98,7 @@ private:
     friend class SceneObject;
     friend class Engine;
     friend class ComponentRegistry;
+    friend class Subject;
     // CallByName without the warning: false when the component has no such method.
     bool CallIfRegistered(std::string_view method, const std::string& argument);
     SceneObject* owner_ = nullptr;

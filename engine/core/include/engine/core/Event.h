@@ -34,16 +34,22 @@ public:
         return RemoveMatching(MakeHandler(target, method));
     }
     // A callable keyed by its owner's `this`: a component (or an interface of one) makes the
-    // handler die with it.
-    template <class T>
-    requires std::is_class_v<T>
-    void Add(T* key, Function fn) { Add(static_cast<const void*>(key), std::move(fn), ObjectOf(key)); }
+    // handler die with it. (A member function goes to the overload above; this one is not even
+    // looked at for it, so a handler may take a type that is only declared where it is added.)
+    template <class T, class F>
+    requires std::is_class_v<T> &&
+        (!std::is_member_function_pointer_v<std::decay_t<F>>)&&std::is_constructible_v<Function, F> void Add(T* key,
+                                                                                                             F&& fn) {
+        Add(static_cast<const void*>(key), Function(std::forward<F>(fn)), ObjectOf(key));
+    }
     // A free callable, identified by the key given (any stable pointer, often the owner's `this`).
     // An owner that is an engine object makes the handler die with it.
-    void Add(const void* key, Function fn, const Object* owner = nullptr) {
+    template <class F>
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>>) &&
+        std::is_constructible_v<Function, F> void Add(const void* key, F&& fn, const Object* owner = nullptr) {
         Handler h;
         h.key = key;
-        h.fn = std::move(fn);
+        h.fn = Function(std::forward<F>(fn));
         if (owner) {
             h.owner = owner->Id();
             h.tracked = true;

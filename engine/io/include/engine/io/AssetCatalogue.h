@@ -4,11 +4,11 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Result.h"
 #include "engine/io/Asset.h"
@@ -48,9 +48,9 @@ public:
     }
     // Puts an asset made in code under a name (tests, tools, generated content).
     void Add(const std::string& name, std::shared_ptr<Asset> asset);
-    // True the first time it is asked about a key, false after: a problem with one asset (a
-    // missing sound) is reported once per run, however many objects name it.
-    bool FirstReport(const std::string& key) { return reported_.insert(key).second; }
+    // The run's content reports: a problem with one asset (a missing sound, a damaged font) is
+    // reported once per run, however many objects name it (its key is the asset's name).
+    ReportOnce& Reports() { return reports_; }
 
     // The text of a scene file ("*.scene.json") as the catalogue took it at its last scan or applied
     // reload, or null when it could not be read then. Scenes are built from it, so a scene changed
@@ -117,7 +117,7 @@ private:
     bool watching_ = false;
     std::map<std::string, std::shared_ptr<Asset>> cache_;
     std::vector<std::string> loading_; // the assets being loaded, outermost first (an asset's fields load others)
-    std::set<std::string> reported_;
+    ReportOnce reports_;
 };
 
 } // namespace engine

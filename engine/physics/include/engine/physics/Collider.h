@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -47,7 +48,7 @@ private:
     friend struct physics_detail::ColliderRecord;
     friend class physics_detail::World;
     physics_detail::ColliderRecord* record_ = nullptr;
-    bool missingWorldReported_ = false;
+    ReportOnce reports_;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ForceMode.h"
@@ -57,6 +58,7 @@ private:
     // Velocities set before the body entered the world, applied when it does.
     Vec3 pendingVelocity_{0, 0, 0};
     Vec3 pendingAngularVelocity_{0, 0, 0};
+    ReportOnce reports_; // an engine without a physics world
 };
 
 } // namespace engine

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Check.h"
 #include "engine/core/DriverAllocations.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PlatformBackend.h"
 #include "engine/render/Camera.h"
@@ -294,10 +294,9 @@ const GpuMesh* RenderDevice::Upload(const std::shared_ptr<Mesh>& meshPtr) {
     g.owner = meshPtr;
     g.version = mesh.Version();
     g.valid = false;
-    if (Status s = mesh.Check(); !s) {
-        Log::Error("renderer: " + s.ErrorMessage() + "; not drawn");
-        return nullptr;
-    }
+    // Checked once for each version of the mesh: the stale test above returns until it changes.
+    const Status meshCheck = mesh.Check();
+    BW_CHECK_OR(meshCheck.Ok(), nullptr, "renderer", meshCheck.ErrorMessage() + "; not drawn. Draw a whole mesh");
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(6, g.buffers);
@@ -350,11 +349,10 @@ GLuint RenderDevice::StreamsVao(uint64_t key, const GpuMesh& base, const Mesh& b
     s.valid = false;
     const size_t n = baseMesh.VertexCount();
     auto fits = [&](const char* label, size_t size) {
-        if (size == 0 || size == n) return true;
-        Log::Error("renderer: additional vertex streams '" + streams.Name() + "': " + label + " has " +
-                   std::to_string(size) + " entries for the " + std::to_string(n) + " vertices of mesh '" +
-                   baseMesh.Name() + "'; ignored");
-        return false;
+        return BW_VERIFY(size == 0 || size == n, "renderer",
+                         "additional vertex streams '" + streams.Name() + "': " + label + " has " +
+                             std::to_string(size) + " entries for the " + std::to_string(n) + " vertices of mesh '" +
+                             baseMesh.Name() + "'; ignored. Give a stream an entry for every vertex");
     };
     const bool colorsOk = fits("colors", streams.colors.size());
     const bool uv0Ok = fits("uv0", streams.uv[0].size());

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/io/Asset.h"
@@ -128,6 +129,7 @@ private:
     bool jumped_ = false;
     bool fresh_ = false;
     bool resumeOnEnable_ = false;
+    ReportOnce reports_;       // a missing timeline, a track of an unknown type
     bool awakePlayed_ = false; // playOnAwake acts once
     uint64_t graphGeneration_ = 0;
     uint64_t bindingsVersion_ = 0; // changes with every SetGenericBinding

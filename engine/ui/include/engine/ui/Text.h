@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Check.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -66,7 +67,7 @@ public:
 private:
     mutable std::shared_ptr<Font> font_;
     mutable std::string loadedName_;
-    mutable bool warned_ = false;
+    mutable ReportOnce reports_; // each missing font once
 };
 
 } // namespace engine

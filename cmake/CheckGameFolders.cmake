@@ -1,0 +1,108 @@
+# Holds the game's folders to their order: a folder's files include headers of their own folder
+# and of the folders below it, never of one beside or above it, so the includes between the
+# folders run one way. ORDER lists the folders from the bottom up, one level an entry; the folders
+# of one level (space-separated) stand side by side and include neither each other. The files at
+# the root of the game (its assembly) stand above every folder. With DOC, the table of folders in
+# the game's notes (rows "| `Folder/` | LEVEL | ...") must give each folder its level. Run as a
+# script (the levels separated by commas):
+#   cmake -DGAME_DIR=game "-DORDER=Common,Tarn,Game Runtime" [-DDOC=docs/game.md] [-DSTAMP=file] -P CheckGameFolders.cmake
+# Fails with one line per include against the order, per folder the order does not name and per
+# folder whose level the notes give otherwise.
+cmake_minimum_required(VERSION 3.25)
+set(problems "")
+set(fix_order "the order is declared in game/CMakeLists.txt (BW_GAME_FOLDER_ORDER) and drawn in docs/game.md")
+
+string(REPLACE "," ";" ORDER "${ORDER}")
+
+# Each folder's level, from 0 at the bottom.
+set(level 0)
+set(named "")
+set(order_text "")
+foreach(entry ${ORDER})
+  string(REPLACE " " ";" folders "${entry}")
+  foreach(folder ${folders})
+    set(level_${folder} ${level})
+    list(APPEND named ${folder})
+  endforeach()
+  if(order_text)
+    string(APPEND order_text " < ")
+  endif()
+  string(REPLACE ";" ", " shown "${folders}")
+  string(APPEND order_text "${shown}")
+  math(EXPR level "${level} + 1")
+endforeach()
+
+# Every folder of the game is in the order.
+file(GLOB entries RELATIVE ${GAME_DIR} ${GAME_DIR}/*)
+set(folders "")
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${GAME_DIR}/${entry})
+    list(APPEND folders ${entry})
+    if(NOT entry IN_LIST named)
+      string(APPEND problems "${GAME_DIR}/${entry}: a folder the game's folder order does not name: give it its level (${fix_order})\n")
+    endif()
+  endif()
+endforeach()
+# The headers at the root of the game: only the root includes them.
+file(GLOB root_headers RELATIVE ${GAME_DIR} ${GAME_DIR}/*.h)
+
+foreach(folder ${folders})
+  if(NOT DEFINED level_${folder})
+    continue()
+  endif()
+  file(GLOB_RECURSE sources ${GAME_DIR}/${folder}/*.h ${GAME_DIR}/${folder}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(include ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${include}")
+      if(header IN_LIST root_headers)
+        string(APPEND problems "${source}: includes \"${header}\", the game's assembly, which stands above every folder: only the root's files include it\n")
+        continue()
+      endif()
+      if(NOT header MATCHES "^([^/]+)/")
+        continue()
+      endif()
+      set(target ${CMAKE_MATCH_1})
+      if(target STREQUAL folder OR NOT target IN_LIST folders OR NOT DEFINED level_${target})
+        continue()
+      endif()
+      if(NOT level_${target} LESS level_${folder})
+        if(level_${target} EQUAL level_${folder})
+          set(where "beside")
+        else()
+          set(where "above")
+        endif()
+        string(APPEND problems "${source}: includes \"${header}\", but ${target}/ stands ${where} ${folder}/ in the game's folder order (${order_text}): move what both need into a folder below both, or let ${target}/ hear an event that ${folder}/ raises\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+# The notes draw the same order.
+if(DOC)
+  file(STRINGS ${DOC} rows REGEX "^\\| `[A-Za-z]+/` \\| [0-9]+ \\|")
+  set(documented "")
+  foreach(row ${rows})
+    string(REGEX REPLACE "^\\| `([A-Za-z]+)/` \\| ([0-9]+) \\|.*" "\\1" folder "${row}")
+    string(REGEX REPLACE "^\\| `([A-Za-z]+)/` \\| ([0-9]+) \\|.*" "\\2" doc_level "${row}")
+    list(APPEND documented ${folder})
+    if(NOT DEFINED level_${folder})
+      string(APPEND problems "${DOC}: the folder ${folder}/ is not in the game's folder order (${fix_order})\n")
+    elseif(NOT doc_level EQUAL level_${folder})
+      string(APPEND problems "${DOC}: the folder ${folder}/ stands at level ${doc_level} in the table but at ${level_${folder}} in the order (${fix_order})\n")
+    endif()
+  endforeach()
+  foreach(folder ${named})
+    if(NOT folder IN_LIST documented)
+      string(APPEND problems "${DOC}: the folder ${folder}/ is missing from the table of the game's folders\n")
+    endif()
+  endforeach()
+endif()
+
+if(problems)
+  message(NOTICE "${problems}")
+  message(FATAL_ERROR "the game's folders break their order (see above)")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()

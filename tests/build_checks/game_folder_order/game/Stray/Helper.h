@@ -1,0 +1,2 @@
+#pragma once
+// A folder the game's folder order does not name.
