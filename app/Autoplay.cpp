@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "Game/GameManager.h"
@@ -225,6 +226,18 @@ void Autoplay::Report() {
                                    LevelController::Instance() ? LevelController::Instance()->Money() : 0);
     std::printf("autoplay: level %lld cuts %d of %d qte %d money %lld\n", static_cast<long long>(shownLevel_),
                 cuts_ + BossCuts(), placed_, qtePoints_, static_cast<long long>(money));
+    if (levelStats_) {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        const double cpu = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+        const uint64_t frame = engine::Engine::Current().FrameIndex();
+        const uint64_t frames = frame - statsFrame_;
+        std::printf("level-stats level=%lld frames=%llu cpu_us=%.2f\n", static_cast<long long>(shownLevel_),
+                    static_cast<unsigned long long>(frames),
+                    frames > 0 ? (cpu - statsCpuSeconds_) * 1e6 / static_cast<double>(frames) : 0.0);
+        statsFrame_ = frame;
+        statsCpuSeconds_ = cpu;
+    }
     std::fflush(stdout);
     shownLevel_ = 0;
     UnwatchLevel();

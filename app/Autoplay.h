@@ -45,6 +45,9 @@ public:
     // Prints the level lines also without playing: a run that records or replays an input script
     // reports its levels whoever plays, so the replay of the bot's recording gives the bot's log.
     void ReportLevels() { report_ = true; }
+    // After each level line also: "level-stats level=L frames=F cpu_us=X", the frames since the
+    // last line (or the start) and the main thread's CPU time per frame over them.
+    void PrintLevelStats() { levelStats_ = true; }
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -97,6 +100,9 @@ private:
     bool qteOpen_ = false;
     float qteProgress_ = 0;
     bool reportPending_ = false;
+    bool levelStats_ = false;
+    uint64_t statsFrame_ = 0;
+    double statsCpuSeconds_ = 0;
 
     // What the bot steers by, found when the level starts rather than every frame.
     engine::Ref<Bladeway::Runtime::CharacterSystem::Character> runner_;

@@ -21,7 +21,8 @@ bool IsBenchmarkName(const std::string& name) { return name == "sim" || name == 
 
 const char* UsageLine() {
     return "usage: bladeway [--headless] [--autoplay] [--levels N] [--frames N] [--seed S] [--data-dir DIR] [--watch] "
-           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] [--mute] [--profile] | "
+           "[--input FILE] [--record FILE] [--screen WxH] [--scene NAME] [--screenshot FILE] [--mute] [--profile] "
+           "[--level-stats] | "
            "prefs dump "
            "[--data-dir DIR] | bench sim|load|frame [options] | --help";
 }
@@ -44,6 +45,7 @@ const char* HelpText() {
            "    --screenshot FILE           write the last rendered frame as PNG\n"
            "    --mute                      no sound (also: \"sound\": false in settings.json)\n"
            "    --profile                   at exit, print the median and p99 time of each part of the frame\n"
+           "    --level-stats               after each level's autoplay line, its frames and CPU time per frame\n"
            "  bladeway prefs dump [--data-dir DIR]   print the stored preferences, one key=value a line\n"
            "  bladeway bench sim|load|frame          the benchmark scenes\n";
 }
@@ -71,6 +73,7 @@ engine::Result<Options> ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--mute") o.mute = true;
         else if (a == "--profile") o.profile = true;
+        else if (a == "--level-stats") o.levelStats = true;
         else if (a == "--frames" || a == "--levels") {
             if (!value(a, v)) return fail(a + " needs a value");
             int n = 0;

@@ -28,7 +28,8 @@ struct Options {
     std::string screenshot;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    bool profile = false; // print each frame section's median and p99 at exit
+    bool profile = false;    // print each frame section's median and p99 at exit
+    bool levelStats = false; // after each level's autoplay line, its frames and CPU per frame
     // A subcommand ("prefs", "bench") and its words.
     std::string command;
     std::vector<std::string> commandArgs;

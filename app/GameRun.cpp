@@ -136,6 +136,7 @@ GameRun::GameRun(const Options& o, const GameHooks& hooks) : options_(o), hooks_
     }
     autoplay_ = std::make_unique<Autoplay>(o.autoplay, o.levels);
     if (!o.inputScript.empty() || !o.recordScript.empty()) autoplay_->ReportLevels();
+    if (o.levelStats) autoplay_->PrintLevelStats();
     saveNotice_ = std::make_unique<SaveNotice>(*engine);
     // Only the frame limit ends the run where no level count or hook can (a signal aside).
     endsAtLimit_ = o.levels < 0 && !hooks.afterFrame;

@@ -49,28 +49,32 @@ constexpr float kFirstEnemy = 2.0f; // metres from the start
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kUntimedSteps = 2; // the first steps build caches and pairs: not timed
 
-// Enemy positions: uniform across the lane and along the course from kFirstEnemy to its end,
-// seed 12345 (splitmix64, so both loops and every platform place them alike).
-std::vector<Vec3> EnemyPositions(int n, float length) {
+// Enemy positions: uniform across the lane and along the course from kFirstEnemy to its end, drawn
+// from the stream every engine of a comparison computes alike: the minimal standard generator
+// s <- s * 48271 mod (2^31 - 1) from s = 12345, each enemy taking two draws (across, then along).
+std::vector<Vec3> EnemyPositions(int n, double length) {
+    constexpr uint64_t kModulus = 2147483647u;
     uint64_t state = 12345;
     auto next01 = [&] {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<float>(static_cast<double>(z >> 11) / 9007199254740992.0);
+        state = state * 48271u % kModulus;
+        return static_cast<double>(state) / static_cast<double>(kModulus);
     };
     std::vector<Vec3> out;
     out.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const float x = kLaneWidth * (next01() - 0.5f);
-        const float z = kFirstEnemy + (length - kFirstEnemy) * next01();
-        out.emplace_back(x, kEnemyHeight, z);
+        const double ux = next01();
+        const double uz = next01();
+        const double x = -static_cast<double>(kLaneWidth) / 2 + static_cast<double>(kLaneWidth) * ux;
+        const double z = static_cast<double>(kFirstEnemy) + (length - kFirstEnemy) * uz;
+        out.emplace_back(static_cast<float>(x), kEnemyHeight, static_cast<float>(z));
     }
     return out;
 }
 
-float CourseLength(int frames) { return kSpeed * static_cast<float>(frames) / 60.0f; }
+// The course's length: given, or as far as the runner goes in the run.
+double CourseLength(const SimSceneOptions& o) {
+    return o.courseLength > 0 ? o.courseLength : static_cast<double>(kSpeed) * o.frames / 60.0;
+}
 
 // The wanted horizontal displacement of step `frame`: along the course, weaving about the centre.
 Vec3 Walk(int frame) {
@@ -190,8 +194,8 @@ public:
 
 SimSceneResult RunSimSceneEngine(const SimSceneOptions& o) {
     Summary summary;
-    const float length = CourseLength(o.frames);
-    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, length);
+    const float length = static_cast<float>(CourseLength(o));
+    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, CourseLength(o));
     summary.steps.reserve(static_cast<size_t>(o.frames) * static_cast<size_t>(std::max(1, o.runs)));
     for (int run = 0; run < std::max(1, o.runs); ++run) {
         int hits = 0;
@@ -295,8 +299,8 @@ private:
 
 SimSceneResult RunSimScenePlainBullet(const SimSceneOptions& o) {
     Summary summary;
-    const float length = CourseLength(o.frames);
-    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, length);
+    const float length = static_cast<float>(CourseLength(o));
+    const std::vector<Vec3> enemies = EnemyPositions(o.enemies, CourseLength(o));
     summary.steps.reserve(static_cast<size_t>(o.frames) * static_cast<size_t>(std::max(1, o.runs)));
     for (int run = 0; run < std::max(1, o.runs); ++run) {
         int hits = 0;

@@ -12,6 +12,10 @@ struct SimSceneOptions {
     int enemies = 200;
     int frames = 600;
     int runs = 5;
+    // The course's length in metres, over which the enemies are placed; 0: as far as the runner
+    // goes in the run (10 m/s for frames / 60 s). A longer course at the same density has more
+    // enemies, most of them far behind or ahead of the runner.
+    double courseLength = 0;
     // Calls the mover and PhysicsWorld::Step directly instead of running engine frames: the
     // physics layer's own cost, without the other per-frame work of the engine.
     bool physicsOnly = false;

@@ -164,11 +164,28 @@ TEST(AutoplayTest, EachLevelReportsOneLineAndTheSavedMoneyIsTheirSum) {
     for (int levels : std::set<int>{static_cast<int>(catalogue), 10}) {
         SCOPED_TRACE(levels);
         test::TempDir dir;
-        auto run = RunBladeway(
-            {"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "5", "--data-dir", dir.Path()});
+        auto run = RunBladeway({"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "5",
+                                "--data-dir", dir.Path(), "--level-stats"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const auto reports = Reports(run.OutLines());
+        // --level-stats: each level line is followed by that level's frames and CPU per frame.
+        const auto lines = run.OutLines();
+        int stats = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int level = 0;
+            unsigned long long frames = 0;
+            double cpu = 0;
+            if (std::sscanf(lines[i].c_str(), "level-stats level=%d frames=%llu cpu_us=%lf", &level, &frames, &cpu) !=
+                3)
+                continue;
+            ++stats;
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(lines[i - 1].rfind("autoplay: level " + std::to_string(level) + " ", 0), 0u) << lines[i - 1];
+            EXPECT_GT(frames, 100u) << lines[i];
+            EXPECT_GT(cpu, 0) << lines[i];
+        }
+        EXPECT_EQ(stats, levels);
         ASSERT_EQ(reports.size(), static_cast<size_t>(levels));
         for (int i = 0; i < levels; ++i) {
             EXPECT_EQ(reports[i].level, i + 1) << "the number the in-run window showed";

@@ -1,4 +1,5 @@
 #include "PhysicsFixture.h"
+#include "TestEngine.h"
 
 namespace physics_test {
 namespace {
@@ -103,6 +104,108 @@ TEST_P(MoverSlopes, WalksUpGentleSlopesAndRefusesSteepOnes) {
 INSTANTIATE_TEST_SUITE_P(Cases, MoverSlopes,
                          ::testing::Values(SlopeCase{"Gentle", 20.0f, true}, SlopeCase{"Steep", 60.0f, false}),
                          [](const ::testing::TestParamInfo<SlopeCase>& p) { return std::string(p.param.name); });
+
+// Moves of every length and direction through a yard of blocks, steps, a low roof and a slanted
+// block: whatever a move reaches (after slides and steps, falling or rising fast) stops it, so no
+// move ends with the capsule inside a solid.
+TEST_F(MoverTest, NoMoveEndsInsideASolidWhateverItsLengthOrDirection) {
+    Box(Object("Block", Vec3(2, 1, 0)), Vec3(1, 2, 1));
+    Box(Object("Step", Vec3(-2, 0.1f, 1)), Vec3(2, 0.2f, 2));
+    Box(Object("Roof", Vec3(0, 3.2f, 2)), Vec3(3, 0.4f, 3));
+    Box(Object("Wall", Vec3(0, 1, -3)), Vec3(6, 2, 0.3f));
+    engine::SceneObject& slant = Object("Slant", Vec3(-1, 0.5f, -1.5f));
+    slant.SetRotation(engine::QuatFromEuler(Vec3(0, 30, 40)));
+    Box(slant, Vec3(1, 1, 1));
+    uint32_t s = 12345;
+    auto next = [&](float lo, float hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(s >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 600; ++i) {
+        const float length = i % 3 == 0 ? next(0.5f, 2.5f) : next(0.0f, 0.3f);
+        const Vec3 d = glm::normalize(Vec3(next(-1, 1), next(-1, 1), next(-1, 1)) + Vec3(0, 1e-3f, 0)) * length;
+        mover->Move(d);
+        // Steer back towards the yard now and then so the walk stays among the obstacles.
+        if (glm::length(runner->Position()) > 4) mover->Move(-runner->Position() * 0.5f);
+        const Vec3 p = runner->Position();
+        for (const Vec3& ball : {p + Vec3(0, -0.5f, 0), p, p + Vec3(0, 0.5f, 0)})
+            for (engine::Collider* c : engine::Physics::OverlapSphere(ball, 0.4f - 0.01f))
+                EXPECT_EQ(c->Owner().Name(), "Runner")
+                    << "move " << i << " by (" << d.x << ", " << d.y << ", " << d.z << ") ended in "
+                    << c->Owner().Name() << " at (" << p.x << ", " << p.y << ", " << p.z << ")";
+        if (HasFailure()) break;
+    }
+}
+
+// What can stop the mover changes while it walks: a wall moved into its way, a trigger made solid,
+// a wall destroyed, a kinematic body, a body dropped onto the floor. Each stops it (or no longer does) from
+// the next sync on.
+enum class Change { MovedIntoTheWay, TriggerMadeSolid, Destroyed, MadeKinematic, DroppedBody };
+
+class MoverObstacles : public MoverTest, public ::testing::WithParamInterface<Change> {};
+
+TEST_P(MoverObstacles, StopTheMoverFromTheNextSyncOn) {
+    const Change change = GetParam();
+    engine::SceneObject& wall = Object("Wall", Vec3(change == Change::MovedIntoTheWay ? 20.0f : 0.0f, 1, 3));
+    auto& box = Box(wall, Vec3(4, 2, 0.5f), change == Change::TriggerMadeSolid);
+    Walk(Vec3(0), 10);
+    switch (change) {
+    case Change::MovedIntoTheWay: wall.SetPosition(Vec3(0, 1, 3)); break;
+    case Change::TriggerMadeSolid:
+        box.isTrigger = false;
+        box.SetEnabled(false);
+        box.SetEnabled(true);
+        break;
+    case Change::Destroyed: engine.Destroy(wall); break;
+    case Change::MadeKinematic: Body(wall, true); break;
+    case Change::DroppedBody:
+        // Dropped onto the floor, it lies there when the walk begins.
+        wall.SetPosition(Vec3(0, 1.05f, 3));
+        Body(wall, false, true);
+        Steps(300);
+        break;
+    }
+    engine::Physics::SyncTransforms(); // moves see the world as of the last sync
+    Walk(Vec3(0, 0, 3), 90);
+    if (change == Change::Destroyed) EXPECT_GT(runner->Position().z, 4.0f);
+    else EXPECT_NEAR(runner->Position().z, 2.75f - 0.4f - mover->skinWidth, 0.03f);
+}
+
+std::string ChangeName(const ::testing::TestParamInfo<Change>& info) {
+    static const char* const kNames[] = {"MovedIntoTheWay", "TriggerMadeSolid", "Destroyed", "MadeKinematic",
+                                         "DroppedBody"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoverObstacles,
+                         ::testing::Values(Change::MovedIntoTheWay, Change::TriggerMadeSolid, Change::Destroyed,
+                                           Change::MadeKinematic, Change::DroppedBody),
+                         ChangeName);
+
+// A floor box kilometres long carries the mover far from its middle as a short one does: the same
+// heights step by step.
+TEST(MoverOnALongFloor, WalksAsOnAShortOneFarFromTheFloorsMiddle) {
+    engine::RegisterModules(engine::AllModules());
+    auto walk = [](float floorLength) {
+        TestEngine e({}, {engine::physics::Module()});
+        engine::SceneObject& floor = e.CreateObject("Floor");
+        floor.SetPosition(Vec3(0, -0.5f, floorLength / 2 - 10));
+        floor.AddComponent<engine::BoxCollider>().size = Vec3(20, 1, floorLength);
+        engine::SceneObject& runner = e.CreateObject("Runner");
+        runner.SetPosition(Vec3(0, 0.92f, 0));
+        auto& mover = runner.AddComponent<engine::CharacterController>();
+        std::vector<float> heights;
+        float fall = 0;
+        for (int i = 0; i < 60; ++i) {
+            fall -= 9.8f / 60;
+            if (mover.Move(Vec3(0.05f, fall / 60, 10.0f / 60)) & CollisionFlags::Below) fall = 0;
+            heights.push_back(runner.Position().y);
+        }
+        return heights;
+    };
+    const std::vector<float> onShort = walk(30), onLong = walk(10000);
+    for (size_t i = 0; i < onShort.size(); ++i) EXPECT_NEAR(onLong[i], onShort[i], 2e-5f) << "step " << i;
+}
 
 TEST_F(MoverTest, TriggersDoNotStopIt) {
     Box(Object("Zone", Vec3(0, 1, 2)), Vec3(4, 2, 1), true);

@@ -7,6 +7,10 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 namespace physics_test {
 namespace {
 
@@ -58,6 +62,59 @@ TEST_F(Queries, RaycastReportsTheClosestHitItsMaskAndTriggerChoiceAllow) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), 100, hit));
     EXPECT_EQ(hit.collider->Owner().Name(), "Crate");
+}
+
+// Of colliders hit at the same distance, Raycast reports the one made first, as RaycastAll lists
+// them, whatever order the broadphase finds them in.
+TEST_F(PhysicsTest, RaycastOfEquallyNearCollidersReportsTheOneMadeFirst) {
+    for (int i = 0; i < 40; ++i) Box(Object("Post" + std::to_string(i), Vec3(static_cast<float>(i), 0, 5)), Vec3(1));
+    // Twins made one after the other at places spread over the tree, each pair hit at one distance.
+    for (int i = 0; i < 8; ++i)
+        for (const char* twin : {"First", "Second"})
+            Box(Object(twin + std::to_string(i), Vec3(static_cast<float>(i) * 5, 3, 5)), Vec3(1));
+    Steps(1);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 from(static_cast<float>(i) * 5, 3, 0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(from, Vec3(0, 0, 1), 100, hit)) << i;
+        EXPECT_EQ(hit.collider->Owner().Name(), "First" + std::to_string(i));
+        EXPECT_EQ(Physics::RaycastAll(from, Vec3(0, 0, 1), 100)[0].collider, hit.collider);
+    }
+}
+
+// Raycast walks the broadphase nearest first and stops short of its nearest hit: whatever the
+// clutter, mask and trigger choice, it reports exactly the hit RaycastAll lists first.
+TEST_F(PhysicsTest, RaycastReportsTheHitRaycastAllListsFirst) {
+    uint32_t s = 99;
+    auto next = [&](float lo, float hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(s >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 300; ++i) {
+        engine::SceneObject& o =
+            Object("C" + std::to_string(i), Vec3(next(-20, 20), next(-5, 5), next(-20, 20)), nullptr, i % 4);
+        o.SetRotation(engine::QuatFromEuler(Vec3(next(0, 90), next(0, 90), 0)));
+        if (i % 3 == 0) Sphere(o, next(0.2f, 1.5f), i % 5 == 0);
+        else Box(o, Vec3(next(0.2f, 3), next(0.2f, 3), next(0.2f, 3)), i % 5 == 0);
+        if (i % 17 == 0) Body(o, true);
+    }
+    Steps(1);
+    int hits = 0;
+    for (int k = 0; k < 300; ++k) {
+        const Vec3 from(next(-25, 25), next(-6, 6), next(-25, 25));
+        const Vec3 dir(next(-1, 1), next(-1, 1), next(-1, 1));
+        const int32_t mask = k % 3 == 0 ? Physics::AllLayers : (1 << (k % 4)) | (1 << ((k + 1) % 4));
+        const QueryTriggers triggers = k % 2 ? QueryTriggers::Collide : QueryTriggers::Ignore;
+        const auto all = Physics::RaycastAll(from, dir, 60, mask, triggers);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(from, dir, 60, hit, mask, triggers), !all.empty()) << "ray " << k;
+        if (all.empty()) continue;
+        ++hits;
+        EXPECT_EQ(hit.collider, all[0].collider) << "ray " << k;
+        EXPECT_EQ(hit.distance, all[0].distance) << "ray " << k;
+        EXPECT_EQ(hit.point, all[0].point) << "ray " << k;
+    }
+    EXPECT_GT(hits, 50);
 }
 
 TEST_F(Queries, RaycastAllReportsEveryColliderNearestFirst) {
@@ -202,6 +259,62 @@ TEST(PhysicsWithoutWorld, ACollierLogsOneErrorAndQueriesFindNothing) {
     EXPECT_TRUE(capture.Contains("BoxCollider 'Lonely': there is no PhysicsWorld system"));
     EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0)));
 }
+
+// The broadphase's tree of static colliders, rebuilt once many have been made: queries on it find
+// exactly what they touch, and on a long narrow lane a query visits a number of its nodes that
+// grows with the logarithm of the statics, not with the lane's length.
+// N trigger spheres of radius 0.5 made in order along a lane 8 m wide (as a level's enemies are),
+// one every 2 m² of lane, over one floor box under the whole lane.
+class LaneOfStatics : public PhysicsTest, public ::testing::WithParamInterface<int> {
+protected:
+    std::vector<Vec3> centres;
+    float length = 0;
+
+    void SetUp() override {
+        const int n = GetParam();
+        length = 2.0f * static_cast<float>(n) / 8.0f;
+        Box(Object("Floor", Vec3(0, -0.5f, length / 2)), Vec3(20, 1, length + 20));
+        uint32_t s = 7;
+        auto next01 = [&] {
+            s = s * 1664525u + 1013904223u;
+            return static_cast<float>(s >> 8) / 16777216.0f;
+        };
+        centres.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            centres.emplace_back(-4 + 8 * next01(), 0.9f,
+                                 length * (static_cast<float>(i) + next01()) / static_cast<float>(n));
+            Sphere(Object("E" + std::to_string(i), centres.back()), 0.5f, true);
+        }
+    }
+};
+
+TEST_P(LaneOfStatics, OverlapsFindExactlyTheCollidersTheyTouch) {
+    for (int k = 0; k < 40; ++k) {
+        const Vec3 at(-4 + 0.2f * static_cast<float>(k), 0.9f, length * (static_cast<float>(k) + 0.5f) / 40.0f);
+        std::set<size_t> found;
+        for (engine::Collider* c : Physics::OverlapSphere(at, 1.0f))
+            if (c->Owner().Name() != "Floor") found.insert(std::stoul(c->Owner().Name().substr(1)));
+        for (size_t i = 0; i < centres.size(); ++i) {
+            // Spheres within a hair of touching may go either way.
+            const float d = glm::length(centres[i] - at);
+            if (std::fabs(d - 1.5f) > 1e-3f) {
+                EXPECT_EQ(found.count(i), d < 1.5f ? 1u : 0u) << "E" << i << " at z " << at.z;
+            }
+        }
+    }
+}
+
+TEST_P(LaneOfStatics, ABoxQueryVisitsALogarithmicNumberOfNodes) {
+    size_t most = 0;
+    for (int k = 0; k < 20; ++k) {
+        const Vec3 at(0, 0.9f, length * (static_cast<float>(k) + 0.5f) / 20.0f);
+        most = std::max(most, world.StaticTreeNodesVisited(at - Vec3(1), at + Vec3(1)));
+    }
+    // Bullet's own rebuild visited 89, 303 and 505 nodes for 1,000, 4,000 and 16,000 statics.
+    EXPECT_LE(static_cast<double>(most), 6 * std::log2(static_cast<double>(GetParam()))) << GetParam() << " statics";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LaneOfStatics, ::testing::Values(1000, 8000));
 
 } // namespace
 } // namespace physics_test

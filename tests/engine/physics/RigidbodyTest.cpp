@@ -101,6 +101,21 @@ TEST_F(PhysicsTest, BodiesRestOnTheFloorAndChildCollidersAreTheirShape) {
     EXPECT_EQ(part.GetComponent<engine::BoxCollider>()->AttachedRigidbody(), crate.GetComponent<engine::Rigidbody>());
 }
 
+// Steps of a world with no simulated body leave out the solver; the first body that becomes
+// dynamic is simulated from its next step, and lands and rests as any other.
+TEST_F(PhysicsTest, ABodyMadeDynamicInAWorldOfKinematicOnesLandsOnTheFloor) {
+    Box(Object("Floor", Vec3(0, -0.5f, 0)), Vec3(20, 1, 20));
+    engine::SceneObject& crate = Object("Crate", Vec3(0, 3, 0));
+    Box(crate, Vec3(1, 1, 1));
+    engine::Rigidbody& body = Body(crate, true, true);
+    Steps(30);
+    EXPECT_NEAR(crate.Position().y, 3.0f, 1e-5f);
+    body.isKinematic = false;
+    Steps(180);
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(body.Velocity().y, 0.0f, 0.05f);
+}
+
 TEST_F(PhysicsTest, AColliderPutUnderABodyBecomesPartOfIt) {
     engine::SceneObject& crate = Object("Crate", Vec3(0, 10, 0));
     engine::Rigidbody& body = Body(crate, false, true);

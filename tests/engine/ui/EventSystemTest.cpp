@@ -259,6 +259,49 @@ TEST_F(EventSystemTest, AReceiverDestroyingItsObjectMidPressIsSafe) {
     EXPECT_THAT(TakeLog(), ElementsAre("Panel down 0", "Panel initializePotentialDrag 0"));
 }
 
+// The object under a pointer is cast for with the nearest-collider caster alone (the caster of all
+// hits serves RaycastAll), and only when the pointer moved, went down or up, or a ray caster or
+// canvas was made: a finger held still keeps its drag without a cast per event.
+TEST_F(EventSystemTest, AFingerHeldStillIsCastForOnlyWhenItMovesPressesOrTheReceiversChange) {
+    int all = 0, nearest = 0;
+    ui.SetColliderCaster(
+        [&](const PointerRay&, uint32_t) {
+            ++all;
+            return std::vector<PointerRayHit>{{&surface, surfaceDistance, {0, 0, surfaceDistance}}};
+        },
+        [&](const PointerRay&, uint32_t) {
+            ++nearest;
+            return std::optional<PointerRayHit>(PointerRayHit{&surface, surfaceDistance, {0, 0, surfaceDistance}});
+        });
+    Down(0, {500, 500});
+    for (int i = 0; i < 3; ++i) MoveTo(0, {500, 500});
+    Frame();
+    EXPECT_EQ(nearest, 1);
+    MoveTo(0, {500, 600});
+    MoveTo(0, {500, 600});
+    Frame();
+    EXPECT_EQ(nearest, 2);
+    EXPECT_THAT(TakeLog(), ElementsAre("Surface down 0", "Surface initializePotentialDrag 0", "Surface beginDrag 0",
+                                       "Surface drag 0", "Surface drag 0"));
+    // A window made under the still finger: the next event casts and finds it.
+    SceneObject& windowObject = engine.CreateObject("Window");
+    windowObject.AddComponent<Canvas>().sortingOrder = 5;
+    windowObject.AddComponent<GraphicRaycaster>();
+    Record(Panel("Cover", {0, 0, 1080, 1920}, &windowObject)).hover = true;
+    MoveTo(0, {500, 600});
+    Frame();
+    EXPECT_EQ(nearest, 3);
+    EXPECT_THAT(TakeLog(), ElementsAre("Cover enter 0", "Surface drag 0"));
+    Up(0, {500, 600});
+    Frame();
+    EXPECT_EQ(nearest, 4);
+    EXPECT_EQ(all, 0);
+    PointerEventData at;
+    at.position = {500, 600};
+    EXPECT_EQ(eventSystem.RaycastAll(at).size(), 2u);
+    EXPECT_EQ(all, 1);
+}
+
 TEST_F(EventSystemTest, PointerPollingSeesAPressInItsFrameOnly) {
     Down(0, {10, 20});
     EXPECT_TRUE(Input::GetPointerDown(0));

@@ -81,5 +81,18 @@ TEST_F(PlatformWindowModalTest, TheDialogTakesEveryTapUntilItIsClosed) {
                                        "GameButton click 1"));
 }
 
+// A finger held still while the dialog opens: its next event, at the same place, is cast for again
+// and finds the dialog, not the game it was over.
+TEST_F(PlatformWindowModalTest, AStillFingerIsOverTheDialogOnceItOpens) {
+    Down(0, {540, 900});
+    Frame();
+    ASSERT_EQ(eventSystem.PointerData(0)->pointerCurrentRaycast.gameObject.Get(), &surface);
+    ShowDialog();
+    MoveTo(0, {540, 900});
+    Frame();
+    EXPECT_NE(eventSystem.PointerData(0)->pointerCurrentRaycast.gameObject.Get(), &surface);
+    EXPECT_THAT(TakeLog(), ElementsAre("Surface down 0", "Surface initializePotentialDrag 0", "Surface up 0"));
+}
+
 } // namespace
 } // namespace uitest

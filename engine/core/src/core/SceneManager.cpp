@@ -135,6 +135,10 @@ void SceneManager::Progress() {
             // ids are never reused.
             for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {
                 if (it->get() == scene) {
+                    // Its list of roots is empty now: the kept record gives its storage back (a
+                    // level's scene had dozens of roots, and a long session unloads a scene per
+                    // level).
+                    std::vector<SceneObject*>().swap((*it)->roots_);
                     unloaded_.push_back(std::move(*it));
                     scenes_.erase(it);
                     break;

@@ -96,9 +96,60 @@ bool World::WalkableBelow(const ColliderRecord& mover, const Vec3& contact, cons
     return n.y() >= cosLimit;
 }
 
+void World::FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo, const btVector3& hi) {
+    moveCandidates_.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    // Solid static colliders, from their own tree.
+    if (solidStatics_.m_root) {
+        treeStack_.clear();
+        treeStack_.push_back(solidStatics_.m_root);
+        while (!treeStack_.empty()) {
+            const btDbvtNode* n = treeStack_.back();
+            treeStack_.pop_back();
+            if (!Intersect(n->volume, box)) continue;
+            if (n->isinternal()) {
+                treeStack_.push_back(n->childs[0]);
+                treeStack_.push_back(n->childs[1]);
+            } else if (Blocks(*this, mover, static_cast<const ColliderRecord*>(n->data))) {
+                moveCandidates_.push_back(n->volume);
+            }
+        }
+    }
+    // What moves (or rests after moving): bodies, movers and the colliders that follow them, by
+    // their bounds in the broadphase.
+    auto add = [&](const btCollisionObject& o, const Actor& a) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(o.getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box) && Blocks(*this, mover, &a))
+            moveCandidates_.push_back(proxy->leaf->volume);
+    };
+    for (const auto& b : bodies_)
+        if (b->inBullet) add(*b->rb, *b);
+    for (const ColliderRecord* c : Moving())
+        if (c->object3d && c->inBullet) add(*c->object3d, *c);
+    candidatesKnown_ = true;
+}
+
+bool World::MayTouch(const btConvexShape& shape, const Vec3& from, const Vec3& to) const {
+    if (!candidatesKnown_) return true;
+    if (moveCandidates_.empty()) return false;
+    // The bounds of the shape over the whole sweep, widened by more than the distance within which
+    // Bullet's sweeps count a touch (1 mm): a collider whose bounds lie outside them cannot be hit.
+    btVector3 lo, hi, lo2, hi2;
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(from)), lo, hi);
+    shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(to)), lo2, hi2);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    const btVector3 slack(0.002f, 0.002f, 0.002f);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo - slack, hi + slack);
+    for (const btDbvtVolume& v : moveCandidates_)
+        if (Intersect(v, box)) return true;
+    return false;
+}
+
 float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3& from, const Vec3& to, Vec3& normal,
                    Vec3* point) {
     if (glm::length(to - from) < 1e-7f) return 1.0f;
+    if (!MayTouch(shape, from, to)) return 1.0f;
     const btVector3 a = ToBt(from), b = ToBt(to);
     MoverSweep cb(*this, mover, a, b);
     world_->convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), a),
@@ -112,6 +163,7 @@ float World::Sweep(const ColliderRecord& mover, btConvexShape& shape, const Vec3
 }
 
 Vec3 World::Recover(const ColliderRecord& mover, btConvexShape& shape, Vec3 pos) {
+    if (!MayTouch(shape, pos, pos)) return pos;
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     for (int i = 0; i < 4; ++i) {
@@ -212,7 +264,22 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
     if (!r->shape || r->dead || r->frozen) return CollisionFlags::None;
     auto& shape = static_cast<btConvexShape&>(*r->shape);
     const Vec3 start = ToGlm(PoseOf(*r).getOrigin());
+    // The free-space test: one search for what the whole move could reach. Every part of the move
+    // stays within the capsule's bounds at the start widened by the horizontal length every way
+    // (slides turn the rest of it, up or down a slope too, never lengthen it), raised by the step
+    // and any upward part, lowered by the step and any downward part.
+    const float reach = glm::length(Vec3(d.x, 0, d.z));
+    const float up = std::max(0.0f, cc.stepOffset) + std::max(d.y, 0.0f) + reach;
+    const float down = std::max(0.0f, cc.stepOffset) + std::max(-d.y, 0.0f) + reach;
+    auto findCandidates = [&](const Vec3& at) {
+        btVector3 lo, hi;
+        shape.getAabb(btTransform(btQuaternion::getIdentity(), ToBt(at)), lo, hi);
+        const btVector3 slack(0.005f, 0.005f, 0.005f);
+        FindMoveCandidates(*r, lo - btVector3(reach, down, reach) - slack, hi + btVector3(reach, up, reach) + slack);
+    };
+    findCandidates(start);
     Vec3 pos = Recover(*r, shape, start);
+    if (pos != start) findCandidates(pos);
     const Vec3 origin = pos;
     bool steep = false;
     uint32_t flags = MoveOnce(*r, shape, pos, d, cc.stepOffset, steep);
@@ -222,6 +289,7 @@ uint32_t World::MoveMover(CharacterController& cc, const Vec3& d) {
         steep = false;
         flags = MoveOnce(*r, shape, pos, d, 0.0f, steep);
     }
+    candidatesKnown_ = false;
     const Vec3 delta = pos - start;
     r->object->SetPosition(r->object->Position() + delta);
     r->syncedVersion = r->object->TransformVersion();

@@ -25,5 +25,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 uint32_t PhysicsWorld::LayerCollisionMask(int layer) const { return world_->LayerMask(layer); }
 size_t PhysicsWorld::ColliderCount() const { return world_->ColliderCount(); }
 size_t PhysicsWorld::OverlapCount() const { return world_->OverlapCount(); }
+size_t PhysicsWorld::StaticTreeNodesVisited(const Vec3& lo, const Vec3& hi) {
+    return world_->StaticNodesVisited(lo, hi);
+}
 
 } // namespace engine

@@ -13,7 +13,15 @@ namespace {
 struct QueryFilter {
     int32_t mask;
     bool triggers;
+    // Decided from the proxy's own filter group where it can be: a collider on a layer outside
+    // the mask is passed over without a look at its shape (a body's colliders may each have a
+    // layer of their own, so a body is judged collider by collider).
     bool ProxyOk(const btBroadphaseProxy* proxy) const {
+        const int g = proxy->m_collisionFilterGroup;
+        if (g & kProxyActor) {
+            if (!triggers && (g & kProxyTrigger)) return false;
+            return (g & kProxyBody) || ((static_cast<uint32_t>(mask) >> ProxyLayer(g)) & 1u);
+        }
         const Actor* a = ActorOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return a && (triggers || !a->trigger);
     }
@@ -44,9 +52,17 @@ struct RayAll final : btCollisionWorld::RayResultCallback {
                                 ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (closestOnly) {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
+            // Of equally near hits the collider made first, as RaycastAll orders them: Bullet
+            // reports only hits nearer than the fraction returned, so it is returned a hair above
+            // the nearest, and a later hit at the very same fraction still comes.
+            if (!hits.empty() && (r.m_hitFraction > hits[0].fraction ||
+                                  (r.m_hitFraction == hits[0].fraction && c->serial >= hits[0].collider->serial)))
+                return m_closestHitFraction;
             hits.clear();
+            hits.push_back({r.m_hitFraction, n, c});
+            m_collisionObject = r.m_collisionObject;
+            m_closestHitFraction = std::nextafter(r.m_hitFraction, 2.0f);
+            return m_closestHitFraction;
         }
         hits.push_back({r.m_hitFraction, n, c});
         return m_closestHitFraction;
@@ -118,10 +134,65 @@ bool World::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, Rayc
     cb.from = from;
     cb.to = to;
     cb.closestOnly = true;
-    world_->rayTest(from, to, cb);
+    NearestRay(from, to, cb);
     if (cb.hits.empty()) return false;
     if (hit) *hit = MakeHit(from, to, cb.hits[0].fraction, cb.hits[0].normal, cb.hits[0].collider, maxDistance);
     return true;
+}
+
+void World::NearestRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb) {
+    // Bullet's own ray test, with the ray's reach cut back to the nearest hit as hits come: the
+    // broadphase's trees are walked nearer child first, and a node whose bounds the ray enters
+    // beyond the nearest hit so far (a little slack for equally near ones) is passed over. The
+    // bounds test and the test of each collider are Bullet's own, so the hit is the same.
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+        signs[i] = inverse[i] < 0;
+    }
+    const btScalar length = dir.dot(to - from);
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    btScalar reach = length;
+    auto enters = [&](const btDbvtNode* n, btScalar& at) {
+        const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+        at = 1;
+        return btRayAabb2(from, inverse, signs, bounds, at, 0, reach);
+    };
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        btScalar at = 0;
+        if (!enters(tree.m_root, at)) continue;
+        rayStack_.clear();
+        rayStack_.push_back({tree.m_root, at});
+        while (!rayStack_.empty()) {
+            const auto [n, entry] = rayStack_.back();
+            rayStack_.pop_back();
+            if (entry > reach) continue;
+            if (n->isleaf()) {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+                if (!cb.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) continue;
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o),
+                                                o->getCollisionShape(), o->getWorldTransform(), cb);
+                if (cb.m_closestHitFraction < 1)
+                    reach = std::min(length, cb.m_closestHitFraction * length * (1 + 1e-5f) + 1e-4f);
+                continue;
+            }
+            btScalar at0 = 0, at1 = 0;
+            const bool in0 = enters(n->childs[0], at0), in1 = enters(n->childs[1], at1);
+            // The nearer child on top, so it is walked first.
+            if (in0 && in1 && at0 < at1) {
+                rayStack_.push_back({n->childs[1], at1});
+                rayStack_.push_back({n->childs[0], at0});
+            } else {
+                if (in0) rayStack_.push_back({n->childs[0], at0});
+                if (in1) rayStack_.push_back({n->childs[1], at1});
+            }
+        }
+    }
 }
 
 std::vector<RaycastHit> World::RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, int32_t mask,

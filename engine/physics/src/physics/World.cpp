@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "physics/BulletMath.h"
+#include "physics/StaticTree.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -55,6 +56,15 @@ class PairFilter final : public btOverlapFilterCallback {
 public:
     explicit PairFilter(const World& w) : world_(w) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+        if ((g0 & kProxyActor) && (g1 & kProxyActor)) {
+            if ((g0 | g1) & kProxyQueryOnly) return false;
+            if (!((g0 | g1) & kProxyMoving)) return false;
+            if (!((g0 | g1) & (kProxyTrigger | kProxyDynamic))) return false;
+            if (!world_.LayersCollide(ProxyLayer(g0), ProxyLayer(g1))) return false;
+            // Only two things that move may share a body or mover.
+            if (!(g0 & g1 & kProxyMoving)) return true;
+        }
         const Actor* a = ActorOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const Actor* b = ActorOf(static_cast<btCollisionObject*>(p1->m_clientObject));
         if (!a || !b || a->queryOnly || b->queryOnly) return false;
@@ -70,7 +80,42 @@ private:
 
 bool ColliderUsable(const ColliderRecord* c) { return c && !c->dead && !c->collider->IsDestroyed(); }
 
+// A static box longer than this on any side is built of tiles (see TiledBox).
+constexpr float kLongBox = 128.0f;
+constexpr float kTileLength = 64.0f;
+
+// A long static box as a compound of boxes at most kTileLength long that fill it exactly. Bullet's
+// closest-point and sweep tests work about the middle of the two shapes' origins: against one box
+// kilometres long that is far from where they meet and a float there is too coarse (a mover
+// standing on such a floor finds itself a fraction of a millimetre inside it, now and then, and is
+// pushed out); against the tile under it the numbers stay small.
+std::unique_ptr<btCollisionShape> TiledBox(const Vec3& full, float margin,
+                                           std::vector<std::unique_ptr<btBoxShape>>& tiles) {
+    int count[3];
+    for (int i = 0; i < 3; ++i) count[i] = full[i] > kLongBox ? static_cast<int>(std::ceil(full[i] / kTileLength)) : 1;
+    const Vec3 tile(full.x / static_cast<float>(count[0]), full.y / static_cast<float>(count[1]),
+                    full.z / static_cast<float>(count[2]));
+    auto compound = std::make_unique<btCompoundShape>(true, count[0] * count[1] * count[2]);
+    for (int x = 0; x < count[0]; ++x)
+        for (int y = 0; y < count[1]; ++y)
+            for (int z = 0; z < count[2]; ++z) {
+                const Vec3 at =
+                    -full * 0.5f +
+                    tile * (Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) + Vec3(0.5f));
+                tiles.push_back(std::make_unique<btBoxShape>(ToBt(tile * 0.5f)));
+                tiles.back()->setMargin(margin);
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(at)), tiles.back().get());
+            }
+    return compound;
+}
+
 } // namespace
+
+int ProxyFilterGroup(const Actor& a) {
+    return kProxyActor | (a.moving ? kProxyMoving : 0) | (a.dynamic ? kProxyDynamic : 0) |
+           (a.trigger ? kProxyTrigger : 0) | (a.queryOnly ? kProxyQueryOnly : 0) | (a.isBody ? kProxyBody : 0) |
+           ((a.layer & 31) << kProxyLayerShift);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -86,8 +131,7 @@ World::World() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
     // Only active objects get their bounds recomputed each step; static ones are updated when
     // they move (Sync).
@@ -98,6 +142,8 @@ World::World() {
     eventsScratch_.reserve(64);
     moved_.reserve(64);
     movedScratch_.reserve(64);
+    moveCandidates_.reserve(32);
+    treeStack_.reserve(128);
     deliverTargets_.push_back(std::make_unique<std::vector<Component*>>());
     deliverTargets_.back()->reserve(16);
     filter_ = std::make_unique<PairFilter>(*this);
@@ -341,6 +387,7 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
     auto warn = [&](const std::string& field, const std::string& what) { warning = field + " " + what; };
     r.shape.reset();
     r.mesh.reset();
+    r.tiles.clear();
     switch (r.kind) {
     case ShapeKind::Box: {
         const Vec3 size = static_cast<const BoxCollider&>(c).size;
@@ -348,8 +395,13 @@ bool World::MakeShape(ColliderRecord& r, const Vec3& scale) {
         bool ok = true;
         for (int i = 0; i < 3; ++i) ok = Sane(full[i]) && ok;
         if (!ok) warn("size", Fmt(size) + " must be > 0 on every axis; clamped to " + Fmt(full));
+        const float margin = std::min(0.04f, 0.1f * std::min({full.x, full.y, full.z}));
+        if (!r.body && !r.mover && std::max({full.x, full.y, full.z}) > kLongBox) {
+            r.shape = TiledBox(full, margin, r.tiles);
+            break;
+        }
         auto box = std::make_unique<btBoxShape>(ToBt(full * 0.5f));
-        box->setMargin(std::min(0.04f, 0.1f * std::min({full.x, full.y, full.z})));
+        box->setMargin(margin);
         r.shape = std::move(box);
         break;
     }
@@ -484,7 +536,7 @@ void World::BuildCollider(ColliderRecord& r) {
     o.setInterpolationWorldTransform(pose);
     if (r.moving) {
         // Movers and followers stay awake.
-        world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world_->addCollisionObject(&o, ProxyFilterGroup(r), btBroadphaseProxy::AllFilter);
         o.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         // Static colliders live in the broadphase only: pairs, queries and sweeps find them there,
@@ -492,13 +544,13 @@ void World::BuildCollider(ColliderRecord& r) {
         // visit them, so a thousand standing enemies cost nothing until something comes near.
         btVector3 lo, hi;
         r.shape->getAabb(pose, lo, hi);
-        btBroadphaseProxy* proxy =
-            broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o, btBroadphaseProxy::DefaultFilter,
-                                     btBroadphaseProxy::AllFilter, dispatcher_.get());
+        btBroadphaseProxy* proxy = broadphase_->createProxy(lo, hi, r.shape->getShapeType(), &o, ProxyFilterGroup(r),
+                                                            btBroadphaseProxy::AllFilter, dispatcher_.get());
         o.setBroadphaseHandle(proxy);
         IntoStaticTree(*static_cast<btDbvtProxy*>(proxy));
         o.forceActivationState(ISLAND_SLEEPING);
         r.proxyOnly = true;
+        if (!r.trigger && !r.queryOnly) r.solidLeaf = solidStatics_.insert(btDbvtVolume::FromMM(lo, hi), &r);
     }
     r.inBullet = true;
 }
@@ -533,14 +585,25 @@ void World::BalanceStaticTree() {
     staticTreeGrew_ = false;
     const int resting = broadphase_->m_sets[1].m_leaves;
     if (resting > 2 * restingBalanced_ + 32) {
-        broadphase_->m_sets[1].optimizeTopDown(4);
+        RebuildStaticTree(broadphase_->m_sets[1]);
         restingBalanced_ = resting;
     }
+    if (solidStatics_.m_leaves > 2 * solidBalanced_ + 32) {
+        RebuildStaticTree(solidStatics_);
+        solidBalanced_ = solidStatics_.m_leaves;
+    }
+}
+
+size_t World::StaticNodesVisited(const Vec3& lo, const Vec3& hi) {
+    Sync();
+    return StaticTreeNodesVisited(broadphase_->m_sets[1], ToBt(lo), ToBt(hi));
 }
 
 void World::RemoveFromBullet(ColliderRecord& r) {
     if (r.object3d) {
         if (r.proxyOnly) {
+            if (r.solidLeaf) solidStatics_.remove(r.solidLeaf);
+            r.solidLeaf = nullptr;
             if (btBroadphaseProxy* bp = r.object3d->getBroadphaseHandle()) {
                 broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(bp, dispatcher_.get());
                 broadphase_->destroyProxy(bp, dispatcher_.get());
@@ -632,7 +695,7 @@ void World::RemoveBody(Rigidbody& body) {
 
 void World::AddBodyToBullet(BodyRecord& b) {
     if (b.inBullet || b.frozen) return;
-    world_->addRigidBody(b.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    world_->addRigidBody(b.rb.get(), ProxyFilterGroup(b), btBroadphaseProxy::AllFilter);
     b.inBullet = true;
     if (b.kinematic) b.rb->forceActivationState(DISABLE_DEACTIVATION);
     else b.rb->forceActivationState(ACTIVE_TAG);
@@ -862,12 +925,7 @@ void World::Sync() {
         if (it == byObject_.end()) continue;
         for (size_t i = 0; i < it->second.records.size(); ++i) Resolve(*it->second.records[i]);
     }
-    if (movingDirty_) {
-        movingDirty_ = false;
-        moving_.clear();
-        for (auto& c : colliders_)
-            if (c->moving) moving_.push_back(c.get());
-    }
+    Moving();
     for (size_t i = 0; i < moving_.size(); ++i) SyncOne(*moving_[i]);
     // Static colliders are looked at only when their object was moved.
     // Swapped with a kept list: objects moved while these are looked at wait for the next sync,
@@ -888,6 +946,16 @@ void World::Sync() {
     }
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBodyPose(*bodies_[i]);
     BalanceStaticTree();
+}
+
+const std::vector<ColliderRecord*>& World::Moving() {
+    if (movingDirty_) {
+        movingDirty_ = false;
+        moving_.clear();
+        for (auto& c : colliders_)
+            if (c->moving) moving_.push_back(c.get());
+    }
+    return moving_;
 }
 
 void World::SyncOne(ColliderRecord& r) {
@@ -928,13 +996,23 @@ void World::SyncOne(ColliderRecord& r) {
         r.object3d->setWorldTransform(pose);
         r.object3d->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(r.object3d.get());
+        if (r.solidLeaf) {
+            const btBroadphaseProxy& p = *r.object3d->getBroadphaseHandle();
+            btDbvtVolume bounds = btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax);
+            solidStatics_.update(r.solidLeaf, bounds);
+        }
     }
 }
 
 void World::Step(float dt) {
     if (shutDown_) return;
     Sync();
-    for (size_t i = 0; i < bodies_.size(); ++i) ApplyBodyForces(*bodies_[i], dt);
+    bool simulates = false;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        ApplyBodyForces(*bodies_[i], dt);
+        simulates = simulates || (bodies_[i]->inBullet && !bodies_[i]->kinematic);
+    }
+    world_->SetSimulatesBodies(simulates);
     stepping_ = true;
     world_->stepSimulation(dt, 0, dt);
     stepping_ = false;

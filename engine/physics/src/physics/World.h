@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "physics/DynamicsWorld.h"
 
 namespace engine {
 class Collider;
@@ -43,6 +44,20 @@ struct Actor {
     bool isBody = false;
 };
 
+// What the pair filter needs of an actor, carried in its broadphase proxy's filter group so that the
+// filter decides most pairs without reading the collision object or the record (a world of many
+// thousands of static colliders would miss the cache on both for each one near something moving).
+// Bullet's own use of the filter words is replaced by the world's filter and query callbacks.
+int ProxyFilterGroup(const Actor& a);
+constexpr int kProxyActor = 1 << 30; // the group holds the bits below
+constexpr int kProxyMoving = 1 << 0;
+constexpr int kProxyDynamic = 1 << 1;
+constexpr int kProxyTrigger = 1 << 2;
+constexpr int kProxyQueryOnly = 1 << 3;
+constexpr int kProxyBody = 1 << 4; // a body: its colliders may be on layers of their own
+constexpr int kProxyLayerShift = 8;
+inline int ProxyLayer(int group) { return (group >> kProxyLayerShift) & 31; }
+
 // The actor a Bullet collision object carries (null for none).
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
@@ -60,10 +75,11 @@ struct ColliderRecord : Actor {
     uint64_t serial = 0;
     size_t index = 0; // slot in World::colliders_
     ShapeKind kind = ShapeKind::Box;
-    BodyRecord* body = nullptr;           // owner body (compound child or trigger follower)
-    CharacterController* mover = nullptr; // owner mover (also set on the mover's own record)
-    int compoundIndex = -1;               // child of the body's compound shape
-    bool asChild = false;                 // part of the body's compound (not an own object)
+    BodyRecord* body = nullptr;                     // owner body (compound child or trigger follower)
+    CharacterController* mover = nullptr;           // owner mover (also set on the mover's own record)
+    int compoundIndex = -1;                         // child of the body's compound shape
+    bool asChild = false;                           // part of the body's compound (not an own object)
+    std::vector<std::unique_ptr<btBoxShape>> tiles; // the parts of a long static box's shape
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionObject> object3d; // own Bullet object when not a compound child
@@ -71,10 +87,11 @@ struct ColliderRecord : Actor {
     ShapeKey key;
     uint64_t syncedVersion = 0;
     bool inBullet = false;
-    bool frozen = false;    // bad pose reported; not synced until the pose is sane
-    bool dead = false;      // left the world; kept until no event names it
-    bool proxyOnly = false; // static: in the broadphase only, not in the world's object list
-    ReportOnce reports;     // its shape's problems and a pose that is not a number, each told once
+    bool frozen = false;             // bad pose reported; not synced until the pose is sane
+    bool dead = false;               // left the world; kept until no event names it
+    bool proxyOnly = false;          // static: in the broadphase only, not in the world's object list
+    btDbvtNode* solidLeaf = nullptr; // a solid static collider's leaf in World::solidStatics_
+    ReportOnce reports;              // its shape's problems and a pose that is not a number, each told once
 };
 
 struct BodyRecord : Actor {
@@ -162,6 +179,7 @@ public:
 
     size_t ColliderCount() const { return colliders_.size(); }
     size_t OverlapCount() const { return overlaps_.size(); }
+    size_t StaticNodesVisited(const Vec3& lo, const Vec3& hi);
 
     // Maps a Bullet object (and compound child index) to a collider record.
     static ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex);
@@ -197,6 +215,14 @@ private:
                 Vec3* point = nullptr);
     bool WalkableBelow(const ColliderRecord& mover, const Vec3& contact, const Vec3& centre, float cosLimit);
     Vec3 Recover(const ColliderRecord& mover, btConvexShape& shape, Vec3 pos);
+    // The free-space test of a move: the solid colliders that block the mover and whose bounds
+    // reach the box every part of the move stays in, gathered once per move. A push-out or sweep
+    // whose own bounds reach none of them cannot find anything and is not made.
+    void FindMoveCandidates(const ColliderRecord& mover, const btVector3& lo, const btVector3& hi);
+    const std::vector<ColliderRecord*>& Moving();
+    bool MayTouch(const btConvexShape& shape, const Vec3& from, const Vec3& to) const;
+    // The ray test of Raycast: only the nearest hit is wanted, so the walk stops short of it.
+    void NearestRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb);
     uint32_t MoveOnce(ColliderRecord& mover, btConvexShape& shape, Vec3& pos, const Vec3& d, float stepOffset,
                       bool& steepLanding);
 
@@ -204,7 +230,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
@@ -218,7 +244,19 @@ private:
     std::vector<SceneObject*> moved_;
     std::vector<SceneObject*> movedScratch_;
     std::vector<SceneObject*> reparented_; // objects whose colliders look for their owner again
-    std::vector<ColliderRecord*> moving_;  // colliders of bodies and movers, checked every sync
+    // The solid static colliders (their bounds as in the broadphase), apart from the triggers, for
+    // the mover's free-space test: thousands of static triggers cost that search nothing.
+    btDbvt solidStatics_;
+    int solidBalanced_ = 0;
+    std::vector<btDbvtVolume> moveCandidates_; // bounds of what the current move may touch
+    std::vector<const btDbvtNode*> treeStack_;
+    struct RayNode {
+        const btDbvtNode* node;
+        btScalar entry; // where the ray enters its bounds
+    };
+    std::vector<RayNode> rayStack_;
+    bool candidatesKnown_ = false;        // moveCandidates_ holds the current move's
+    std::vector<ColliderRecord*> moving_; // colliders of bodies and movers, checked every sync
     bool movingDirty_ = true;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<physics_detail::Overlap> overlaps_; // sorted by (sa, sb)

@@ -87,6 +87,8 @@ void EventSystem::ProcessOne(const RawPointerEvent& e, Vec2 screen) {
     if (SceneObject* modal = PlatformWindows::CurrentModalWindow(); modal != modal_.Get()) {
         modal_ = Ref<SceneObject>(modal);
         if (modal) CancelOutside(*modal);
+        // What the rays see changed: every pointer is cast for again at its next event.
+        for (auto& [id, pointer] : pointers_) pointer.cast = false;
     }
     const bool known = pointers_.count(e.pointerId) != 0;
     Pointer& p = pointers_[e.pointerId];
@@ -103,7 +105,16 @@ void EventSystem::ProcessOne(const RawPointerEvent& e, Vec2 screen) {
     // Hover belongs to the left-button pointer of the mouse and to touches.
     const bool hovers = e.pointerId >= -1;
 
-    Raycast(d);
+    // Cast only when the pointer moved, went down or up, or the receivers changed (a ray caster
+    // or canvas made or destroyed): a finger held still keeps what it is over.
+    const uint64_t receivers = UiSystem::ReceiversGeneration();
+    if (!p.cast || e.type == RawPointerEvent::Type::Down || e.type == RawPointerEvent::Type::Up ||
+        e.position != p.castPosition || receivers != p.castReceivers) {
+        Raycast(d);
+        p.cast = true;
+        p.castPosition = e.position;
+        p.castReceivers = receivers;
+    }
     SceneObject* over = d.pointerCurrentRaycast.gameObject.Get();
     switch (e.type) {
     case RawPointerEvent::Type::Down:
@@ -237,8 +248,27 @@ void EventSystem::UpdateHover(PointerEventData& d, SceneObject* over) {
 }
 
 void EventSystem::Raycast(PointerEventData& d) {
-    auto hits = RaycastAll(d);
+    // Only the first hit is the object under the pointer: each caster gives its first.
+    // While a modal platform window shows, only its own ray caster is asked.
+    const SceneObject* modal = PlatformWindows::CurrentModalWindow();
+    std::vector<RaycastResult>& hits = firstHits_;
+    hits.clear();
+    for (auto& ref : raycasters_)
+        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled() && (!modal || Within(&r->Owner(), *modal)))
+            r->RaycastFirst(d, hits);
+    Rank(hits);
     d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+}
+
+void EventSystem::Rank(std::vector<RaycastResult>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.isUi != b.isUi) return a.isUi;
+        if (a.isUi) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+            return a.depth > b.depth;
+        }
+        return a.distance < b.distance;
+    });
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) const {
@@ -251,14 +281,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) co
     for (auto& ref : casters)
         if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled() && (!modal || Within(&r->Owner(), *modal)))
             r->Raycast(d, hits);
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.isUi != b.isUi) return a.isUi;
-        if (a.isUi) {
-            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-            return a.depth > b.depth;
-        }
-        return a.distance < b.distance;
-    });
+    Rank(hits);
     std::vector<RaycastResult> unique;
     for (auto& h : hits) {
         const bool seen = std::any_of(unique.begin(), unique.end(),

@@ -96,17 +96,37 @@ void PhysicsRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     if (!ray) return;
     auto hits = ui->ColliderCaster()(*ray, eventMask);
     std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-    for (const auto& h : hits) {
-        if (!h.object || h.distance > ray->maxDistance || h.distance < 0) continue;
-        if (!((eventMask >> h.object->Layer()) & 1u)) continue;
-        RaycastResult r;
-        r.gameObject = Ref<SceneObject>(h.object);
-        r.module = Ref<Raycaster>(this);
-        r.distance = h.distance;
-        r.worldPosition = h.point;
-        r.screenPosition = eventData.position;
-        out.push_back(r);
+    for (const auto& h : hits)
+        if (h.object && h.distance <= ray->maxDistance && h.distance >= 0 && ((eventMask >> h.object->Layer()) & 1u))
+            Add(eventData, h, out);
+}
+
+void PhysicsRaycaster::RaycastFirst(const PointerEventData& eventData, std::vector<RaycastResult>& out) {
+    auto* ui = Engine::Current().FindSystem<UiSystem>();
+    if (!ui || !ui->NearestColliderCaster()) {
+        // Through all the hits: the first that counts.
+        std::vector<RaycastResult> all;
+        Raycast(eventData, all);
+        if (!all.empty()) out.push_back(all.front());
+        return;
     }
+    if (!ui->PointerRayProvider()) return;
+    auto ray = ui->PointerRayProvider()(Owner(), eventData.position, Input::ScreenSize());
+    if (!ray) return;
+    const auto hit = ui->NearestColliderCaster()(*ray, eventMask);
+    if (hit && hit->object && hit->distance <= ray->maxDistance && hit->distance >= 0 &&
+        ((eventMask >> hit->object->Layer()) & 1u))
+        Add(eventData, *hit, out);
+}
+
+void PhysicsRaycaster::Add(const PointerEventData& eventData, const PointerRayHit& h, std::vector<RaycastResult>& out) {
+    RaycastResult r;
+    r.gameObject = Ref<SceneObject>(h.object);
+    r.module = Ref<Raycaster>(this);
+    r.distance = h.distance;
+    r.worldPosition = h.point;
+    r.screenPosition = eventData.position;
+    out.push_back(r);
 }
 
 void PhysicsRaycaster::Fields(FieldVisitor& f) { f("eventMask", eventMask); }

@@ -19,13 +19,21 @@ void InstallSceneRays(UiSystem& ui) {
         if (along <= 1e-6f) return std::nullopt;
         return PointerRay{ray.origin, ray.direction, (camera->farClipPlane - camera->nearClipPlane) / along};
     });
-    ui.SetColliderCaster([](const PointerRay& ray, uint32_t layerMask) {
-        std::vector<PointerRayHit> out;
-        for (const RaycastHit& h :
-             Physics::RaycastAll(ray.origin, ray.direction, ray.maxDistance, static_cast<int32_t>(layerMask)))
-            if (h.collider) out.push_back({&h.collider->Owner(), h.distance, h.point});
-        return out;
-    });
+    ui.SetColliderCaster(
+        [](const PointerRay& ray, uint32_t layerMask) {
+            std::vector<PointerRayHit> out;
+            for (const RaycastHit& h :
+                 Physics::RaycastAll(ray.origin, ray.direction, ray.maxDistance, static_cast<int32_t>(layerMask)))
+                if (h.collider) out.push_back({&h.collider->Owner(), h.distance, h.point});
+            return out;
+        },
+        [](const PointerRay& ray, uint32_t layerMask) -> std::optional<PointerRayHit> {
+            RaycastHit h;
+            if (!Physics::Raycast(ray.origin, ray.direction, ray.maxDistance, h, static_cast<int32_t>(layerMask)) ||
+                !h.collider)
+                return std::nullopt;
+            return PointerRayHit{&h.collider->Owner(), h.distance, h.point};
+        });
 }
 
 } // namespace engine

@@ -76,6 +76,11 @@ void UiSystem::TellReceiversChanged() {
         if (auto* ui = engine->FindSystem<UiSystem>()) ui->ReceiversChanged();
 }
 
+uint64_t UiSystem::ReceiversGeneration() {
+    auto* ui = Engine::Current().FindSystem<UiSystem>();
+    return ui ? ui->receiversGeneration_ : 0;
+}
+
 void UiSystem::FindReceivers() {
     if (!receiversStale_) return;
     receiversStale_ = false;

@@ -19,7 +19,8 @@ public:
     static constexpr int32_t AllLayers = -1;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    // The closest hit along the ray (dir need not be unit length).
+    // The closest hit along the ray (dir need not be unit length); of equally close ones, the
+    // collider made first (the first hit RaycastAll reports).
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                         int32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = Infinity,

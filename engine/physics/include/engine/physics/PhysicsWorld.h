@@ -46,6 +46,9 @@ public:
     // For tests and benchmarks: colliders and bodies in the world, trigger overlaps now.
     size_t ColliderCount() const;
     size_t OverlapCount() const;
+    // For tests and benchmarks: how many nodes of the broadphase's tree of static colliders a box
+    // query from lo to hi tests (after a sync).
+    size_t StaticTreeNodesVisited(const Vec3& lo, const Vec3& hi);
 
     physics_detail::World& Internal() { return *world_; }
 

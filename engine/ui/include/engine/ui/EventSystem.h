@@ -17,7 +17,10 @@ namespace engine {
 //
 // For every event the pointer's position is ray cast: user interface first (topmost canvas, last
 // sibling first, raycast targets only), then the ray casters on cameras (nearest collider first).
-// The first hit is the object under the pointer. Per pointer id:
+// The first hit is the object under the pointer. An event of a pointer that did not move and whose
+// button did not change (a Move or Scroll at the position of its last cast) keeps what the pointer
+// was over, unless a ray caster or canvas was made or destroyed, or a modal window opened or
+// closed, since. Per pointer id:
 //
 //   raw event         receiver calls (in this order)
 //   Down              [exit old, enter new], down, initialize potential drag
@@ -68,6 +71,9 @@ private:
     struct Pointer {
         PointerEventData data;
         bool pressed = false;
+        bool cast = false; // pointerCurrentRaycast holds a cast at castPosition
+        Vec2 castPosition{0, 0};
+        uint64_t castReceivers = 0; // UiSystem::ReceiversGeneration() at that cast
     };
     void ProcessOne(const RawPointerEvent& event, Vec2 screen);
     void Press(Pointer& p);
@@ -76,9 +82,11 @@ private:
     void UpdateHover(PointerEventData& data, SceneObject* over);
     void CancelOutside(const SceneObject& window);
     void Raycast(PointerEventData& data);
+    static void Rank(std::vector<RaycastResult>& hits);
 
     std::map<int32_t, Pointer> pointers_;
     std::vector<Ref<Raycaster>> raycasters_; // the ray casters of the events being processed
+    std::vector<RaycastResult> firstHits_;
     bool processing_ = false;
     Ref<SceneObject> selected_;
     Ref<SceneObject> modal_; // the modal platform window the last event saw

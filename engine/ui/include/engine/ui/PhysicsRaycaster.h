@@ -31,13 +31,21 @@ public:
     uint32_t eventMask = 0xffffffffu;
 
     void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) override;
+    // Only the nearest collider, cast for alone when the UI system has a nearest caster.
+    void RaycastFirst(const PointerEventData& eventData, std::vector<RaycastResult>& out) override;
     void Fields(FieldVisitor& f) override;
 
     // How pointer rays are made and cast. The camera and physics modules install the real ones;
-    // tests install their own.
+    // tests install their own. The nearest caster gives the first hit the collider caster would
+    // (the nearest; of equally near ones, the one it lists first), without the others.
     using RayProvider =
         std::function<std::optional<PointerRay>(const SceneObject& camera, Vec2 screenPoint, Vec2 screen)>;
     using ColliderCaster = std::function<std::vector<PointerRayHit>(const PointerRay& ray, uint32_t layerMask)>;
+    using NearestColliderCaster =
+        std::function<std::optional<PointerRayHit>(const PointerRay& ray, uint32_t layerMask)>;
+
+private:
+    void Add(const PointerEventData& eventData, const PointerRayHit& hit, std::vector<RaycastResult>& out);
 };
 
 } // namespace engine

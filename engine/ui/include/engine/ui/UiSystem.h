@@ -40,9 +40,14 @@ public:
     static EventSystem* CurrentEventSystem();
 
     void SetPointerRayProvider(PhysicsRaycaster::RayProvider p) { rayProvider_ = std::move(p); }
-    void SetColliderCaster(PhysicsRaycaster::ColliderCaster c) { colliderCaster_ = std::move(c); }
+    // Without a nearest caster, the nearest hit is taken from all the caster's hits.
+    void SetColliderCaster(PhysicsRaycaster::ColliderCaster c, PhysicsRaycaster::NearestColliderCaster nearest = {}) {
+        colliderCaster_ = std::move(c);
+        nearestCaster_ = std::move(nearest);
+    }
     const PhysicsRaycaster::RayProvider& PointerRayProvider() const { return rayProvider_; }
     const PhysicsRaycaster::ColliderCaster& ColliderCaster() const { return colliderCaster_; }
+    const PhysicsRaycaster::NearestColliderCaster& NearestColliderCaster() const { return nearestCaster_; }
 
     // The glyphs of every label, and this frame's quads of every shown canvas (for the renderer).
     GlyphAtlas& Atlas() { return atlas_; }
@@ -54,12 +59,21 @@ public:
     // again only after a canvas was made or destroyed (Canvas tells CanvasesChanged), so a frame
     // visits the canvases and not the whole scene.
     const std::vector<Ref<Canvas>>& Canvases();
-    void CanvasesChanged() { canvasesStale_ = true; }
+    void CanvasesChanged() {
+        canvasesStale_ = true;
+        ++receiversGeneration_;
+    }
     // The same for the event systems and ray casters (active or not): a frame with input visits
     // them and not the whole scene. Each tells ReceiversChanged when it is made or destroyed.
-    void ReceiversChanged() { receiversStale_ = true; }
+    void ReceiversChanged() {
+        receiversStale_ = true;
+        ++receiversGeneration_;
+    }
     // Tells the current engine's UI system, if there is one.
     static void TellReceiversChanged();
+    // Counts the makings and destroyings of canvases, event systems and ray casters (0 without a
+    // UI system): a pointer that did not move is cast for again when it changed.
+    static uint64_t ReceiversGeneration();
 
 private:
     void Dispatch();
@@ -67,12 +81,14 @@ private:
     std::unique_ptr<CanvasPresenter> presenter_;
     PhysicsRaycaster::RayProvider rayProvider_;
     PhysicsRaycaster::ColliderCaster colliderCaster_;
+    PhysicsRaycaster::NearestColliderCaster nearestCaster_;
     void FindReceivers();
     std::vector<Ref<Canvas>> canvases_;
     bool canvasesStale_ = true;
     std::vector<Ref<EventSystem>> eventSystems_;
     std::vector<Ref<Raycaster>> raycasters_;
     bool receiversStale_ = true;
+    uint64_t receiversGeneration_ = 0;
     bool presenting_ = true;
 };
 
