@@ -1,6 +1,7 @@
 // The props corner of the showcase scene as its script lays it out.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Game/BuoyancyFIeld.h"
 #include "Game/ForceField.h"
@@ -21,6 +22,22 @@
 #include "engine/ui/Text.h"
 
 using ::Showcase::PickUpCounter;
+
+namespace {
+
+// Where a tap meets the upper part of the front pick-up item, with the back one behind it on the
+// camera's ray; null when the showcase has no such item.
+std::optional<engine::Vec2> FrontItemTapPoint(engine::Engine& e, PickUpAbleManager& manager) {
+    for (auto* item : e.FindAll<IPickUpAbleItem>())
+        if (item->Owner().Name() == "PickUpFront") {
+            const engine::Vec3 at =
+                manager._camera->WorldToScreenPoint(item->Owner().Position() + engine::Vec3(0, 0.3f, 0));
+            return engine::Vec2{at.x, at.y};
+        }
+    return std::nullopt;
+}
+
+} // namespace
 
 namespace {
 
@@ -79,14 +96,10 @@ TEST_F(ShowcaseProps, ATapOnTheStackPicksBothItemsAndTheCounterSaysSo) {
     auto* manager = e.FindFirst<PickUpAbleManager>();
     auto* counter = e.FindFirst<PickUpCounter>();
     ASSERT_TRUE(manager && counter && manager->_camera);
-    engine::SceneObject* front = nullptr;
-    for (auto* item : e.FindAll<IPickUpAbleItem>())
-        if (item->Owner().Name() == "PickUpFront") front = &item->Owner();
-    ASSERT_NE(front, nullptr);
-    // The upper part of the front item, where the back one sits behind it on the camera's ray.
-    const engine::Vec3 at = manager->_camera->WorldToScreenPoint(front->Position() + engine::Vec3(0, 0.3f, 0));
+    const auto at = FrontItemTapPoint(e, *manager);
+    ASSERT_TRUE(at);
     log.Clear();
-    manager->PickAt({at.x, at.y});
+    manager->PickAt(*at);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Picked Up", "Picked Up"}));
     EXPECT_EQ(counter->Picked(), 2);
     EXPECT_EQ(counter->label->GetText(), "PICKED 2");
@@ -110,11 +123,8 @@ TEST(ShowcaseUnderAnAd, TapsOnTheShowingAdPickNothingBehindIt) {
     auto* manager = e.FindFirst<PickUpAbleManager>();
     auto* counter = e.FindFirst<PickUpCounter>();
     ASSERT_TRUE(manager && counter && manager->_camera);
-    engine::SceneObject* front = nullptr;
-    for (auto* item : e.FindAll<IPickUpAbleItem>())
-        if (item->Owner().Name() == "PickUpFront") front = &item->Owner();
-    ASSERT_NE(front, nullptr);
-    const engine::Vec3 p = manager->_camera->WorldToScreenPoint(front->Position() + engine::Vec3(0, 0.3f, 0));
+    const auto p = FrontItemTapPoint(e, *manager);
+    ASSERT_TRUE(p);
     auto& input = *e.FindSystem<engine::Input>();
     auto tap = [&](engine::Vec2 at) {
         input.PointerEvent({0, engine::RawPointerEvent::Down, at, {}});
@@ -128,11 +138,11 @@ TEST(ShowcaseUnderAnAd, TapsOnTheShowingAdPickNothingBehindIt) {
     ASSERT_NE(ad, nullptr);
     engine::SceneObject* close = ad->Find("Plate/CloseButton");
     ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(close->GetComponent<engine::RectTransform>()->ScreenRect().Contains({p.x, p.y}));
-    tap({p.x, p.y});
+    ASSERT_TRUE(close->GetComponent<engine::RectTransform>()->ScreenRect().Contains(*p));
+    tap(*p);
     EXPECT_FALSE(sdk.ShowingAd());
     EXPECT_EQ(counter->Picked(), 0) << "CLOSE picked what stands behind it";
-    tap({p.x, p.y});
+    tap(*p);
     EXPECT_EQ(counter->Picked(), 2);
 }
 } // namespace

@@ -199,6 +199,11 @@ void EventSystem::Release(Pointer& p) {
     } else if (d.pointerDrag && d.dragging) {
         ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(d); });
     }
+    EndPress(p);
+}
+
+void EventSystem::EndPress(Pointer& p) {
+    PointerEventData& d = p.data;
     if (d.pointerDrag && d.dragging)
         Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
     d.eligibleForClick = false;
@@ -215,14 +220,7 @@ void EventSystem::CancelOutside(const SceneObject& window) {
         if (p.pressed && !Within(d.pointerPress.Get(), window) && !Within(d.pointerDrag.Get(), window)) {
             // Released where it is, as a finger lifted off the game would be: no click, no drop.
             Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-            if (d.pointerDrag && d.dragging)
-                Execute<IEndDragHandler>(d.pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-            d.eligibleForClick = false;
-            d.dragging = false;
-            d.pointerPress.Reset();
-            d.rawPointerPress.Reset();
-            d.pointerDrag.Reset();
-            p.pressed = false;
+            EndPress(p);
         }
         if (!Within(d.pointerEnter.Get(), window)) UpdateHover(d, nullptr);
     }

@@ -79,6 +79,8 @@ private:
     void Press(Pointer& p);
     void Move(Pointer& p, Vec2 screen);
     void Release(Pointer& p);
+    // Ends a drag that is running and forgets the press: the last step of a release.
+    void EndPress(Pointer& p);
     void UpdateHover(PointerEventData& data, SceneObject* over);
     void CancelOutside(const SceneObject& window);
     void Raycast(PointerEventData& data);
