@@ -30,7 +30,7 @@ failed=0
 pids=()
 for program in app engine game fuzz; do
   # Not CI: a test that skips itself here (no GL context) is named in the skip list instead.
-  (env -u CI BLADEWAY_TEST=1 GTEST_FILTER="$filter" GTEST_OUTPUT="xml:$work/$program.xml" \
+  (env -u CI BLADEWAY_TEST=1 GTEST_COLOR=no GTEST_FILTER="$filter" GTEST_OUTPUT="xml:$work/$program.xml" \
     "${node[@]}" "$build/tests/test_$program.js" --gtest_brief=1 >"$work/$program.log" 2>&1) &
   pids+=($!)
 done
@@ -39,6 +39,13 @@ for program in app engine game fuzz; do
   if ! wait "${pids[$i]}"; then
     echo "test-web: test_$program failed under node:" >&2
     grep -E '^\[  FAILED  \]|Failure|rror' "$work/$program.log" | head -40 >&2 || tail -40 "$work/$program.log" >&2
+    failed=1
+  fi
+  # gtest's closing summary is in the log: the program's output lasted the whole run (a test that
+  # captures stdout and puts it back must not take it away from the tests after it).
+  if ! grep -q '^\[==========\] .* ran\.' "$work/$program.log"; then
+    echo "test-web: test_$program's output stopped before gtest's summary; its log ends with:" >&2
+    tail -5 "$work/$program.log" >&2
     failed=1
   fi
   i=$((i + 1))

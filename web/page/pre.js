@@ -71,6 +71,40 @@
   Module["bladewayFlush"] = flush;
   Module["bladewayCommitted"] = function () { flush(); };
 
+  // Any other file the program writes into the data folder (the settings file the sound switch
+  // writes, with no commit of the store around it) is copied to IndexedDB too: a file there closed
+  // after writing, renamed or removed asks for a copy once the program's current step is over (by
+  // then a file written beside its final name has been renamed to it, so the copy never meets a
+  // file that is gone).
+  function inSave(path) {
+    return typeof path == "string" && (path == saveDir || path.indexOf(saveDir + "/") == 0);
+  }
+  var flushQueued = false;
+  function flushSoon() {
+    if (flushQueued) return;
+    flushQueued = true;
+    setTimeout(function () { flushQueued = false; flush(); }, 0);
+  }
+  function watchWrites() {
+    var close = FS.close, rename = FS.rename, unlink = FS.unlink;
+    FS.close = function (stream) {
+      var wrote = stream && (stream.flags & 3) != 0 /* not O_RDONLY */ && inSave(stream.path);
+      var result = close.apply(FS, arguments);
+      if (wrote) flushSoon();
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = rename.apply(FS, arguments);
+      if (inSave(from) || inSave(to)) flushSoon();
+      return result;
+    };
+    FS.unlink = function (path) {
+      var result = unlink.apply(FS, arguments);
+      if (inSave(path)) flushSoon();
+      return result;
+    };
+  }
+
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
     ENV["BLADEWAY_CONTENT"] = "/content/source:/content/generated";
@@ -87,6 +121,7 @@
       storageProblem = "the browser's storage cannot be opened (" + e + ")";
       return;
     }
+    watchWrites();
     addRunDependency("bladeway-save");
     FS.syncfs(true, function (err) {
       if (err) {

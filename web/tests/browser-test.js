@@ -1,9 +1,12 @@
 // The page in Debian's Chromium (WebGL 2 on SwiftShader) at a phone's size, driven through npm's
 // playwright-core (no browser is downloaded): scripts/test-web.sh runs it.
 //   1. the bot plays three levels and the page reports exit 0; a reload continues the save;
-//   2. on a fresh origin, a touch tap closes the consent dialog, a tap starts the level and a drag
-//      moves the runner sideways; a second finger is ignored;
+//   2. on a fresh origin, sound waits for the first tap and then plays; a touch tap closes the
+//      consent dialog, the sound switch mutes and a reload starts muted; a tap starts the level and
+//      a drag moves the runner sideways; a second finger is ignored;
 //   3. a screenshot of the start screen is kept (BLADEWAY_ARTEFACTS) and checked at a few pixels;
+//      the consent dialog and the start window stay whole on the screen of the phone turned, a
+//      tablet and a desktop window, where a mouse plays as a finger does;
 //   4. a web frame matches the desktop program's frame of the same scene within a small tolerance.
 // Environment: BLADEWAY_SITE (the site folder), BLADEWAY_DESKTOP (the desktop program),
 // BLADEWAY_ARTEFACTS (where the screenshots go).
@@ -21,6 +24,7 @@ const desktop = path.resolve(process.env.BLADEWAY_DESKTOP || "build/app/bladeway
 const artefacts = path.resolve(process.env.BLADEWAY_ARTEFACTS || "build-web/artefacts");
 fs.mkdirSync(artefacts, { recursive: true });
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const maxPixelRatio = 2; // the page's cap (web/page/library.js)
 
 let passed = 0;
 let failed = 0;
@@ -77,6 +81,87 @@ async function waitForLine(lines, pattern, ms) {
   return false;
 }
 
+// Evaluates fn(arg) in the page without a user gesture. Playwright's own evaluate (and so its
+// waitForFunction) runs as one, which would start the page's sound before any tap; a page whose
+// sound is under test is only read through this.
+async function peek(page, fn, arg) {
+  if (!page.bladewayCdp) page.bladewayCdp = await page.context().newCDPSession(page);
+  const expression = "(" + fn.toString() + ")(" + JSON.stringify(arg === undefined ? null : arg) + ")";
+  const { result, exceptionDetails } = await page.bladewayCdp.send("Runtime.evaluate",
+    { expression, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error("peek: " + (exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
+  return result.value;
+}
+
+// Waits (without a user gesture) until the game runs and its first frames are drawn.
+async function waitForGame(page) {
+  const end = Date.now() + 30000;
+  while (!(await peek(page, () => !!(window.Module && Module.bladewayRun)))) {
+    if (Date.now() > end) throw new Error("the game did not start in 30 s");
+    await page.waitForTimeout(50);
+  }
+  await page.waitForTimeout(1500);
+}
+
+// Counts the sounds the page starts (each OpenAL play is one WebAudio buffer source started), and
+// how many of them started on a running audio context: an init script of the test's contexts.
+function countSoundStarts() {
+  window.bladewaySoundStarts = { all: 0, running: 0 };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    window.bladewaySoundStarts.all++;
+    if (this.context.state === "running") window.bladewaySoundStarts.running++;
+    return start.apply(this, args);
+  };
+}
+
+// The game's sound as the page has it: the audio context's state and clock, the listener's gain
+// (0 when muted) and the sounds started so far.
+function sound(page) {
+  return peek(page, () => {
+    const c = typeof AL != "undefined" && AL.currentCtx;
+    if (!c) return { state: "no audio context", time: 0, gain: -1, started: -1 };
+    return { state: c.audioCtx.state, time: c.audioCtx.currentTime, gain: c.gain.gain.value,
+      started: window.bladewaySoundStarts ? window.bladewaySoundStarts.running : -1 };
+  });
+}
+
+// The text of a file of the data folder as IndexedDB holds it (emscripten's IDBFS: a database
+// named after the folder, one record per path), or null.
+function storedFile(page, name) {
+  return peek(page, (name) => new Promise((resolve) => {
+    const open = indexedDB.open("/save");
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve(null); return; }
+      const get = db.transaction(["FILE_DATA"], "readonly").objectStore("FILE_DATA").get("/save/bladeway/" + name);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+      };
+      get.onerror = () => { db.close(); resolve(null); };
+    };
+  }), name);
+}
+
+// The canvas covers the viewport, and its drawing buffer is the viewport at the capped pixel ratio.
+async function checkCanvas(page, shape) {
+  const got = await peek(page, () => {
+    const r = canvas.getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height, canvas.width, canvas.height];
+  });
+  const ratio = Math.min(shape.deviceScaleFactor, maxPixelRatio);
+  const want = [0, 0, shape.viewport.width, shape.viewport.height,
+    Math.round(shape.viewport.width * ratio), Math.round(shape.viewport.height * ratio)];
+  check(got.every((v, i) => Math.abs(v - want[i]) <= 1), "at " + shapeName(shape) + " the canvas covers the page, drawn at ratio " +
+    ratio + " (" + got.join(",") + ")");
+}
+
+function shapeName(shape) {
+  return shape.viewport.width + "x" + shape.viewport.height + "@" + shape.deviceScaleFactor;
+}
+
 // ---- PNG (8-bit RGB or RGBA, not interlaced), enough for the screenshots compared here ----
 function readPng(bytes) {
   let pos = 8, width = 0, height = 0, channels = 0;
@@ -125,6 +210,75 @@ function near(rgb, want, tolerance) {
   return rgb.every((v, i) => Math.abs(v - want[i]) <= tolerance);
 }
 
+// The box (device pixels) of the patch of one colour that holds the first point of `seeds` in that
+// colour: an element of the interface, found by its plate's colour. The patch is followed on a grid
+// of `step` device pixels (a CSS pixel is enough to tell whether an element is whole).
+function patch(png, colour, tolerance, seeds, step) {
+  const columns = Math.ceil(png.width / step), rows = Math.ceil(png.height / step);
+  const at = (c, r) => near(png.at(c * step, r * step), colour, tolerance);
+  const seed = seeds.map(([x, y]) => [Math.round(x / step), Math.round(y / step)])
+    .find(([c, r]) => c >= 0 && r >= 0 && c < columns && r < rows && at(c, r));
+  if (!seed) return null;
+  const seen = new Uint8Array(columns * rows);
+  const stack = [seed[1] * columns + seed[0]];
+  seen[stack[0]] = 1;
+  let c0 = seed[0], r0 = seed[1], c1 = seed[0], r1 = seed[1];
+  while (stack.length) {
+    const i = stack.pop(), c = i % columns, r = (i - c) / columns;
+    c0 = Math.min(c0, c); c1 = Math.max(c1, c);
+    r0 = Math.min(r0, r); r1 = Math.max(r1, r);
+    for (const [nc, nr] of [[c + 1, r], [c - 1, r], [c, r + 1], [c, r - 1]]) {
+      if (nc < 0 || nr < 0 || nc >= columns || nr >= rows) continue;
+      const j = nr * columns + nc;
+      if (!seen[j] && at(nc, nr)) {
+        seen[j] = 1;
+        stack.push(j);
+      }
+    }
+  }
+  const box = { x0: c0 * step, y0: r0 * step, x1: c1 * step, y1: r1 * step };
+  box.width = box.x1 - box.x0 + step;
+  box.height = box.y1 - box.y0 + step;
+  return box;
+}
+
+// A box that keeps a margin from every edge of the screen: the element is whole on it.
+function onScreen(box, png) {
+  const margin = Math.min(png.width, png.height) / 100;
+  return box !== null && box.x0 >= margin && box.y0 >= margin && box.x1 < png.width - margin && box.y1 < png.height - margin;
+}
+
+function describe(box) {
+  return box ? box.x0 + "," + box.y0 + " " + box.width + "x" + box.height : "not found";
+}
+
+const dialogPlate = [41, 42, 62], yellow = [255, 198, 26], soundPlate = [78, 84, 113], soundPlateMuted = [154, 172, 201];
+
+// The consent dialog on a screen: its yellow button (found down the middle of the screen) inside
+// its plate, the plate whole on the screen. Returns the button's centre in CSS pixels.
+function checkConsentDialog(png, shape) {
+  const scale = shape.deviceScaleFactor;
+  const middle = Array.from({ length: png.height }, (_, y) => [Math.floor(png.width / 2), y]);
+  const button = patch(png, yellow, 30, middle, scale);
+  const plate = button ? patch(png, dialogPlate, 10, [[Math.floor((button.x0 + button.x1) / 2), button.y0 - 3 * scale]], scale) : null;
+  const inside = button && plate && button.x0 > plate.x0 && button.x1 < plate.x1 && button.y0 > plate.y0 && button.y1 < plate.y1;
+  check(onScreen(plate, png) && inside && button.width / button.height > 3.2 && button.width / button.height < 3.8,
+    "at " + shapeName(shape) + " the consent dialog is whole on the screen (plate " + describe(plate) + ", its button " + describe(button) + ")");
+  return button ? { x: (button.x0 + button.x1) / 2 / scale, y: (button.y0 + button.y1) / 2 / scale } : null;
+}
+
+// The start window's sound switch, found from the screen's top-left corner along its diagonal:
+// whole on the screen and as wide as it should be for its height. Returns its box.
+function checkSoundSwitch(png, shape, muted) {
+  const diagonal = Array.from({ length: 400 }, (_, i) => [Math.floor((i * png.width) / 800), Math.floor((i * png.height) / 800)]);
+  const box = patch(png, muted ? soundPlateMuted : soundPlate, 8, diagonal, shape.deviceScaleFactor);
+  const aspect = box ? box.width / box.height : 0;
+  check(onScreen(box, png) && aspect > 2.2 && aspect < 2.8 && box.x1 < png.width / 2 && box.y1 < png.height / 2,
+    "at " + shapeName(shape) + " the start window's sound switch is whole in its corner" + (muted ? ", dimmed: SOUND OFF" : "") +
+    " (" + describe(box) + ")");
+  return box;
+}
+
 // How far the runner (its dark suit) stands from the track's right edge, in CSS pixels, in a band
 // of the screen: the camera follows the runner, so the track moves on the screen, not the runner.
 function runnerFromRightEdge(png, top, bottom, scale) {
@@ -164,7 +318,10 @@ async function drag(page, from, to, steps, extraFinger) {
 async function main() {
   const browser = await chromium.launch({
     executablePath: "/usr/bin/chromium",
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+    // A phone's browser keeps sound suspended until the page has had a tap (Chromium's default
+    // policy, named so that no default of the machine's can change it).
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
+      "--autoplay-policy=document-user-activation-required"],
   });
   const server = await serve();
   const origin = "http://127.0.0.1:" + server.address().port;
@@ -219,14 +376,15 @@ async function main() {
       await context.close();
     }
 
-    // 2 and 3. A fresh origin: the consent dialog, a tap to start, a drag to steer.
+    // 2 and 3. A fresh origin: sound after the first tap, the consent dialog, the sound switch and
+    // a reload, a tap to start, a drag to steer.
     {
       const server2 = await serve(); // another port: another origin, with no save
       const fresh = "http://127.0.0.1:" + server2.address().port;
       const context = await browser.newContext(phone);
+      await context.addInitScript(countSoundStarts);
       const { page, lines } = await open(context, fresh, "");
-      await page.waitForFunction(() => window.Module && Module.bladewayRun, null, { timeout: 30000 });
-      await page.waitForTimeout(1500);
+      await waitForGame(page);
       const shotPath = path.join(artefacts, "start-screen-390x844@3.png");
       const start = readPng(await page.screenshot({ path: shotPath }));
       check(start.width === 1170 && start.height === 2532, "the screenshot is 1170x2532 device pixels (" +
@@ -235,11 +393,26 @@ async function main() {
       // is modal, so the game behind it is dimmed.
       const sky = start.at(30, 30), plate = start.at(585, 1100), button = start.at(585, 1680), track = start.at(585, 2450);
       check(near(sky, [139, 156, 179], 24), "the sky fills the top of the page, dimmed behind the dialog (" + sky + ")");
-      check(near(plate, [41, 42, 62], 24), "the consent dialog's plate is in the middle (" + plate + ")");
-      check(near(button, [255, 198, 26], 30), "its button is yellow (" + button + ")");
+      check(near(plate, dialogPlate, 24), "the consent dialog's plate is in the middle (" + plate + ")");
+      check(near(button, yellow, 30), "its button is yellow (" + button + ")");
       check(near(track, [172, 159, 148], 24), "the track reaches the bottom of the page, dimmed (" + track + ")");
+      await checkCanvas(page, phone);
+      checkConsentDialog(start, phone);
+      // The phone turned to landscape and back: the dialog stays whole (turning is no tap).
+      const turned = { ...phone, viewport: { width: 844, height: 390 } };
+      const turn = async (shape) => {
+        await page.setViewportSize(shape.viewport);
+        await page.waitForTimeout(500);
+      };
+      await turn(turned);
+      await checkCanvas(page, turned);
+      checkConsentDialog(readPng(await page.screenshot({ path: path.join(artefacts, "consent-" + shapeName(turned) + ".png") })), turned);
+      await turn(phone);
+      const silent = await sound(page);
+      check(silent.state === "suspended" && silent.started === 0,
+        "before the first tap the page's sound is suspended (" + JSON.stringify(silent) + ")");
 
-      // The terms link opens in a new tab (answered here: there is no network).
+      // The terms link opens in a new tab (answered here: there is no network); the tap starts the sound.
       await context.route("https://ads.bladeway.example/**", (route) => route.fulfill({ body: "terms", contentType: "text/plain" }));
       const popup = context.waitForEvent("page", { timeout: 5000 }).catch(() => null);
       await page.touchscreen.tap(195, 418);
@@ -249,11 +422,43 @@ async function main() {
         "a tap on the terms link opened it in a new tab (" + (tab ? tab.url() : "no tab") + ")");
       if (tab) await tab.close();
       await page.bringToFront();
+      const woken = await sound(page);
+      check(woken.state === "running", "the first tap, a touch, started the page's sound (" + woken.state + ")");
       await page.touchscreen.tap(195, 560); // the dialog's Continue button
       await page.waitForTimeout(700);
+      const heard = await sound(page);
+      check(heard.state === "running" && heard.started > woken.started && heard.time - woken.time > 0.3 && heard.gain === 1,
+        "Continue's click played on the running sound (" + (heard.started - woken.started) + " sounds started, the audio clock went " +
+        (heard.time - woken.time).toFixed(2) + " s on)");
       const afterConsent = readPng(await page.screenshot());
-      check(!near(afterConsent.at(585, 1100), [41, 42, 62], 24), "a touch tap closed the consent dialog");
+      check(!near(afterConsent.at(585, 1100), dialogPlate, 24), "a touch tap closed the consent dialog");
       check(near(afterConsent.at(30, 30), [197, 222, 252], 24), "and the dim went with it (" + afterConsent.at(30, 30) + ")");
+
+      // The sound switch mutes at once and its setting reaches IndexedDB without a level's end; a
+      // reload starts muted. The start window stays whole with the phone turned.
+      const on = checkSoundSwitch(afterConsent, phone, false);
+      await turn(turned);
+      checkSoundSwitch(readPng(await page.screenshot({ path: path.join(artefacts, "start-window-" + shapeName(turned) + ".png") })), turned, false);
+      await turn(phone);
+      if (on) await page.touchscreen.tap((on.x0 + on.x1) / 2 / phone.deviceScaleFactor, (on.y0 + on.y1) / 2 / phone.deviceScaleFactor);
+      await page.waitForTimeout(300);
+      const muted = await sound(page);
+      check(muted.gain === 0, "a tap on SOUND ON muted the game (gain " + muted.gain + ")");
+      let stored = null;
+      for (let i = 0; i < 40 && !/"sound": *false/.test(stored || ""); i++) {
+        await page.waitForTimeout(50);
+        stored = await storedFile(page, "settings.json");
+      }
+      check(/"sound": *false/.test(stored || ""), "the setting was copied to IndexedDB as it was written, with no level ended (" +
+        JSON.stringify(stored) + ")");
+      await page.reload();
+      await waitForGame(page);
+      const reloaded = readPng(await page.screenshot());
+      const again = await sound(page);
+      check(again.gain === 0, "after a reload the game starts muted (gain " + again.gain + ")");
+      checkSoundSwitch(reloaded, phone, true);
+      check(!near(reloaded.at(585, 1100), dialogPlate, 24), "and the consent given before the reload holds");
+
       lines.length = 0;
       await page.touchscreen.tap(195, 700);
       check(await waitForLine(lines, /^Lvl started/, 10000), "a touch tap started the level");
@@ -274,6 +479,54 @@ async function main() {
       check(errors.length === 0, "no page errors (" + errors.join("; ") + ")");
       await context.close();
       server2.close();
+    }
+
+    // 3. Other screens: a tablet (touch) and a desktop window with a mouse and no touch at all, each
+    //    on a fresh origin. The consent dialog and the start window stay whole on the screen; with
+    //    the mouse a click starts the sound, closes the dialog and starts the level, and a drag steers.
+    for (const shape of [
+      { viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+      { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false },
+    ]) {
+      const mouse = !shape.hasTouch;
+      const context = await browser.newContext(shape);
+      const { page, lines } = await open(context, origin, "");
+      await waitForGame(page);
+      await checkCanvas(page, shape);
+      const consent = readPng(await page.screenshot({ path: path.join(artefacts, "consent-" + shapeName(shape) + ".png") }));
+      const button = checkConsentDialog(consent, shape);
+      const silent = mouse ? await sound(page) : null;
+      if (button && mouse) await page.mouse.click(button.x, button.y);
+      else if (button) await page.touchscreen.tap(button.x, button.y);
+      await page.waitForTimeout(700);
+      const startWindow = readPng(await page.screenshot({ path: path.join(artefacts, "start-window-" + shapeName(shape) + ".png") }));
+      check(!near(startWindow.at(startWindow.width / 2, (button ? button.y : 0) * shape.deviceScaleFactor), yellow, 30),
+        "at " + shapeName(shape) + " a " + (mouse ? "click" : "tap") + " on Continue closed the dialog");
+      checkSoundSwitch(startWindow, shape, false);
+      if (mouse) {
+        const woken = await sound(page);
+        check(silent.state === "suspended" && woken.state === "running", "with a mouse, the first click started the page's sound (" +
+          silent.state + " -> " + woken.state + ")");
+        lines.length = 0;
+        await page.mouse.click(640, 620);
+        check(await waitForLine(lines, /^Lvl started/, 10000), "a click started the level");
+        await page.waitForTimeout(300);
+        const before = runnerFromRightEdge(readPng(await page.screenshot()), 440, 540, 1);
+        await page.mouse.move(640, 600);
+        await page.mouse.down();
+        for (let i = 1; i <= 12; i++) {
+          await page.mouse.move(640 + 12 * i, 600);
+          await page.waitForTimeout(30);
+        }
+        await page.mouse.up();
+        await page.waitForTimeout(200);
+        const after = runnerFromRightEdge(readPng(await page.screenshot()), 440, 540, 1);
+        check(before - after > 20, "a mouse drag to the right moved the runner towards the track's right edge (" +
+          before.toFixed(0) + " -> " + after.toFixed(0) + " CSS px from it)");
+      }
+      const errors = lines.filter((l) => /page error|aborted/.test(l));
+      check(errors.length === 0, "at " + shapeName(shape) + " no page errors (" + errors.join("; ") + ")");
+      await context.close();
     }
 
     // 5. A hidden tab pauses the game and a shown one goes on; a page without storage says that
