@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "ProductNames.h"
 #include "RunChecks.h"
@@ -51,9 +52,7 @@ std::vector<std::string> ContentRoots() {
     return {BW_SOURCE_CONTENT_DIR, BW_GENERATED_CONTENT_DIR};
 }
 
-bool IsGameRun(const Options& o) { return !o.help && o.command.empty(); }
-
-int RunProgram(const Options& o) {
+std::optional<int> RunCommand(const Options& o) {
     if (o.help) {
         std::fputs(HelpText(), stdout);
         return 0;
@@ -70,6 +69,11 @@ int RunProgram(const Options& o) {
         std::fprintf(stderr, "bladeway: %s\n%s\n", checked.ErrorMessage().c_str(), UsageLine());
         return 2;
     }
+    return std::nullopt;
+}
+
+int RunProgram(const Options& o) {
+    if (std::optional<int> done = RunCommand(o)) return *done;
     return RunGame(o, {});
 }
 

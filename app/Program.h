@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "CommandLine.h"
 
@@ -19,9 +20,11 @@ struct GameHooks {
     engine::FrameProfile* profile = nullptr;
     std::function<bool(engine::Engine&)> afterFrame;
 };
-// Whether the options run the game (not --help, prefs or a benchmark): the browser drives such a
-// run frame by frame (GameRun) instead of calling RunProgram.
-bool IsGameRun(const Options& options);
+// What comes before a game run, for every front end: runs --help, prefs or a benchmark, or refuses
+// a game run whose options the content or the file system cannot serve (RunChecks.h, a usage
+// error), and returns that exit code; nothing when the game run may start. RunProgram then runs it
+// with RunGame, the browser frame by frame (GameRun).
+std::optional<int> RunCommand(const Options& options);
 // Runs the game for the options (window or headless, the bot, --levels and --frames): a GameRun
 // stepped to its end in a loop of its own.
 int RunGame(const Options& options, const GameHooks& hooks);

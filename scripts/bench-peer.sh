@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The sim scene (design/BENCHMARKS.md, "sim") on this engine and on the peer engine (Godot 3 with
+# The sim scene (bench/scenes/SimScene.h) on this engine and on the peer engine (Godot 3 with
 # each of its two physics back ends, bench/peer/), interleaved on one pinned core: each round runs,
 # for every size, `bladeway bench sim` and then the peer's back ends, so a drift of the machine's
 # speed reaches all of them alike. Prints every line, then per size the median over the rounds of

@@ -2,7 +2,8 @@
 # make test-web: the web build's tests.
 # 1. The unit test programs, built to WebAssembly, under node. A test that cannot run there is left
 #    out by name (web/node-skips.txt, each with its reason); the run prints them and how many.
-# 2. The golden run under node: the same log and saved record as tests/golden, byte for byte.
+# 2. The golden run under node: the same log and saved record as tests/golden, byte for byte; and a
+#    game run refused before it starts (an unknown scene): the desktop's usage error.
 # 3. The page in Debian's Chromium at a phone's size (web/tests/browser-test.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,6 +77,18 @@ if ! cmp -s "$work/golden.save" tests/golden/three-levels.save; then
   exit 1
 fi
 echo "test-web: the golden run under node gives the desktop's log and save, byte for byte"
+
+# ---- a game run refused before it starts: the desktop's usage error, and nothing made ----
+refused=(--headless --scene Nope --data-dir "$work/refused")
+node_code=0 desktop_code=0
+"${node[@]}" "$build/app/bladeway.js" "${refused[@]}" >/dev/null 2>"$work/refused.node" || node_code=$?
+"${BUILD:-build}/app/bladeway" "${refused[@]}" >/dev/null 2>"$work/refused.desktop" || desktop_code=$?
+if [[ $node_code -ne $desktop_code ]] || ! cmp -s "$work/refused.node" "$work/refused.desktop" || [[ -e "$work/refused" ]]; then
+  echo "test-web: an unknown --scene under node (exit $node_code) is not refused as on the desktop (exit $desktop_code):" >&2
+  diff "$work/refused.desktop" "$work/refused.node" | head -6 >&2
+  exit 1
+fi
+echo "test-web: an unknown --scene under node is the desktop's usage error (exit $node_code)"
 
 # ---- the download, gzipped as a server's compression sends it: under 4 MB ----
 total=0

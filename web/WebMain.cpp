@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,12 +90,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.Value().started = started;
-    if (!bladeway_app::IsGameRun(options.Value())) {
-        // --help, prefs and the benchmarks run to their end at once (a benchmark's game runs are
-        // headless: they need no animation frames).
-        const int code = bladeway_app::RunProgram(options.Value());
-        Finish(code);
-        return code;
+    // --help, prefs and the benchmarks run to their end at once (a benchmark's game runs are
+    // headless: they need no animation frames), as does a game run refused before it starts.
+    if (const std::optional<int> done = bladeway_app::RunCommand(options.Value())) {
+        Finish(*done);
+        return *done;
     }
     auto web = std::make_unique<WebRun>(options.Value());
     if (!web->run.Started()) {

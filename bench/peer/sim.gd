@@ -1,4 +1,4 @@
-# The sim benchmark scene (design/BENCHMARKS.md, "sim") written for the peer engine, so both engines
+# The sim benchmark scene (bench/scenes/SimScene.h) written for the peer engine, so both engines
 # run the same work: a capsule runner under gravity weaving down a lane through N trigger spheres
 # placed by the shared placement stream (the minimal standard generator, seed 12345).
 #

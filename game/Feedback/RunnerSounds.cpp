@@ -42,9 +42,7 @@ void RunnerSounds::Follow(bool follow) {
 void RunnerSounds::SideContactHandler(Bladeway::Runtime::CutableSystem::ICutable&) {
     // A driver without its three sides of everything attacks nothing (it reports so at creation).
     const auto* driver = animatorController.Get();
-    if (driver && driver->triggers.size() == 3 && driver->baseAttacksNames.size() == 3 &&
-        driver->additionalAttacksNames.size() == 3)
-        SoundManager::Play(GameSounds::BladeSwish);
+    if (driver && driver->Configured()) SoundManager::Play(GameSounds::BladeSwish);
 }
 
 void RunnerSounds::FuryStartedHandler(Character&) { SoundManager::Play(GameSounds::FuryStart); }

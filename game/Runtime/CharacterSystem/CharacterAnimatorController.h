@@ -42,6 +42,9 @@ public:
 
     engine::Animator* Animator() const { return animator.Get(); }
     AttackSide Side() const { return side_; }
+    // True once Created found three of each per-side array and heard the side volumes: only then
+    // does a side contact attack.
+    bool Configured() const { return configured_; }
 
     void Run();
     void EnableFury();

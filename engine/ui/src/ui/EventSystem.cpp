@@ -55,6 +55,12 @@ template <class H, class F> SceneObject* ExecuteHierarchy(SceneObject* o, F call
 
 bool Within(const SceneObject* o, const SceneObject& root) { return o && (o == &root || o->IsChildOf(root)); }
 
+// Whether a ray caster is asked for hits: an active one, and while a modal platform window shows
+// (modal), only the window's own.
+bool Asked(const Raycaster* r, const SceneObject* modal) {
+    return r && r->IsActiveAndEnabled() && (!modal || Within(&r->Owner(), *modal));
+}
+
 PointerEventData::InputButton ButtonOf(int32_t id) {
     if (id == -2) return PointerEventData::InputButton::Right;
     if (id == -3) return PointerEventData::InputButton::Middle;
@@ -247,13 +253,11 @@ void EventSystem::UpdateHover(PointerEventData& d, SceneObject* over) {
 
 void EventSystem::Raycast(PointerEventData& d) {
     // Only the first hit is the object under the pointer: each caster gives its first.
-    // While a modal platform window shows, only its own ray caster is asked.
     const SceneObject* modal = PlatformWindows::CurrentModalWindow();
     std::vector<RaycastResult>& hits = firstHits_;
     hits.clear();
     for (auto& ref : raycasters_)
-        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled() && (!modal || Within(&r->Owner(), *modal)))
-            r->RaycastFirst(d, hits);
+        if (Raycaster* r = ref.Get(); Asked(r, modal)) r->RaycastFirst(d, hits);
     Rank(hits);
     d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
 }
@@ -274,11 +278,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const PointerEventData& d) co
     std::vector<Ref<Raycaster>> casters = raycasters_;
     if (!processing_)
         for (Raycaster* r : UiSystem::Raycasters()) casters.emplace_back(r);
-    // While a modal platform window shows, only its own ray caster is asked.
     const SceneObject* modal = PlatformWindows::CurrentModalWindow();
     for (auto& ref : casters)
-        if (Raycaster* r = ref.Get(); r && r->IsActiveAndEnabled() && (!modal || Within(&r->Owner(), *modal)))
-            r->Raycast(d, hits);
+        if (Raycaster* r = ref.Get(); Asked(r, modal)) r->Raycast(d, hits);
     Rank(hits);
     std::vector<RaycastResult> unique;
     for (auto& h : hits) {

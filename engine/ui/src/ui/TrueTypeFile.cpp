@@ -130,6 +130,22 @@ Status CheckGlyphs(const Bytes& f, const Layout& l) {
 }
 
 // GPOS coverage and class tables, as the outline reader's kerning reads them.
+
+// Format 2 of both: a count, then sorted ranges of (first glyph, last glyph, value). The range
+// record that holds the glyph, or 0 when none does (a record lies past the table's first bytes).
+uint64_t RangeOf(const Bytes& t, uint64_t table, int glyph) {
+    int32_t l = 0, r = static_cast<int32_t>(t.U16(table + 2)) - 1;
+    while (l <= r) {
+        const int32_t m = (l + r) >> 1;
+        const uint64_t range = table + 4 + 6 * static_cast<uint64_t>(m);
+        const int first = t.U16(range), last = t.U16(range + 2);
+        if (glyph < first) r = m - 1;
+        else if (glyph > last) l = m + 1;
+        else return range;
+    }
+    return 0;
+}
+
 int32_t CoverageIndex(const Bytes& t, uint64_t coverage, int glyph) {
     switch (t.U16(coverage)) {
     case 1: {
@@ -144,16 +160,8 @@ int32_t CoverageIndex(const Bytes& t, uint64_t coverage, int glyph) {
         return -1;
     }
     case 2: {
-        int32_t l = 0, r = static_cast<int32_t>(t.U16(coverage + 2)) - 1;
-        while (l <= r) {
-            const int32_t m = (l + r) >> 1;
-            const uint64_t range = coverage + 4 + 6 * static_cast<uint64_t>(m);
-            const int first = t.U16(range), last = t.U16(range + 2);
-            if (glyph < first) r = m - 1;
-            else if (glyph > last) l = m + 1;
-            else return t.U16(range + 4) + glyph - first;
-        }
-        return -1;
+        const uint64_t range = RangeOf(t, coverage, glyph);
+        return range ? t.U16(range + 4) + glyph - t.U16(range) : -1;
     }
     default: return -1;
     }
@@ -168,16 +176,8 @@ int32_t GlyphClass(const Bytes& t, uint64_t classDef, int glyph) {
         return 0;
     }
     case 2: {
-        int32_t l = 0, r = static_cast<int32_t>(t.U16(classDef + 2)) - 1;
-        while (l <= r) {
-            const int32_t m = (l + r) >> 1;
-            const uint64_t range = classDef + 4 + 6 * static_cast<uint64_t>(m);
-            const int first = t.U16(range), last = t.U16(range + 2);
-            if (glyph < first) r = m - 1;
-            else if (glyph > last) l = m + 1;
-            else return t.U16(range + 4);
-        }
-        return 0;
+        const uint64_t range = RangeOf(t, classDef, glyph);
+        return range ? t.U16(range + 4) : 0;
     }
     default: return -1;
     }

@@ -117,7 +117,7 @@ TEST_F(AnimatorControllerTest, RunAndTheQuickTimeEventCrossFade) {
 
 struct WrongCountsTest : RunnerFixture {};
 
-TEST_F(WrongCountsTest, WrongCountsLogThePartsErrorAndTheRunnerNeverCuts) {
+TEST_F(WrongCountsTest, WrongCountsLogTheCountsErrorAndTheRunnerNeverCuts) {
     const auto cases = {std::make_pair(2, 3), std::make_pair(3, 4)};
     for (auto [triggerCount, nameCount] : cases) {
         engine::SceneObject& model = engine.CreateObject("Model2");
